@@ -1,0 +1,51 @@
+#include "engine/core/Application.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace pulsereel {
+namespace {
+
+struct ApplicationState {
+    std::mutex mutex;
+    std::filesystem::path dataPath;
+    std::atomic<bool> hostAttached{false};
+    std::atomic<bool> quitRequested{false};
+};
+
+ApplicationState& State() {
+    static ApplicationState state;
+    return state;
+}
+
+std::filesystem::path DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
+        return std::filesystem::path(xdg) / Application::kProductName;
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = home != nullptr && *home != '\0' ? home : std::filesystem::temp_directory_path();
+    return base / ".local" / "share" / Application::kProductName;
+}
+
+}  // namespace
+
+std::filesystem::path Application::PersistentDataPath() {
+    std::lock_guard lock(State().mutex);
+    if (State().dataPath.empty()) State().dataPath = DefaultDataPath();
+    std::error_code ignored;
+    std::filesystem::create_directories(State().dataPath, ignored);
+    return State().dataPath;
+}
+
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    std::lock_guard lock(State().mutex);
+    State().dataPath = std::move(path);
+}
+
+bool Application::IsHostAttached() { return State().hostAttached; }
+void Application::SetHostAttached(bool attached) { State().hostAttached = attached; }
+void Application::Quit() { State().quitRequested = true; }
+bool Application::QuitRequested() { return State().quitRequested; }
+void Application::ClearQuitRequest() { State().quitRequested = false; }
+
+}  // namespace pulsereel

@@ -1,0 +1,30 @@
+#pragma once
+// Facts about the running application that every layer may ask for.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pulsereel {
+
+class Application {
+public:
+    static constexpr std::string_view kProductName = "Pulsereel";
+    static constexpr std::string_view kVersion = PULSEREEL_VERSION;
+
+    /// The app's own data folder: $XDG_DATA_HOME/Pulsereel, else ~/.local/share/Pulsereel.
+    /// Created on first use. Tests and the desktop program may point it elsewhere.
+    static std::filesystem::path PersistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path path);
+
+    /// True while a host application is attached (what the module calls "on Android").
+    static bool IsHostAttached();
+    static void SetHostAttached(bool attached);
+
+    /// Asks the main loop to end after the current frame.
+    static void Quit();
+    static bool QuitRequested();
+    static void ClearQuitRequest();
+};
+
+}  // namespace pulsereel
