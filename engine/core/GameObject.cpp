@@ -1,0 +1,92 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace pulsereel {
+
+GameObject::GameObject(std::string objectName, Scene& scene) : scene_(&scene) { name = std::move(objectName); }
+
+GameObject::~GameObject() = default;
+
+Handle<GameObject> GameObject::Create(std::string name, Transform* parent) {
+    Engine& engine = Engine::Current();
+    Scene& scene = parent != nullptr ? parent->gameObject().scene() : engine.scenes().ActiveScene();
+    GameObject& object = engine.AddGameObject(std::unique_ptr<GameObject>(new GameObject(std::move(name), scene)));
+    auto transform = std::make_unique<Transform>();
+    object.transform_ = transform.get();
+    object.components_.push_back(std::move(transform));
+    object.AttachComponent(*object.transform_, FindComponentType(typeid(Transform)));
+    if (parent != nullptr) {
+        object.transform_->parent_ = parent;
+        parent->children_.push_back(object.transform_);
+        object.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    } else {
+        scene.roots_.push_back(&object);
+    }
+    return Handle<GameObject>(&object);
+}
+
+Handle<GameObject> GameObject::Find(std::string_view nameOrPath) {
+    if (const auto slash = nameOrPath.find('/'); slash != std::string_view::npos) {
+        const std::string_view rootName = nameOrPath.substr(0, slash);
+        Handle<GameObject> found;
+        Engine::Current().ForEachGameObject(
+            [&](GameObject& object) {
+                if (found || object.transform().parent() != nullptr || object.name != rootName) return;
+                Handle<Transform> target = object.transform().Find(nameOrPath.substr(slash + 1));
+                if (target && target->gameObject().activeInHierarchy()) found = &target->gameObject();
+            },
+            false);
+        return found;
+    }
+    Handle<GameObject> found;
+    Engine::Current().ForEachGameObject(
+        [&](GameObject& object) {
+            if (!found && object.name == nameOrPath) found = &object;
+        },
+        false);
+    return found;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    HierarchyChanged();
+}
+
+void GameObject::HierarchyChanged() {
+    const Transform* parent = transform_->parent();
+    const bool nowActive = activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy());
+    if (nowActive != activeInHierarchy_) {
+        activeInHierarchy_ = nowActive;
+        Engine::Current().ActivationChanged(*this, nowActive);
+    }
+    // Copy: callbacks may reparent or destroy children.
+    const std::vector<Transform*> children = transform_->children();
+    for (Transform* child : children) {
+        Handle<Transform> alive(child);
+        if (alive && alive->parent() == transform_) child->gameObject().HierarchyChanged();
+    }
+}
+
+Handle<Component> GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    const ComponentType* type = FindComponentType(typeid(*raw));
+    components_.push_back(std::move(component));
+    AttachComponent(*raw, type);
+    return Handle<Component>(raw);
+}
+
+void GameObject::AttachComponent(Component& component, const ComponentType* type) {
+    component.gameObject_ = this;
+    component.type_ = type;
+    Engine::Current().OnComponentAttached(component);
+}
+
+void GameObject::MoveToScene(Scene& scene) {
+    scene_ = &scene;
+    for (Transform* child : transform_->children()) child->gameObject().MoveToScene(scene);
+}
+
+}  // namespace pulsereel

@@ -1,0 +1,42 @@
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace pulsereel {
+
+void TimeState::Advance() {
+    ++frameCount;
+    double frameTime;
+    if (mode == ClockMode::Offline) {
+        // The clock is derived from the frame count, not summed, so frame n is at
+        // n / rate exactly; every frame has the same frame time.
+        frameTime = 1.0 / frameRate;
+        unscaledTime = static_cast<double>(frameCount) / frameRate;
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        frameTime = std::min(std::chrono::duration<double>(now - lastFrameAt).count(), kMaximumFrameTime);
+        lastFrameAt = now;
+        unscaledTime += frameTime;
+    }
+    unscaledDeltaTime = static_cast<float>(frameTime);
+    deltaTime = unscaledDeltaTime * timeScale;
+    time += static_cast<double>(deltaTime);
+}
+
+double TimeState::RealtimeSinceStartup() const {
+    if (mode == ClockMode::Offline) return unscaledTime;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
+}
+
+float Time::DeltaTime() { return Engine::Current().time().deltaTime; }
+float Time::UnscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
+float Time::TimeScale() { return Engine::Current().time().timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Current().time().timeScale = std::max(scale, 0.0f); }
+double Time::GameTime() { return Engine::Current().time().time; }
+double Time::UnscaledTime() { return Engine::Current().time().unscaledTime; }
+double Time::RealtimeSinceStartup() { return Engine::Current().time().RealtimeSinceStartup(); }
+std::uint64_t Time::FrameCount() { return Engine::Current().time().frameCount; }
+
+}  // namespace pulsereel
