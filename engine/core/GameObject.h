@@ -70,8 +70,9 @@ private:
     void MoveToScene(Scene& scene);
     /// Recomputes activeInHierarchy after a parent change and delivers the change.
     void HierarchyChanged();
+    /// Depth first; `visit` returns false to stop. Returns false once stopped.
     template <class T, class Visit>
-    void VisitComponentsInChildren(bool includeInactive, Visit&& visit) const;
+    bool VisitComponentsInChildren(bool includeInactive, Visit& visit) const;
 
     Scene* scene_;
     Transform* transform_ = nullptr;
@@ -111,38 +112,35 @@ std::vector<Handle<T>> GameObject::GetComponents() const {
 }
 
 template <class T, class Visit>
-void GameObject::VisitComponentsInChildren(bool includeInactive, Visit&& visit) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+bool GameObject::VisitComponentsInChildren(bool includeInactive, Visit& visit) const {
+    if (!includeInactive && !activeInHierarchy_) return true;
     for (const auto& component : components_)
         if (auto* match = dynamic_cast<T*>(component.get()))
-            if (!visit(*match)) return;
-    for (Transform* child : transform_->children()) {
-        bool keepGoing = true;
-        child->gameObject().VisitComponentsInChildren<T>(includeInactive, [&](T& match) {
-            keepGoing = visit(match);
-            return keepGoing;
-        });
-        if (!keepGoing) return;
-    }
+            if (!visit(*match)) return false;
+    for (Transform* child : transform_->children())
+        if (!child->gameObject().VisitComponentsInChildren<T>(includeInactive, visit)) return false;
+    return true;
 }
 
 template <class T>
 Handle<T> GameObject::GetComponentInChildren(bool includeInactive) const {
     Handle<T> found;
-    VisitComponentsInChildren<T>(includeInactive, [&](T& match) {
+    auto take = [&](T& match) {
         found = Handle<T>(&match);
         return false;
-    });
+    };
+    VisitComponentsInChildren<T>(includeInactive, take);
     return found;
 }
 
 template <class T>
 std::vector<Handle<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Handle<T>> found;
-    VisitComponentsInChildren<T>(includeInactive, [&](T& match) {
+    auto collect = [&](T& match) {
         found.emplace_back(&match);
         return true;
-    });
+    };
+    VisitComponentsInChildren<T>(includeInactive, collect);
     return found;
 }
 

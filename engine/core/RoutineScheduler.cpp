@@ -41,8 +41,8 @@ void RoutineScheduler::Step(Entry& entry) {
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& error) {
-            const Object* owner = Object::Find(entry.owner);
-            Log::Error("Routine " + entry.name + " of '" + (owner != nullptr ? owner->name : std::string("?")) +
+            const auto* owner = dynamic_cast<const Component*>(Object::Find(entry.owner));
+            Log::Error("Routine " + entry.name + " of '" + (owner != nullptr ? owner->gameObject().name : "?") +
                        "' failed: " + error.what());
         } catch (...) {
             Log::Error("Routine " + entry.name + " failed");

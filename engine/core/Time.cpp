@@ -22,7 +22,7 @@ void TimeState::Advance() {
     }
     unscaledDeltaTime = static_cast<float>(frameTime);
     deltaTime = unscaledDeltaTime * timeScale;
-    time += static_cast<double>(deltaTime);
+    time += frameTime * static_cast<double>(timeScale);
 }
 
 double TimeState::RealtimeSinceStartup() const {

@@ -119,7 +119,7 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    SetSiblingIndex(parent_ != nullptr ? childCount() : static_cast<int>(gameObject().scene().roots_.size()));
+    SetSiblingIndex(parent_ != nullptr ? parent_->childCount() : static_cast<int>(gameObject().scene().roots_.size()));
 }
 
 }  // namespace pulsereel
