@@ -28,6 +28,7 @@ void RoutineScheduler::Start(Behaviour& owner, std::string name, Routine routine
     entry->kind = kind;
     entry->handle = routine.Release();
     Entry& started = *entry;
+    byOwner_[Key(started.owner)].push_back(&started);
     entries_.push_back(std::move(entry));
     Step(started);
 }
@@ -63,6 +64,7 @@ void RoutineScheduler::Step(Entry& entry) {
 }
 
 void RoutineScheduler::Finish(Entry& entry) {
+    if (entry.handle) ++finishedCount_;
     entry.stopped = true;
     if (entry.handle) {
         entry.handle.destroy();
@@ -100,12 +102,22 @@ void RoutineScheduler::ResumeReady() {
         }
         if (ready) Step(entry);
     }
+    if (finishedCount_ == 0) return;
+    finishedCount_ = 0;
+    for (const auto& entry : entries_) {
+        if (!entry->stopped) continue;
+        const auto owned = byOwner_.find(Key(entry->owner));
+        std::erase(owned->second, entry.get());
+        if (owned->second.empty()) byOwner_.erase(owned);
+    }
     std::erase_if(entries_, [](const auto& entry) { return entry->stopped; });
 }
 
 void RoutineScheduler::Stop(ObjectId owner, std::optional<std::string_view> name, std::optional<RoutineKind> kind) {
-    for (auto& entry : entries_) {
-        if (entry->stopped || entry->owner != owner) continue;
+    const auto owned = byOwner_.find(Key(owner));
+    if (owned == byOwner_.end()) return;
+    for (Entry* entry : owned->second) {
+        if (entry->stopped) continue;
         if (name && entry->name != *name) continue;
         if (kind && entry->kind != *kind) continue;
         entry->stopped = true;
@@ -114,8 +126,10 @@ void RoutineScheduler::Stop(ObjectId owner, std::optional<std::string_view> name
 }
 
 bool RoutineScheduler::IsRunning(ObjectId owner, std::string_view name, RoutineKind kind) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
-        return !entry->stopped && entry->owner == owner && entry->kind == kind && entry->name == name;
+    const auto owned = byOwner_.find(Key(owner));
+    if (owned == byOwner_.end()) return false;
+    return std::any_of(owned->second.begin(), owned->second.end(), [&](const Entry* entry) {
+        return !entry->stopped && entry->kind == kind && entry->name == name;
     });
 }
 

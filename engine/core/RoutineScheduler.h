@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,12 @@ private:
     bool Ready(const Entry& entry) const;
     void Finish(Entry& entry);
 
+    static std::uint64_t Key(ObjectId owner) { return (std::uint64_t{owner.index} << 32) | owner.generation; }
+
     const TimeState& time_;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;          // resume order
+    std::unordered_map<std::uint64_t, std::vector<Entry*>> byOwner_;  // what each component runs
+    std::size_t finishedCount_ = 0;                                   // entries waiting to be dropped
 };
 
 }  // namespace pulsereel
