@@ -1,0 +1,42 @@
+#include "engine/recorder/Mp4Recorder.h"
+
+#include "engine/core/Log.h"
+#include "engine/recorder/RecorderError.h"
+#include "engine/recorder/RecordingSession.h"
+
+namespace pulsereel {
+namespace {
+
+std::shared_ptr<RecordingSession> OpenSession(const RecorderSettings& settings, MainThreadQueue& mainThread,
+                                              Mp4Recorder::CompletionCallback onComplete,
+                                              Mp4Recorder::ErrorCallback onError) {
+    try {
+        return std::make_shared<RecordingSession>(settings, mainThread, std::move(onComplete), std::move(onError));
+    } catch (const RecorderError& error) {
+        Log::Error(std::string("Recorder: ") + error.what());
+        throw;
+    }
+}
+
+}  // namespace
+
+Mp4Recorder::Mp4Recorder(const RecorderSettings& settings, MainThreadQueue& mainThread,
+                         CompletionCallback onComplete, ErrorCallback onError)
+    : session_(OpenSession(settings, mainThread, std::move(onComplete), std::move(onError))) {
+    session_->Start();
+}
+
+Mp4Recorder::~Mp4Recorder() {
+    if (!finished_) session_->Abandon();
+}
+
+void Mp4Recorder::Finish() {
+    finished_ = true;
+    session_->Finish();
+}
+
+bool Mp4Recorder::Failed() const { return session_->Failed(); }
+
+const RecorderSettings& Mp4Recorder::Settings() const { return session_->Settings(); }
+
+}  // namespace pulsereel

@@ -1,0 +1,39 @@
+#pragma once
+// What an MP4 recording is made of: picture size and rate, audio format,
+// bitrate, keyframe spacing and where the file goes, plus the encoder tuning
+// chosen by measurement (bench/recorder).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace pulsereel {
+
+/// The export's video bitrate: 960 x 540 x 11.4 bits per second.
+inline constexpr std::int64_t kExportVideoBitrate = 5'909'760;
+
+/// x264 preset of every export. At the export bitrate ultrafast keeps the
+/// export several times faster than realtime on two cores; veryfast is about
+/// half as fast for a gain the bitrate does not need (bench/recorder).
+inline constexpr const char* kDefaultEncoderPreset = "ultrafast";
+
+struct RecorderSettings {
+    int width = 0;                                       ///< pixels, even, no default
+    int height = 0;                                      ///< pixels, even, no default
+    int frameRate = 30;                                  ///< frames per second
+    int audioSampleRate = 48000;                         ///< Hz, one the AAC encoder takes
+    int audioChannels = 2;                               ///< 1 (mono) or 2 (stereo)
+    std::int64_t videoBitrate = kExportVideoBitrate;     ///< bits per second
+    int keyframeIntervalSeconds = 3;                     ///< seconds between keyframes
+    std::filesystem::path outputPath;                    ///< final file path; its folder must exist
+    std::string encoderPreset = kDefaultEncoderPreset;   ///< x264 preset name
+    /// x264 threads, default 1. More are faster, but x264's threads hold the
+    /// rate buffer by timing, so two runs of the same input would differ.
+    int encoderThreads = 1;
+    int conversionThreads = 0;                           ///< RGBA to YUV threads; 0 picks the measured default
+};
+
+/// Throws RecorderError naming the first setting that cannot be recorded.
+void ValidateRecorderSettings(const RecorderSettings& settings);
+
+}  // namespace pulsereel
