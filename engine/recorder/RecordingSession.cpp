@@ -190,13 +190,19 @@ void RecordingSession::Complete() {
         std::lock_guard lock(stateMutex_);
         self = std::move(keepAlive_);
     }
-    if (!self) return;
-    // The session is released on the main thread, never on a worker that would have to join itself.
+    // Before Finish the recorder handle still owns the session (its abandon
+    // waits for this worker), so there is always an owner to share.
+    if (!self) self = shared_from_this();
+    // The outcome is reported once the file is in place or gone, and the
+    // session is released on the main thread, never on a worker that would
+    // have to join itself.
     const bool complete = !failed_;
     const std::string path = file_.FinalPath().string();
     if (complete) Log::Info("Recorder: finished " + path);
     mainThread_.Post([self, complete, path] {
-        if (complete && self->callbacksLive_ && self->onComplete_) self->onComplete_(path);
+        if (!self->callbacksLive_) return;
+        if (complete && self->onComplete_) self->onComplete_(path);
+        if (!complete && self->onError_) self->onError_(self->error_);
     });
 }
 
@@ -209,9 +215,6 @@ void RecordingSession::Fail(const std::string& message) {
     }
     Log::Error("Recorder: " + message);
     AbortQueues();
-    mainThread_.Post([self = shared_from_this(), message] {
-        if (self->callbacksLive_ && self->onError_) self->onError_(message);
-    });
 }
 
 namespace {

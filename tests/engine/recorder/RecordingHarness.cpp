@@ -40,11 +40,14 @@ RecordingOutcome Record(const RecorderSettings& settings, std::int64_t frameCoun
                         const SoundSource& sound) {
     MainThreadQueue mainThread;
     RecordingOutcome outcome;
+    const std::thread::id mainThreadId = std::this_thread::get_id();
     std::int64_t engineFrame = 0;
     auto clock = std::make_shared<RecordingClock>([&] { return ClockTime{engineFrame, settings.frameRate}; });
     auto recorder = std::make_unique<Mp4Recorder>(
         settings, mainThread,
         [&](const std::string& path) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThreadId);
+            EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "completed before the file is in place";
             outcome.completedPath = path;
             ++outcome.completions;
         },
