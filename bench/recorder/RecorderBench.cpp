@@ -122,7 +122,7 @@ Fixture& Shared() {
 struct Tuning {
     std::string preset = kDefaultEncoderPreset;
     int encoderThreads = RecorderSettings{}.encoderThreads;
-    int conversionThreads = 0;
+    int conversionThreads = RecorderSettings{}.conversionThreads;
 };
 
 // Seconds from the first frame to the completion callback.

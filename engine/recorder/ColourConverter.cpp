@@ -1,8 +1,5 @@
 #include "engine/recorder/ColourConverter.h"
 
-#include <algorithm>
-#include <thread>
-
 extern "C" {
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -13,19 +10,11 @@ extern "C" {
 namespace pulsereel {
 namespace {
 
-// Measured with bench/recorder: conversion runs beside the encoder, and past
-// two threads it is no longer what holds the export back.
-constexpr int kMaxConversionThreads = 2;
-
 // The source wraps the caller's pixels: swscale takes a reference to its
 // source, which for a frame without buffers would mean a copy.
 void NoFree(void*, std::uint8_t*) {}
 
 }  // namespace
-
-int DefaultConversionThreads() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxConversionThreads);
-}
 
 ColourConverter::ColourConverter(int width, int height, int threads) : width_(width), height_(height) {
     context_ = sws_alloc_context();

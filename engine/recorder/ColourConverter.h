@@ -29,7 +29,4 @@ private:
     SwsContext* context_ = nullptr;
 };
 
-/// The conversion thread count used when the settings leave it at 0 (measured in bench/recorder).
-int DefaultConversionThreads();
-
 }  // namespace pulsereel

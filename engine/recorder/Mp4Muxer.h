@@ -4,6 +4,12 @@
 // that moves the index to the front so players can start before the end.
 // FFmpeg's I/O errors are sticky and may only show at the trailer or the
 // close, so both are checked.
+//
+// The file is a plain MP4, not a fragmented one: a recording is only ever
+// wanted whole (an abandoned or crashed export is thrown away and made
+// again from its composition, faster than realtime), the host's player and
+// the platform's media scanner handle a plain MP4 with the index in front
+// best, and fragments would cost a remux at the end to get that file.
 
 #include <filesystem>
 #include <mutex>

@@ -14,6 +14,8 @@ constexpr int kMaxDimension = 4096;
 constexpr int kMaxFrameRate = 120;
 // Beyond a minute between keyframes a player cannot seek in a short video.
 constexpr int kMaxKeyframeIntervalSeconds = 60;
+// More threads than any machine the app runs on has cores.
+constexpr int kMaxThreads = 64;
 constexpr std::int64_t kMaxVideoBitrate = 200'000'000;  // far above any H.264 level the export uses
 // The sampling rates an AAC stream can signal.
 constexpr std::array kAacSampleRates = {96000, 88200, 64000, 48000, 44100, 32000,
@@ -40,7 +42,9 @@ void ValidateRecorderSettings(const RecorderSettings& s) {
     if (s.keyframeIntervalSeconds <= 0 || s.keyframeIntervalSeconds > kMaxKeyframeIntervalSeconds)
         Refuse("keyframe interval " + std::to_string(s.keyframeIntervalSeconds) + " s is out of range");
     if (s.outputPath.filename().empty()) Refuse("output path \"" + s.outputPath.string() + "\" names no file");
-    if (s.encoderThreads < 0 || s.conversionThreads < 0) Refuse("thread counts must not be negative");
+    if (s.encoderThreads < 0 || s.encoderThreads > kMaxThreads || s.conversionThreads < 1 ||
+        s.conversionThreads > kMaxThreads)
+        Refuse("thread counts are out of range");
 }
 
 }  // namespace pulsereel

@@ -12,9 +12,10 @@ namespace pulsereel {
 /// The export's video bitrate: 960 x 540 x 11.4 bits per second.
 inline constexpr std::int64_t kExportVideoBitrate = 5'909'760;
 
-/// x264 preset of every export. At the export bitrate ultrafast keeps the
-/// export several times faster than realtime on two cores; veryfast is about
-/// half as fast for a gain the bitrate does not need (bench/recorder).
+/// x264 preset of every export. With one x264 thread, 720x1280 exports at
+/// about 7 times realtime with ultrafast, 3 times with superfast and 1.4 times
+/// with veryfast (bench/recorder); the export bitrate is generous enough that
+/// the better compression of the slower presets is not worth it.
 inline constexpr const char* kDefaultEncoderPreset = "ultrafast";
 
 struct RecorderSettings {
@@ -27,10 +28,14 @@ struct RecorderSettings {
     int keyframeIntervalSeconds = 3;                     ///< seconds between keyframes
     std::filesystem::path outputPath;                    ///< final file path; its folder must exist
     std::string encoderPreset = kDefaultEncoderPreset;   ///< x264 preset name
-    /// x264 threads, default 1. More are faster, but x264's threads hold the
-    /// rate buffer by timing, so two runs of the same input would differ.
+    /// x264 threads, default 1; 0 lets x264 choose. More are faster, but x264's
+    /// threads hold the rate buffer by timing, so two runs of the same input
+    /// would differ; one thread already encodes the export 7 times faster than realtime.
     int encoderThreads = 1;
-    int conversionThreads = 0;                           ///< RGBA to YUV threads; 0 picks the measured default
+    /// Slice threads of the RGBA to YUV conversion, default 1. Conversion has
+    /// its own worker beside the encoder; more slices pay only when x264 has
+    /// several threads, and cost 8 % on two cores otherwise.
+    int conversionThreads = 1;
 };
 
 /// Throws RecorderError naming the first setting that cannot be recorded.

@@ -29,8 +29,7 @@ RecordingSession::RecordingSession(const RecorderSettings& settings, MainThreadQ
       onError_(std::move(onError)),
       file_(settings_.outputPath),
       muxer_(file_.TemporaryPath()),
-      converter_(settings_.width, settings_.height,
-                 settings_.conversionThreads > 0 ? settings_.conversionThreads : DefaultConversionThreads()),
+      converter_(settings_.width, settings_.height, settings_.conversionThreads),
       video_(settings_),
       audio_(settings_),
       frameQueue_(kFrameQueueDepth),
@@ -88,6 +87,7 @@ void RecordingSession::PushAudio(std::span<const float> interleaved, std::int64_
 void RecordingSession::Finish() {
     if (inputClosed_) return;
     inputClosed_ = true;
+    if (lastVideoPts_ < 0) Fail("no frame was recorded");
     // The audio runs at least to the end of the last frame, so the file does not end on a silent cut.
     const std::int64_t videoEnd = lastVideoPts_ + 1;
     audioEnd_ = (videoEnd * settings_.audioSampleRate + settings_.frameRate - 1) / settings_.frameRate;
@@ -131,7 +131,7 @@ void RecordingSession::RunConversion() {
             pictureQueue_.Push(PictureJob{std::move(picture), job->pts});
         }
         pictureQueue_.Close();
-    } catch (const RecorderError& error) {
+    } catch (const std::exception& error) {  // RecorderError, or no memory for a buffer
         Fail(error.what());
     }
     WorkerDone();
@@ -145,7 +145,7 @@ void RecordingSession::RunVideo() {
             Recycle(std::move(job->picture));
         }
         if (!failed_ && !abandoned_) video_.Flush(sink);
-    } catch (const RecorderError& error) {
+    } catch (const std::exception& error) {  // RecorderError, or no memory for a buffer
         Fail(error.what());
     }
     WorkerDone();
@@ -156,7 +156,7 @@ void RecordingSession::RunAudio() {
     try {
         while (std::optional<AudioJob> job = audioQueue_.Pop()) audio_.Encode(job->samples, job->position, sink);
         if (!failed_ && !abandoned_) audio_.Finish(audioEnd_, sink);
-    } catch (const RecorderError& error) {
+    } catch (const std::exception& error) {  // RecorderError, or no memory for a buffer
         Fail(error.what());
     }
     WorkerDone();

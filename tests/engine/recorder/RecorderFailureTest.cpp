@@ -63,6 +63,7 @@ TEST(RecorderFailure, RefusesSettingsItCannotRecord) {
         {"no keyframe interval", [](RecorderSettings& s) { s.keyframeIntervalSeconds = 0; }},
         {"no file name", [](RecorderSettings& s) { s.outputPath = s.outputPath.parent_path() / ""; }},
         {"unknown preset", [](RecorderSettings& s) { s.encoderPreset = "warp"; }},
+        {"no conversion thread", [](RecorderSettings& s) { s.conversionThreads = 0; }},
     };
     for (const Case& c : cases) {
         RecorderSettings settings = ClipSettings(folder.path());
@@ -119,6 +120,14 @@ TEST(RecorderFailure, FrameOfAnotherSizeFailsTheRecording) {
     ASSERT_TRUE(outcome.error);
     EXPECT_NE(outcome.error->find("100x96"), std::string::npos) << *outcome.error;
     EXPECT_TRUE(log.Contains("Recorder: "));
+    EXPECT_FALSE(outcome.completedPath);
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(RecorderFailure, RecordingWithoutFramesFails) {
+    ScratchFolder folder;
+    const RecordingOutcome outcome = Record(ClipSettings(folder.path()), 0, FillNoise, FillTone);
+    EXPECT_EQ(outcome.error, "no frame was recorded");
     EXPECT_FALSE(outcome.completedPath);
     EXPECT_TRUE(folder.Entries().empty());
 }
