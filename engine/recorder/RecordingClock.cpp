@@ -17,10 +17,9 @@ std::int64_t RecordingClock::ElapsedIn(std::int64_t rate) const {
     const ClockTime now = source_();
     // 128-bit so that microsecond ticks times an audio rate cannot overflow.
     const __int128 scaled = static_cast<__int128>(now.ticks - origin_.ticks) * rate;
-    const __int128 half = now.ticksPerSecond / 2;
-    const __int128 rounded = scaled >= 0 ? (scaled + half) / now.ticksPerSecond
-                                         : -((-scaled + half) / now.ticksPerSecond);
-    return static_cast<std::int64_t>(rounded);
+    __int128 units = scaled / now.ticksPerSecond;
+    if (scaled % now.ticksPerSecond < 0) --units;  // down, also before the origin
+    return static_cast<std::int64_t>(units);
 }
 
 }  // namespace pulsereel

@@ -24,7 +24,8 @@ public:
     /// A clock on the steady wall clock, in microseconds.
     static Source WallClock();
 
-    /// Time since the clock was made, as a whole count of 1 / rate seconds, rounded to nearest.
+    /// Time since the clock was made, in whole units of 1 / rate seconds, rounded
+    /// down: the slot of a frame rate, or the position in a sample stream, it falls in.
     std::int64_t ElapsedIn(std::int64_t rate) const;
 
 private:

@@ -93,7 +93,7 @@ void RecordingSession::Finish() {
     audioEnd_ = (videoEnd * settings_.audioSampleRate + settings_.frameRate - 1) / settings_.frameRate;
     {
         std::lock_guard lock(stateMutex_);
-        if (workersRunning_ > 0) keepAlive_ = shared_from_this();
+        if (!released_) keepAlive_ = shared_from_this();
     }
     frameQueue_.Close();
     audioQueue_.Close();
@@ -101,7 +101,7 @@ void RecordingSession::Finish() {
 
 void RecordingSession::Abandon() {
     inputClosed_ = true;
-    callbacksLive_ = false;
+    *live_ = false;
     abandoned_ = true;
     AbortQueues();
     JoinWorkers();
@@ -186,23 +186,25 @@ void RecordingSession::Complete() {
         file_.Discard();
     }
     std::shared_ptr<RecordingSession> self;
+    std::string error;
     {
         std::lock_guard lock(stateMutex_);
         self = std::move(keepAlive_);
+        released_ = true;
+        error = error_;
     }
-    // Before Finish the recorder handle still owns the session (its abandon
-    // waits for this worker), so there is always an owner to share.
-    if (!self) self = shared_from_this();
-    // The outcome is reported once the file is in place or gone, and the
-    // session is released on the main thread, never on a worker that would
-    // have to join itself.
+    if (abandoned_) return;
+    // The outcome is reported once the file is in place or gone. The task
+    // holds what it needs by value, and the session only when Finish handed
+    // it over: it is then released on the main thread, never on a worker that
+    // would have to join itself.
     const bool complete = !failed_;
     const std::string path = file_.FinalPath().string();
     if (complete) Log::Info("Recorder: finished " + path);
-    mainThread_.Post([self, complete, path] {
-        if (!self->callbacksLive_) return;
-        if (complete && self->onComplete_) self->onComplete_(path);
-        if (!complete && self->onError_) self->onError_(self->error_);
+    mainThread_.Post([self, live = live_, complete, path, error, onComplete = onComplete_, onError = onError_] {
+        if (!*live) return;
+        if (complete && onComplete) onComplete(path);
+        if (!complete && onError) onError(error);
     });
 }
 

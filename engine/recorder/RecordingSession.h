@@ -3,9 +3,10 @@
 // its three workers. The main thread hands frames and samples to bounded
 // queues; the conversion worker turns frames into YUV pictures for the video
 // worker, which encodes them, while the audio worker encodes the samples;
-// both encoders write to one muxer. The last worker to stop finishes
-// the file (or throws it away) and posts the outcome to the main thread; its
-// task keeps the session alive, so a finished recorder may be dropped at once.
+// both encoders write to one muxer. The last worker to stop finishes the
+// file (or throws it away) and posts the outcome to the main thread; after
+// Finish its task keeps the session alive, so a finished recorder may be
+// dropped at once.
 
 #include <atomic>
 #include <cstdint>
@@ -114,13 +115,14 @@ private:
     std::mutex stateMutex_;
     int workersRunning_ = 0;
     std::shared_ptr<RecordingSession> keepAlive_;  // set by Finish, handed to the main thread when done
+    bool released_ = false;                        // the last worker has taken keepAlive_
     std::atomic<bool> failed_ = false;
     std::atomic<bool> abandoned_ = false;
     std::string error_;  // first failure, written once under stateMutex_
 
-    // Main thread only.
+    // Main thread only. `live_` is shared with posted outcomes: abandon silences them.
+    std::shared_ptr<bool> live_ = std::make_shared<bool>(true);
     bool inputClosed_ = false;
-    bool callbacksLive_ = true;
     bool cameraAttached_ = false;
     bool audioAttached_ = false;
     std::int64_t lastVideoPts_ = -1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -108,6 +109,35 @@ TEST(RecorderFailure, AbandonedRecordingLeavesNoFile) {
     mainThread.Drain();
     EXPECT_FALSE(called);
     EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(RecorderFailure, ProcessDyingMidwayLeavesOnlyATemporaryThatTheNextStartRemoves) {
+    ScratchFolder folder;
+    const RecorderSettings settings = ClipSettings(folder.path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        MainThreadQueue mainThread;
+        std::int64_t frame = 0;
+        auto clock = FrameClock(frame);
+        Mp4Recorder recorder(settings, mainThread, {});
+        CameraInput camera(recorder, clock);
+        PixelBuffer picture(settings.width, settings.height);
+        for (; frame < 30; ++frame) camera.Commit(picture);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> left = folder.Entries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].ends_with(OutputFile::kTemporarySuffix)) << left[0];
+
+    MainThreadQueue mainThread;
+    const Mp4Recorder next(settings, mainThread, {});
+    const std::vector<std::string> now = folder.Entries();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NE(now[0], left[0]) << "the dead recording's temporary is still there";
 }
 
 TEST(RecorderFailure, FrameOfAnotherSizeFailsTheRecording) {

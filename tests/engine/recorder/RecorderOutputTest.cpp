@@ -137,6 +137,29 @@ TEST(RecorderOutput, FlashAndClickAtTheSameClockTimeStayTogether) {
     EXPECT_NEAR(clickTime, flashTime, 1.0 / kFps);
 }
 
+TEST(RecorderOutput, EngineFasterThanTheRecordingKeepsOneFramePerSlot) {
+    ScratchFolder folder;
+    const RecorderSettings settings = ClipSettings(folder.path());
+    // Two seconds of a 60 Hz engine, each frame showing its own number.
+    const auto frames = [](std::int64_t n, PixelBuffer& frame) {
+        for (std::size_t i = 0; i < frame.rgba.size(); i += 4) {
+            frame.rgba[i] = frame.rgba[i + 1] = frame.rgba[i + 2] = static_cast<std::uint8_t>(n * 2);
+            frame.rgba[i + 3] = 255;
+        }
+    };
+    const RecordingOutcome outcome = Record(settings, 2 * 60, frames, FillTone, 60);
+    ASSERT_TRUE(outcome.completedPath);
+    const FileFacts facts = Inspect(settings.outputPath);
+    EXPECT_EQ(facts.video.packets, kTwoSeconds);
+    EXPECT_NEAR(facts.video.duration, 2.0, 1.0 / kFps);
+    EXPECT_NEAR(facts.audio.duration, 2.0, 1.0 / kFps);
+    // Recorded frame k is engine frame 2k: the first rendered in its slot.
+    const std::vector<DecodedPicture> pictures = DecodePictures(settings.outputPath);
+    ASSERT_EQ(pictures.size(), static_cast<std::size_t>(kTwoSeconds));
+    for (std::size_t k = 1; k < pictures.size(); ++k)
+        EXPECT_GT(pictures[k].meanLuma, pictures[k - 1].meanLuma + 2) << "frame " << k;
+}
+
 TEST(RecorderOutput, TwoRecordingsOfTheSameInputDecodeToTheSamePictures) {
     ScratchFolder first;
     ScratchFolder second;

@@ -26,13 +26,13 @@ TEST(RecordingClock, StampsAreExactCountsFromTheClocksStart) {
     }
 }
 
-TEST(RecordingClock, WallClockTimeRoundsToTheNearestUnit) {
+TEST(RecordingClock, WallClockTimeFallsInTheSlotItIsIn) {
     ClockTime now{5'000'000, 1'000'000};
     const RecordingClock clock([&] { return now; });
     const struct {
         std::int64_t micros;
         std::int64_t frames;
-    } cases[] = {{16'666, 0}, {16'667, 1}, {33'333, 1}, {50'000, 2}, {3'600'000'000, 108'000}};
+    } cases[] = {{16'667, 0}, {33'333, 0}, {33'334, 1}, {66'667, 2}, {3'600'000'000, 108'000}, {-1, -1}};
     for (const auto& c : cases) {
         now.ticks = 5'000'000 + c.micros;
         EXPECT_EQ(clock.ElapsedIn(30), c.frames) << c.micros << " us";

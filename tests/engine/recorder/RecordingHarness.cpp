@@ -15,8 +15,19 @@
 #include "engine/recorder/Mp4Recorder.h"
 #include "engine/recorder/RecordingClock.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace pulsereel::test {
 namespace {
+
+// Every encoder FFmpeg opens reports its settings and statistics; the tests
+// keep its warnings and errors only.
+const bool kQuietFfmpeg = [] {
+    av_log_set_level(AV_LOG_WARNING);
+    return true;
+}();
 
 // Long enough for a slow sanitized run, short enough to fail a hang visibly.
 constexpr auto kOutcomeTimeout = std::chrono::seconds(60);
@@ -37,12 +48,13 @@ std::int64_t SamplesBefore(std::int64_t frame, int sampleRate, int frameRate) {
 }
 
 RecordingOutcome Record(const RecorderSettings& settings, std::int64_t frameCount, const FrameSource& frames,
-                        const SoundSource& sound) {
+                        const SoundSource& sound, int engineFrameRate) {
+    const int engineRate = engineFrameRate > 0 ? engineFrameRate : settings.frameRate;
     MainThreadQueue mainThread;
     RecordingOutcome outcome;
     const std::thread::id mainThreadId = std::this_thread::get_id();
     std::int64_t engineFrame = 0;
-    auto clock = std::make_shared<RecordingClock>([&] { return ClockTime{engineFrame, settings.frameRate}; });
+    auto clock = std::make_shared<RecordingClock>([&] { return ClockTime{engineFrame, engineRate}; });
     auto recorder = std::make_unique<Mp4Recorder>(
         settings, mainThread,
         [&](const std::string& path) {
@@ -60,8 +72,8 @@ RecordingOutcome Record(const RecorderSettings& settings, std::int64_t frameCoun
     for (; engineFrame < frameCount; ++engineFrame) {
         frames(engineFrame, frame);
         camera->Commit(frame);
-        const std::int64_t first = SamplesBefore(engineFrame, settings.audioSampleRate, settings.frameRate);
-        const std::int64_t count = SamplesBefore(engineFrame + 1, settings.audioSampleRate, settings.frameRate) - first;
+        const std::int64_t first = SamplesBefore(engineFrame, settings.audioSampleRate, engineRate);
+        const std::int64_t count = SamplesBefore(engineFrame + 1, settings.audioSampleRate, engineRate) - first;
         samples.resize(static_cast<std::size_t>(count * settings.audioChannels));
         sound(first, count, settings.audioChannels, samples.data());
         audio->Commit(samples);

@@ -27,11 +27,12 @@ using FrameSource = std::function<void(std::int64_t n, PixelBuffer& frame)>;
 /// Fills samples [first, first + count) per channel, interleaved.
 using SoundSource = std::function<void(std::int64_t first, std::int64_t count, int channels, float* out)>;
 
-/// Records `frameCount` frames and their sound, finishes, and waits for the outcome.
+/// Runs `frameCount` engine frames at `engineFrameRate` (0: the recording's
+/// rate), committing a frame and its sound on each, finishes, and waits for the outcome.
 RecordingOutcome Record(const RecorderSettings& settings, std::int64_t frameCount, const FrameSource& frames,
-                        const SoundSource& sound);
+                        const SoundSource& sound, int engineFrameRate = 0);
 
-/// Samples the audio tap yields during engine frame n at the given rates.
+/// Samples the audio tap has yielded before engine frame n at the given rates.
 std::int64_t SamplesBefore(std::int64_t frame, int sampleRate, int frameRate);
 
 // Generators.
