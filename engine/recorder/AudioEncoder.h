@@ -5,7 +5,6 @@
 // the stamps' timing. Used by the recorder's audio worker only.
 
 #include <cstdint>
-#include <functional>
 #include <span>
 
 #include "engine/recorder/FfmpegSupport.h"
@@ -15,8 +14,6 @@ namespace pulsereel {
 
 class AudioEncoder {
 public:
-    using PacketSink = std::function<void(AVPacket&)>;
-
     /// Opens the encoder. Throws RecorderError.
     explicit AudioEncoder(const RecorderSettings& settings);
 

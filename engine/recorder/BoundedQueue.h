@@ -1,7 +1,7 @@
 #pragma once
-// A blocking queue with a fixed capacity between the main thread and one
-// recorder worker. A full queue makes the producer wait, so a slow encoder
-// slows the export down instead of growing memory. Closing lets the consumer
+// A blocking queue with a fixed capacity, from the main thread to a recorder
+// worker or from one worker to the next. A full queue makes the producer
+// wait, so a slow encoder slows the export down instead of growing memory. Closing lets the consumer
 // drain what is left; aborting also drops it and wakes everyone.
 
 #include <condition_variable>

@@ -2,6 +2,7 @@
 // Small helpers over FFmpeg's C API for the recorder: owning pointers for its
 // objects and turning its error codes into RecorderError.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ struct PacketDeleter {
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+
+/// Where an encoder hands each packet it makes; the packet is emptied after the call.
+using PacketSink = std::function<void(AVPacket&)>;
 
 /// A frame or packet, or RecorderError when FFmpeg is out of memory.
 FramePtr AllocateFrame();

@@ -35,8 +35,4 @@ void Mp4Recorder::Finish() {
     session_->Finish();
 }
 
-bool Mp4Recorder::Failed() const { return session_->Failed(); }
-
-const RecorderSettings& Mp4Recorder::Settings() const { return session_->Settings(); }
-
 }  // namespace pulsereel

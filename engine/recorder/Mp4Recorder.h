@@ -36,9 +36,6 @@ public:
 
     /// Ends the recording without waiting for the encoders. Later input is ignored.
     void Finish();
-    /// True once the recording has failed (the error callback is on its way).
-    bool Failed() const;
-    const RecorderSettings& Settings() const;
 
 private:
     friend class CameraInput;

@@ -59,9 +59,6 @@ public:
     void AttachCamera();
     void AttachAudio();
 
-    /// Any thread.
-    bool Failed() const { return failed_; }
-
 private:
     struct VideoJob {
         PixelBuffer frame;

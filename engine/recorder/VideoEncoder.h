@@ -4,7 +4,6 @@
 // the recorder's encoder worker only.
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/recorder/FfmpegSupport.h"
 #include "engine/recorder/RecorderSettings.h"
@@ -13,8 +12,6 @@ namespace pulsereel {
 
 class VideoEncoder {
 public:
-    using PacketSink = std::function<void(AVPacket&)>;
-
     /// Opens the encoder. Throws RecorderError.
     explicit VideoEncoder(const RecorderSettings& settings);
 
