@@ -11,7 +11,10 @@ std::shared_ptr<RecordingSession> OpenSession(const RecorderSettings& settings, 
                                               Mp4Recorder::CompletionCallback onComplete,
                                               Mp4Recorder::ErrorCallback onError) {
     try {
-        return std::make_shared<RecordingSession>(settings, mainThread, std::move(onComplete), std::move(onError));
+        auto session =
+            std::make_shared<RecordingSession>(settings, mainThread, std::move(onComplete), std::move(onError));
+        session->Start();
+        return session;
     } catch (const RecorderError& error) {
         Log::Error(std::string("Recorder: ") + error.what());
         throw;
@@ -22,9 +25,7 @@ std::shared_ptr<RecordingSession> OpenSession(const RecorderSettings& settings, 
 
 Mp4Recorder::Mp4Recorder(const RecorderSettings& settings, MainThreadQueue& mainThread,
                          CompletionCallback onComplete, ErrorCallback onError)
-    : session_(OpenSession(settings, mainThread, std::move(onComplete), std::move(onError))) {
-    session_->Start();
-}
+    : session_(OpenSession(settings, mainThread, std::move(onComplete), std::move(onError))) {}
 
 Mp4Recorder::~Mp4Recorder() {
     if (!finished_) session_->Abandon();

@@ -1,5 +1,7 @@
 #include "engine/recorder/RecordingSession.h"
 
+#include <system_error>
+
 #include "engine/core/Log.h"
 #include "engine/recorder/RecorderError.h"
 
@@ -49,9 +51,15 @@ void RecordingSession::JoinWorkers() {
 
 void RecordingSession::Start() {
     workersRunning_ = 3;
-    conversionThread_ = std::thread([this] { RunConversion(); });
-    videoThread_ = std::thread([this] { RunVideo(); });
-    audioThread_ = std::thread([this] { RunAudio(); });
+    try {
+        conversionThread_ = std::thread([this] { RunConversion(); });
+        videoThread_ = std::thread([this] { RunVideo(); });
+        audioThread_ = std::thread([this] { RunAudio(); });
+    } catch (const std::system_error& error) {
+        // Out of threads: those started must not wait for input forever.
+        Abandon();
+        throw RecorderError(std::string("cannot start the recorder's workers: ") + error.what());
+    }
 }
 
 void RecordingSession::PushVideo(const PixelBuffer& frame, std::int64_t pts) {
