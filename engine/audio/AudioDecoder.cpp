@@ -176,8 +176,18 @@ private:
         int rc = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_FLT, outRate_, &in,
                                      static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
         resampler_.reset(raw);
+        const int inChannels = in.nb_channels;
         av_channel_layout_uninit(&in);
         av_channel_layout_uninit(&out);
+        // Between mono and stereo we copy or average, as players do; FFmpeg's default
+        // matrix would play a mono song 3 dB quieter and a stereo one 3 dB louder in mono.
+        if (rc >= 0 && inChannels == 1 && outChannels_ == 2) {
+            const double duplicate[] = {1.0, 1.0};
+            rc = swr_set_matrix(resampler_.get(), duplicate, 1);
+        } else if (rc >= 0 && inChannels == 2 && outChannels_ == 1) {
+            const double average[] = {0.5, 0.5};
+            rc = swr_set_matrix(resampler_.get(), average, 2);
+        }
         if (rc >= 0) rc = swr_init(resampler_.get());
         if (rc < 0 || frame.sample_rate <= 0) {
             resampler_.reset();
@@ -283,9 +293,13 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
         }
         return rc == AVERROR(EAGAIN) || rc == AVERROR_EOF || rc == AVERROR_INVALIDDATA;
     };
+    // A short read of data the container announced marks the packet corrupt; when that
+    // is the stream's last packet, the file ends early.
+    bool lastPacketShort = false;
     while ((rc = av_read_frame(input.get(), packet.get())) >= 0) {
         if (stop.stop_requested()) return Fail("cancelled");
         if (packet->stream_index == streamIndex) {
+            lastPacketShort = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
             avcodec_send_packet(decoder.get(), packet.get());
             if (!drain() && !error.empty()) return Fail(error);
         }
@@ -299,6 +313,7 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
     if (frames == 0) return Fail("no audio samples in the file");
     const double decoded = static_cast<double>(frames) / format.sampleRate;
     const double announced = AnnouncedSeconds(*input, stream);
+    if (lastPacketShort) return Fail("truncated file (its data ends early)");
     if (announced > 0 && decoded < announced * kMinDecodedShare) {
         char text[96];
         std::snprintf(text, sizeof text, "truncated file (%.2f s of %.2f s)", decoded, announced);
