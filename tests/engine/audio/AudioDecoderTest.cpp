@@ -59,6 +59,14 @@ double MiddleRms(const AudioClip& clip, int channel) {
 
 class DecodeFormat : public testing::TestWithParam<ToneFileKind> {};
 
+}  // namespace
+
+namespace test {
+void PrintTo(const ToneFileKind& kind, std::ostream* out) { *out << kind.name; }
+}  // namespace test
+
+namespace {
+
 TEST_P(DecodeFormat, GivesTheRightLengthAndToneAtTheOutputFormat) {
     const ToneFileKind& kind = GetParam();
     TempDir dir;
@@ -114,7 +122,8 @@ const BrokenFile kBrokenFiles[] = {
          WriteBytes(p, "These are the lyrics, not the song.\n");
      }, "not a readable audio file"},
     {"png picture", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) {
-         WriteBytes(p, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 33));
+         static const char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0";
+         WriteBytes(p, std::string(kPngStart, sizeof kPngStart - 1));
      }, "not a readable audio file"},
     {"wav header only", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
          WriteBytes(p, ReadBytes(wav).substr(0, 44));
