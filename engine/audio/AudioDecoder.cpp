@@ -16,7 +16,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
@@ -31,6 +31,13 @@ constexpr const char* kAllowedFormats =
 constexpr int kIoBufferBytes = 64 * 1024;
 // Below this share of the length the container announces, the file has lost its tail.
 constexpr double kMinDecodedShare = 0.9;
+// Highest input rate we resample from: above the 768 kHz of studio PCM, a rate is a
+// broken header, and FFmpeg's resampler would build gigabytes of filter for it.
+constexpr int kMaxInputSampleRate = 768000;
+// Largest single block FFmpeg may allocate. Its demuxers size some buffers from header
+// fields (a 4 GB RIFF info chunk in a 4 KB file); no real song needs more than this in one
+// piece. The limit is process-wide, which suits every other FFmpeg user of the engine too.
+constexpr std::size_t kMaxFfmpegAllocationBytes = std::size_t{256} << 20;
 
 // The bytes of one input, read through FFmpeg's I/O callbacks.
 class ByteSource {
@@ -188,10 +195,11 @@ private:
             const double average[] = {0.5, 0.5};
             rc = swr_set_matrix(resampler_.get(), average, 2);
         }
+        if (frame.sample_rate <= 0 || frame.sample_rate > kMaxInputSampleRate) rc = AVERROR(EINVAL);
         if (rc >= 0) rc = swr_init(resampler_.get());
-        if (rc < 0 || frame.sample_rate <= 0) {
+        if (rc < 0) {
             resampler_.reset();
-            error = "unsupported sample format (" + AvError(rc) + ")";
+            error = "unsupported sample format or rate (" + AvError(rc) + ")";
             return false;
         }
         inFormat_ = frame.format;
@@ -246,6 +254,11 @@ AudioDecodeResult Fail(std::string error) { return {nullptr, std::move(error)}; 
 AudioDecodeResult Decode(ByteSource& source, const std::string& name, const AudioFormat& format,
                          const std::stop_token& stop) {
     if (format.sampleRate <= 0) return Fail("invalid output sample rate");
+    static const bool allocationsCapped = [] {
+        av_max_alloc(kMaxFfmpegAllocationBytes);
+        return true;
+    }();
+    (void)allocationsCapped;
     auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
     std::unique_ptr<AVIOContext, IoDeleter> io(
         avio_alloc_context(ioBuffer, kIoBufferBytes, 0, &source, ReadCallback, nullptr, SeekCallback));

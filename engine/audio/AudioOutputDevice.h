@@ -17,7 +17,7 @@ namespace pulsereel {
 
 /// Queued audio the device starts from and falls back to after running dry: a frame
 /// may be this late before the sound breaks up. It is also the sound's latency.
-inline constexpr double kOutputLeadSeconds = 0.15;
+inline constexpr double kOutputLeadSeconds = 0.2;
 /// More queued than this (the device ran slow, or the clock jumped) is cut back to the
 /// lead, so the sound never drifts far behind the picture.
 inline constexpr double kOutputMaxQueueSeconds = 0.5;

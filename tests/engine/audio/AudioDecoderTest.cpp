@@ -143,6 +143,17 @@ const BrokenFile kBrokenFiles[] = {
          const std::string bytes = ReadBytes(mp3);
          WriteBytes(p, bytes.substr(0, bytes.size() / 2));
      }, "truncated"},
+    // Found by fuzzing: header fields that made FFmpeg allocate gigabytes.
+    {"wav with a 4 GB info chunk", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
+         std::string bytes = ReadBytes(wav);
+         bytes.replace(bytes.find("LIST") + 4, 4, "\x1a\x00\x00\xf7", 4);
+         WriteBytes(p, bytes);
+     }, "not a readable audio file"},
+    {"wav at 788 MHz", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
+         std::string bytes = ReadBytes(wav);
+         bytes.replace(24, 4, "\x40\x1f\x00\x2f", 4);  // the fmt chunk's sample rate
+         WriteBytes(p, bytes);
+     }, "unsupported sample format or rate"},
     {"m3u playlist naming a song", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
          WriteBytes(p, "#EXTM3U\n#EXTINF:1,\n" + wav.string() + "\n");
      }, "not a readable audio file"},

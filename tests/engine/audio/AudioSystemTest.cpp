@@ -244,6 +244,7 @@ TEST_F(RealtimeAudio, SpectrumFollowsWhatTheDeviceHasPlayed) {
     const std::int64_t played = audio.outputDevice()->playedFrames();
     EXPECT_GE(played, kRate / 4);
     EXPECT_LT(played, audio.mixedFrames());
+    EXPECT_EQ(audio.outputDevice()->underruns(), 0);  // frames far shorter than the lead
     EXPECT_NEAR(Spectrum(audio)[8], 1.0f, 1e-3f);
 }
 
