@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -160,6 +161,13 @@ public:
 
     bool Flush(std::string& error) { return !resampler_ || Convert(nullptr, 0, error); }
 
+    // Sizes the buffer once for the announced length, so a long song is not copied
+    // through doubling reallocations (which would briefly need three times its size).
+    void Reserve(double seconds) {
+        const auto expected = std::min<std::int64_t>(maxFrames_, static_cast<std::int64_t>((seconds + 1.0) * outRate_));
+        samples_.reserve(static_cast<std::size_t>(expected) * static_cast<std::size_t>(outChannels_));
+    }
+
     std::vector<float> Take() { return std::move(samples_); }
     std::int64_t frames() const { return static_cast<std::int64_t>(samples_.size()) / outChannels_; }
 
@@ -214,6 +222,8 @@ private:
             error = "resampling failed (" + AvError(room) + ")";
             return false;
         }
+        // Checked before growing: a tiny input rate turns one frame into minutes of output.
+        if (frames() + room > maxFrames_) return TooLong(error);
         const std::size_t used = samples_.size();
         samples_.resize(used + static_cast<std::size_t>(room) * static_cast<std::size_t>(outChannels_));
         auto* out = reinterpret_cast<std::uint8_t*>(samples_.data() + used);
@@ -223,11 +233,12 @@ private:
             return false;
         }
         samples_.resize(used + static_cast<std::size_t>(made) * static_cast<std::size_t>(outChannels_));
-        if (frames() > maxFrames_) {
-            error = "longer than the " + std::to_string(static_cast<int>(kMaxClipSeconds / 60)) + "-minute limit";
-            return false;
-        }
         return true;
+    }
+
+    static bool TooLong(std::string& error) {
+        error = "longer than the " + std::to_string(static_cast<int>(kMaxClipSeconds / 60)) + "-minute limit";
+        return false;
     }
 
     int outRate_;
@@ -250,6 +261,19 @@ double AnnouncedSeconds(const AVFormatContext& input, const AVStream& stream) {
 }
 
 AudioDecodeResult Fail(std::string error) { return {nullptr, std::move(error)}; }
+
+AudioDecodeResult Decode(ByteSource& source, const std::string& name, const AudioFormat& format,
+                         const std::stop_token& stop);
+
+// A song that does not fit in memory is an error like any other, not the end of the app.
+AudioDecodeResult DecodeWithinMemory(ByteSource& source, const std::string& name, const AudioFormat& format,
+                                     const std::stop_token& stop) {
+    try {
+        return Decode(source, name, format, stop);
+    } catch (const std::bad_alloc&) {
+        return Fail("not enough memory to decode " + name);
+    }
+}
 
 AudioDecodeResult Decode(ByteSource& source, const std::string& name, const AudioFormat& format,
                          const std::stop_token& stop) {
@@ -294,6 +318,8 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
     if (!packet || !frame) return Fail("out of memory");
     const auto maxFrames = static_cast<std::int64_t>(kMaxClipSeconds * format.sampleRate);
     Converter converter(format, maxFrames);
+    const double announced = AnnouncedSeconds(*input, stream);
+    if (announced > 0) converter.Reserve(announced);
     std::string error;
 
     // Decoding errors in single packets are skipped, as players do; only the
@@ -325,7 +351,6 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
     const std::int64_t frames = converter.frames();
     if (frames == 0) return Fail("no audio samples in the file");
     const double decoded = static_cast<double>(frames) / format.sampleRate;
-    const double announced = AnnouncedSeconds(*input, stream);
     if (lastPacketShort) return Fail("truncated file (its data ends early)");
     if (announced > 0 && decoded < announced * kMinDecodedShare) {
         char text[96];
@@ -350,14 +375,14 @@ AudioDecodeResult DecodeAudioFile(const std::filesystem::path& path, const Audio
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return Fail("cannot open " + path.string() + ": " + std::strerror(errno));
     FileSource source(file, size);
-    return Decode(source, name, format, stop);
+    return DecodeWithinMemory(source, name, format, stop);
 }
 
 AudioDecodeResult DecodeAudioBytes(std::span<const std::uint8_t> bytes, const std::string& name,
                                    const AudioFormat& format, std::stop_token stop) {
     if (bytes.empty()) return Fail("empty file: " + name);
     MemorySource source(bytes);
-    return Decode(source, name, format, stop);
+    return DecodeWithinMemory(source, name, format, stop);
 }
 
 }  // namespace pulsereel
