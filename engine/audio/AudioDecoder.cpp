@@ -27,7 +27,7 @@ namespace {
 // Containers users' songs come in. Anything else (playlists, concat lists, image or
 // subtitle formats) is refused before it can ask to open further files.
 constexpr const char* kAllowedFormats =
-    "mp3,mov,mp4,m4a,3gp,3g2,mj2,aac,ogg,flac,wav,w64,aiff,matroska,webm,caf";
+    "mp3,mov,mp4,m4a,3gp,3g2,mj2,aac,ogg,flac,wav,w64,aiff,matroska,webm,caf,asf,amr,ac3,eac3";
 // Size of the buffer FFmpeg reads the input through.
 constexpr int kIoBufferBytes = 64 * 1024;
 // Below this share of the length the container announces, the file has lost its tail.

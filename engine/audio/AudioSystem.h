@@ -3,6 +3,10 @@
 // their mixer groups into the output mix, keeps the spectrum of that mix, feeds the
 // output device (realtime) and taps one source for the recorder. Pulled by the caller:
 // nothing happens between calls to AdvanceTo. Main thread only.
+//
+// Once per frame the frame loop calls AdvanceTo with its unscaled clock (frameCount / 30
+// in offline mode, so every run mixes the same samples), then the spectrum sampler reads
+// GetSpectrumData and the recorder takes TakeTapped, stamped by the same clock.
 
 #include <array>
 #include <cstdint>
