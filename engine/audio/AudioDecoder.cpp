@@ -35,6 +35,9 @@ constexpr double kMinDecodedShare = 0.9;
 // Highest input rate we resample from: above the 768 kHz of studio PCM, a rate is a
 // broken header, and FFmpeg's resampler would build gigabytes of filter for it.
 constexpr int kMaxInputSampleRate = 768000;
+// Lowest bit rate a real song is coded at (AMR speech goes down to 4.75 kbit/s). A header
+// that announces more seconds than the file could hold at this rate is not believed.
+constexpr double kMinPlausibleBitsPerSecond = 4000.0;
 // Largest single block FFmpeg may allocate. Its demuxers size some buffers from header
 // fields (a 4 GB RIFF info chunk in a 4 KB file); no real song needs more than this in one
 // piece. The limit is process-wide, which suits every other FFmpeg user of the engine too.
@@ -319,7 +322,8 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
     const auto maxFrames = static_cast<std::int64_t>(kMaxClipSeconds * format.sampleRate);
     Converter converter(format, maxFrames);
     const double announced = AnnouncedSeconds(*input, stream);
-    if (announced > 0) converter.Reserve(announced);
+    const double fileSeconds = static_cast<double>(avio_size(input->pb)) * 8.0 / kMinPlausibleBitsPerSecond;
+    if (announced > 0 && announced <= fileSeconds) converter.Reserve(announced);
     std::string error;
 
     // Decoding errors in single packets are skipped, as players do; only the
