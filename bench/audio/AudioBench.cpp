@@ -1,0 +1,134 @@
+// Decoding speed of a 3-minute song, and the per-frame cost of the mix and the spectrum,
+// with the number of heap allocations per frame (must be 0).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "engine/audio/AudioDecoder.h"
+#include "engine/audio/AudioSystem.h"
+#include "tests/engine/audio/ToneFile.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counting replacements of the global allocation functions. GCC 12 takes the free()
+// below for a mismatch with the operator new it knows; they are a matched pair here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace pulsereel {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kSongSeconds = 180.0;
+
+// One generated song per format, kept for the whole run.
+const fs::path& Song(const test::ToneFileKind& kind) {
+    static const fs::path dir = fs::temp_directory_path() / ("pulsereel-audio-bench-" + std::to_string(::getpid()));
+    static std::array<fs::path, 6> paths;
+    static const struct Cleanup {
+        ~Cleanup() { fs::remove_all(dir); }
+    } cleanup;
+    const test::ToneFileKind* kinds[] = {&test::kMp3, &test::kM4a, &test::kOggVorbis, &test::kOpus, &test::kFlac, &test::kWav};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (kinds[i] != &kind) continue;
+        if (paths[i].empty()) {
+            fs::create_directories(dir);
+            paths[i] = dir / (std::string("song") + kind.extension);
+            test::WriteToneFile(paths[i], kind, kSongSeconds, 2, 440.0, true);
+        }
+        return paths[i];
+    }
+    std::abort();
+}
+
+void DecodeSong(benchmark::State& state, const test::ToneFileKind* kind) {
+    const fs::path& path = Song(*kind);
+    for (auto _ : state) {
+        AudioDecodeResult result = DecodeAudioFile(path, AudioFormat{});
+        if (!result.clip) state.SkipWithError(result.error.c_str());
+        benchmark::DoNotOptimize(result);
+    }
+    // Seconds of song per second of decoding.
+    state.counters["x_realtime"] = benchmark::Counter(kSongSeconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(DecodeSong, mp3, &test::kMp3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeSong, m4a, &test::kM4a)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeSong, ogg_vorbis, &test::kOggVorbis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeSong, opus, &test::kOpus)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeSong, flac, &test::kFlac)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+AudioClipPtr LoopedSong() {
+    static const AudioClipPtr clip = [] {
+        AudioDecodeResult result = DecodeAudioFile(Song(test::kOggVorbis), AudioFormat{});
+        if (!result.clip) std::abort();
+        return result.clip;
+    }();
+    return clip;
+}
+
+void ReportAllocations(benchmark::State& state, long before) {
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+// What the engine does once per frame: mix 1/30 s of a playing song through the music
+// group with the recorder tap on, then sample the spectrum.
+void FrameOfAudio(benchmark::State& state) {
+    AudioSystem audio;
+    AudioMixerPtr mixer = MakeMusicMixer();
+    SoundSource& song = audio.CreateSource();
+    song.SetClip(LoopedSong());
+    song.outputAudioMixerGroup = mixer->FindGroup("Music");
+    song.loop = true;
+    song.Play();
+    audio.SetTapSource(&song);
+    std::array<float, AudioSystem::kSpectrumBins> bins{};
+    std::vector<float> recorded;
+    recorded.reserve(48000 / 30 * 2);
+    std::int64_t frame = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        audio.AdvanceTo(static_cast<double>(++frame) / 30.0);
+        recorded.clear();
+        audio.TakeTapped(recorded);
+        audio.GetSpectrumData(bins);
+        benchmark::DoNotOptimize(bins.data());
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(FrameOfAudio);
+
+void SpectrumOnly(benchmark::State& state) {
+    AudioSystem audio;
+    SoundSource& song = audio.CreateSource();
+    song.SetClip(LoopedSong());
+    song.Play();
+    audio.AdvanceTo(1.0);
+    std::array<float, AudioSystem::kSpectrumBins> bins{};
+    const long before = allocations.load();
+    for (auto _ : state) {
+        audio.GetSpectrumData(bins);
+        benchmark::DoNotOptimize(bins.data());
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(SpectrumOnly);
+
+}  // namespace
+}  // namespace pulsereel

@@ -1,0 +1,109 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace pulsereel {
+namespace {
+
+// Frames mixed per pass: keeps the scratch buffers small and fixed whatever the frame time.
+constexpr std::int64_t kMixBlockFrames = 1024;
+
+}  // namespace
+
+AudioSystem::AudioSystem(const AudioSystemConfig& config)
+    : format_(config.format),
+      channels_(ChannelCount(config.format.speakerMode)),
+      mixBlock_(static_cast<std::size_t>(kMixBlockFrames * channels_)),
+      sourceBlock_(mixBlock_.size()) {
+    if (config.realtime) device_ = std::make_unique<AudioOutputDevice>(format_);
+    // The device plays up to a ring behind the mix; the spectrum must still see it.
+    const std::int64_t lag = device_ ? AudioOutputDevice::RingFrames(format_.sampleRate) : 0;
+    history_.assign(static_cast<std::size_t>(lag + SpectrumAnalyzer::kWindowSize), 0.0f);
+}
+
+AudioSystem::~AudioSystem() = default;
+
+SoundSource& AudioSystem::CreateSource() {
+    return *sources_.emplace_back(std::make_unique<SoundSource>(format_));
+}
+
+void AudioSystem::DestroySource(SoundSource& source) {
+    if (tapSource_ == &source) SetTapSource(nullptr);
+    std::erase_if(sources_, [&](const auto& s) { return s.get() == &source; });
+}
+
+void AudioSystem::AdvanceTo(double clockSeconds) {
+    const double target = std::round(clockSeconds * format_.sampleRate);
+    if (!(target > static_cast<double>(mixed_))) return;
+    auto end = static_cast<std::int64_t>(target);
+    while (mixed_ < end) MixBlock(std::min(kMixBlockFrames, end - mixed_));
+}
+
+void AudioSystem::MixBlock(std::int64_t frames) {
+    const auto count = static_cast<std::size_t>(frames * channels_);
+    const std::span<float> mix(mixBlock_.data(), count);
+    const std::span<float> own(sourceBlock_.data(), count);
+    std::fill(mix.begin(), mix.end(), 0.0f);
+    for (const auto& source : sources_) {
+        const bool tapped = source.get() == tapSource_;
+        if (!source->isPlaying() && !tapped) continue;
+        source->Render(own);
+        if (tapped) {
+            const std::size_t limit = tapped_.capacity();
+            if (tapped_.size() + count > limit) {
+                // Nobody took the samples for a long while: keep the newest.
+                const std::size_t drop = tapped_.size() + count - limit;
+                tapped_.erase(tapped_.begin(), tapped_.begin() + static_cast<std::ptrdiff_t>(drop));
+                tapStart_ += static_cast<std::int64_t>(drop) / channels_;
+                Log::Warning("Audio: recorder tap overflowed; oldest samples dropped");
+            }
+            tapped_.insert(tapped_.end(), own.begin(), own.end());
+        }
+        const float gain = source->outputAudioMixerGroup ? source->outputAudioMixerGroup->gain() : 1.0f;
+        if (gain == 0.0f) continue;
+        for (std::size_t i = 0; i < count; ++i) mix[i] += own[i] * gain;
+    }
+    const auto historySize = static_cast<std::int64_t>(history_.size());
+    for (std::int64_t f = 0; f < frames; ++f) {
+        history_[static_cast<std::size_t>((mixed_ + f) % historySize)] = mix[static_cast<std::size_t>(f * channels_)];
+    }
+    if (device_) device_->Write(mix);
+    mixed_ += frames;
+}
+
+void AudioSystem::GetSpectrumData(std::span<float, kSpectrumBins> bins) {
+    const auto historySize = static_cast<std::int64_t>(history_.size());
+    const std::int64_t end = device_ ? device_->playedFrames() : mixed_;
+    const std::int64_t oldest = std::max<std::int64_t>(0, mixed_ - historySize);
+    for (int i = 0; i < SpectrumAnalyzer::kWindowSize; ++i) {
+        const std::int64_t frame = end - SpectrumAnalyzer::kWindowSize + i;
+        window_[static_cast<std::size_t>(i)] =
+            frame >= oldest && frame < mixed_ ? history_[static_cast<std::size_t>(frame % historySize)] : 0.0f;
+    }
+    analyzer_.Analyze(window_, bins);
+}
+
+void AudioSystem::SetTapSource(const SoundSource* source) {
+    tapSource_ = source;
+    tapped_.clear();
+    tapStart_ = mixed_;
+    if (source) {
+        tapped_.reserve(static_cast<std::size_t>(kMaxTapBacklogSeconds * format_.sampleRate) *
+                        static_cast<std::size_t>(channels_));
+    } else {
+        tapped_.shrink_to_fit();
+    }
+}
+
+std::int64_t AudioSystem::TakeTapped(std::vector<float>& out) {
+    const std::int64_t start = tapStart_;
+    out.insert(out.end(), tapped_.begin(), tapped_.end());
+    tapStart_ += static_cast<std::int64_t>(tapped_.size()) / channels_;
+    tapped_.clear();
+    return start;
+}
+
+}  // namespace pulsereel

@@ -1,0 +1,91 @@
+#pragma once
+// The listener's side of the engine's audio: it owns the sources, mixes them through
+// their mixer groups into the output mix, keeps the spectrum of that mix, feeds the
+// output device (realtime) and taps one source for the recorder. Pulled by the caller:
+// nothing happens between calls to AdvanceTo. Main thread only.
+//
+// Once per frame the frame loop calls AdvanceTo with its unscaled clock (frameCount / 30
+// in offline mode, so every run mixes the same samples), then the spectrum sampler reads
+// GetSpectrumData and the recorder takes TakeTapped, stamped by the same clock.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioOutputDevice.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/SpectrumAnalyzer.h"
+
+namespace pulsereel {
+
+/// Longest the recorder may leave tapped samples untaken; older ones are dropped.
+inline constexpr double kMaxTapBacklogSeconds = 10.0;
+
+struct AudioSystemConfig {
+    AudioFormat format;     ///< output rate and speaker mode (default 48000 Hz stereo)
+    bool realtime = false;  ///< play through the output device (default false: offline, no device)
+};
+
+class AudioSystem {
+public:
+    static constexpr int kSpectrumBins = SpectrumAnalyzer::kBinCount;
+
+    explicit AudioSystem(const AudioSystemConfig& config = {});
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    int outputSampleRate() const { return format_.sampleRate; }
+    SpeakerMode speakerMode() const { return format_.speakerMode; }
+    const AudioFormat& format() const { return format_; }
+
+    /// A new stopped source; it lives until DestroySource or the end of the system.
+    SoundSource& CreateSource();
+    void DestroySource(SoundSource& source);
+
+    /// Mixes every source up to sample frame round(clockSeconds * rate) of the unscaled
+    /// clock; a clock that does not move forward mixes nothing.
+    void AdvanceTo(double clockSeconds);
+    /// Frames mixed so far; the mix's own clock.
+    std::int64_t mixedFrames() const { return mixed_; }
+
+    /// Spectrum of the last 256 samples of channel 0 of the output mix (before what is
+    /// mixed in offline mode, before what the device has played in realtime mode); the
+    /// scale is documented in SpectrumAnalyzer.h. Allocation-free.
+    void GetSpectrumData(std::span<float, kSpectrumBins> bins);
+
+    /// Chooses the source the recorder hears (null: none). From this call on, every mixed
+    /// frame yields one frame of that source's own output (after its volume and mute,
+    /// before its mixer group), silence while it does not play.
+    void SetTapSource(const SoundSource* source);
+    /// Appends the tapped frames not taken yet to `out` (interleaved, output channels) and
+    /// returns the mix frame of the first one, which is its clock stamp times the rate.
+    std::int64_t TakeTapped(std::vector<float>& out);
+
+    /// The realtime output; null in offline mode.
+    const AudioOutputDevice* outputDevice() const { return device_.get(); }
+
+private:
+    void MixBlock(std::int64_t frames);
+
+    AudioFormat format_;
+    int channels_;
+    std::vector<std::unique_ptr<SoundSource>> sources_;
+    std::unique_ptr<AudioOutputDevice> device_;
+    std::int64_t mixed_ = 0;
+
+    std::vector<float> mixBlock_;
+    std::vector<float> sourceBlock_;
+    std::vector<float> history_;  // channel 0 of the mix; frame i in slot i % size
+    std::array<float, SpectrumAnalyzer::kWindowSize> window_{};
+    SpectrumAnalyzer analyzer_;
+
+    const SoundSource* tapSource_ = nullptr;
+    std::vector<float> tapped_;
+    std::int64_t tapStart_ = 0;
+};
+
+}  // namespace pulsereel

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/AudioClipRequest.h"
+#include "engine/audio/AudioDecoder.h"
+#include "tests/engine/audio/ToneFile.h"
+
+namespace pulsereel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ToneFileKind;
+
+constexpr AudioFormat kOutput{48000, SpeakerMode::Stereo};
+constexpr double kOneFrame = 1.0 / 30.0;
+
+class TempDir {
+public:
+    TempDir() : path_(fs::temp_directory_path() / ("pulsereel-audio-" + std::to_string(::getpid()) + "-" + Unique())) {
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    static std::string Unique() {
+        static int counter = 0;
+        return std::to_string(++counter);
+    }
+    fs::path path_;
+};
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Root mean square of channel `channel` over the middle half of the clip.
+double MiddleRms(const AudioClip& clip, int channel) {
+    const std::int64_t from = clip.samples() / 4, to = clip.samples() * 3 / 4;
+    double sum = 0;
+    for (std::int64_t f = from; f < to; ++f) {
+        const double v = clip.data()[static_cast<std::size_t>(f * clip.channels() + channel)];
+        sum += v * v;
+    }
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+class DecodeFormat : public testing::TestWithParam<ToneFileKind> {};
+
+}  // namespace
+
+namespace test {
+void PrintTo(const ToneFileKind& kind, std::ostream* out) { *out << kind.name; }
+}  // namespace test
+
+namespace {
+
+TEST_P(DecodeFormat, GivesTheRightLengthAndToneAtTheOutputFormat) {
+    const ToneFileKind& kind = GetParam();
+    TempDir dir;
+    for (int channels : {1, 2}) {
+        const fs::path path = dir.path() / ("tone" + std::to_string(channels) + kind.extension);
+        test::WriteToneFile(path, kind, 1.5, channels);
+        const AudioDecodeResult result = DecodeAudioFile(path, kOutput);
+        ASSERT_TRUE(result.clip) << kind.name << ": " << result.error;
+        EXPECT_TRUE(result.error.empty());
+        const AudioClip& clip = *result.clip;
+        EXPECT_EQ(clip.name(), path.filename().string());
+        EXPECT_EQ(clip.frequency(), 48000);
+        EXPECT_EQ(clip.channels(), 2);
+        EXPECT_NEAR(clip.length(), 1.5, kOneFrame) << kind.name << " " << channels << " channels";
+        // A 0.5 amplitude sine has an RMS of 0.354, in both output channels.
+        EXPECT_NEAR(MiddleRms(clip, 0), 0.5 / std::sqrt(2.0), 0.02) << kind.name;
+        EXPECT_NEAR(MiddleRms(clip, 1), 0.5 / std::sqrt(2.0), 0.02) << kind.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, DecodeFormat,
+                         testing::Values(test::kMp3, test::kM4a, test::kOggVorbis, test::kOpus, test::kFlac,
+                                         test::kWav),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodeAudio, MonoOutputMixesTheChannelsDown) {
+    TempDir dir;
+    const fs::path path = dir.path() / "stereo.flac";
+    test::WriteToneFile(path, test::kFlac, 0.5, 2);
+    const AudioDecodeResult result = DecodeAudioFile(path, AudioFormat{22050, SpeakerMode::Mono});
+    ASSERT_TRUE(result.clip) << result.error;
+    EXPECT_EQ(result.clip->channels(), 1);
+    EXPECT_EQ(result.clip->frequency(), 22050);
+    EXPECT_NEAR(result.clip->length(), 0.5, kOneFrame);
+    EXPECT_NEAR(MiddleRms(*result.clip, 0), 0.5 / std::sqrt(2.0), 0.02);
+}
+
+struct BrokenFile {
+    const char* name;
+    // Makes the file at the given path from a good WAV, FLAC and MP3 next to it.
+    void (*make)(const fs::path& path, const fs::path& wav, const fs::path& flac, const fs::path& mp3);
+    const char* errorPart;  // text the error must contain
+};
+
+const BrokenFile kBrokenFiles[] = {
+    {"missing", [](const fs::path&, const fs::path&, const fs::path&, const fs::path&) {}, "no such file"},
+    {"empty", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) { WriteBytes(p, ""); }, "empty"},
+    {"directory", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) { fs::create_directory(p); },
+     "not a regular file"},
+    {"named pipe", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) { ::mkfifo(p.c_str(), 0600); },
+     "not a regular file"},
+    {"text", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) {
+         WriteBytes(p, "These are the lyrics, not the song.\n");
+     }, "not a readable audio file"},
+    {"png picture", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) {
+         static const char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0";
+         WriteBytes(p, std::string(kPngStart, sizeof kPngStart - 1));
+     }, "not a readable audio file"},
+    {"wav header only", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
+         WriteBytes(p, ReadBytes(wav).substr(0, 44));
+     }, "not a readable audio file"},
+    {"wav cut in the header", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
+         WriteBytes(p, ReadBytes(wav).substr(0, 20));
+     }, ""},
+    {"wav cut in half", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
+         const std::string bytes = ReadBytes(wav);
+         WriteBytes(p, bytes.substr(0, bytes.size() / 2));
+     }, "truncated"},
+    {"flac cut in half", [](const fs::path& p, const fs::path&, const fs::path& flac, const fs::path&) {
+         const std::string bytes = ReadBytes(flac);
+         WriteBytes(p, bytes.substr(0, bytes.size() / 2));
+     }, "truncated"},
+    {"mp3 cut in half", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path& mp3) {
+         const std::string bytes = ReadBytes(mp3);
+         WriteBytes(p, bytes.substr(0, bytes.size() / 2));
+     }, "truncated"},
+    // Found by fuzzing: header fields that made FFmpeg allocate gigabytes.
+    {"wav with a 4 GB info chunk", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
+         std::string bytes = ReadBytes(wav);
+         bytes.replace(bytes.find("LIST") + 4, 4, "\x1a\x00\x00\xf7", 4);
+         WriteBytes(p, bytes);
+     }, "not a readable audio file"},
+    {"wav at 788 MHz", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
+         std::string bytes = ReadBytes(wav);
+         bytes.replace(24, 4, "\x40\x1f\x00\x2f", 4);  // the fmt chunk's sample rate
+         WriteBytes(p, bytes);
+     }, "unsupported sample format or rate"},
+    {"m3u playlist naming a song", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
+         WriteBytes(p, "#EXTM3U\n#EXTINF:1,\n" + wav.string() + "\n");
+     }, "not a readable audio file"},
+};
+
+TEST(DecodeAudio, BrokenFilesEndInAnErrorText) {
+    TempDir dir;
+    const fs::path wav = dir.path() / "good.wav", flac = dir.path() / "good.flac", mp3 = dir.path() / "good.mp3";
+    test::WriteToneFile(wav, test::kWav, 2.0, 1);
+    test::WriteToneFile(flac, test::kFlac, 2.0, 1, 440.0, true);
+    test::WriteToneFile(mp3, test::kMp3, 2.0, 1, 440.0, true);
+    for (const BrokenFile& broken : kBrokenFiles) {
+        const fs::path path = dir.path() / (std::string("broken ") + broken.name);
+        broken.make(path, wav, flac, mp3);
+        const AudioDecodeResult result = DecodeAudioFile(path, kOutput);
+        EXPECT_FALSE(result.clip) << broken.name;
+        EXPECT_FALSE(result.error.empty()) << broken.name;
+        EXPECT_NE(result.error.find(broken.errorPart), std::string::npos) << broken.name << ": " << result.error;
+    }
+}
+
+TEST(DecodeAudio, RefusesSongsLongerThanTheCap) {
+    TempDir dir;
+    const fs::path path = dir.path() / "long.wav";
+    // Low rates keep the file and the PCM small; the cap is in seconds.
+    constexpr ToneFileKind kTinyWav{"WAV", "wav", "pcm_u8", ".wav", 4000};
+    test::WriteToneFile(path, kTinyWav, kMaxClipSeconds + 5.0, 1);
+    const AudioDecodeResult result = DecodeAudioFile(path, AudioFormat{4000, SpeakerMode::Mono});
+    EXPECT_FALSE(result.clip);
+    EXPECT_NE(result.error.find("limit"), std::string::npos) << result.error;
+}
+
+TEST(DecodeAudio, DecodesFromMemoryAsFromAFile) {
+    TempDir dir;
+    const fs::path path = dir.path() / "tone.ogg";
+    test::WriteToneFile(path, test::kOggVorbis, 0.5);
+    const std::string bytes = ReadBytes(path);
+    const AudioDecodeResult fromMemory = DecodeAudioBytes(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, "tone.ogg", kOutput);
+    const AudioDecodeResult fromFile = DecodeAudioFile(path, kOutput);
+    ASSERT_TRUE(fromMemory.clip && fromFile.clip) << fromMemory.error << fromFile.error;
+    EXPECT_EQ(fromMemory.clip->data(), fromFile.clip->data());
+}
+
+AudioClipRequest& WaitUntilDone(AudioClipRequest& request) {
+    // Polled once per simulated frame, as the main thread does.
+    for (int frame = 0; frame < 30 * 20 && !request.isDone(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 30));
+    }
+    return request;
+}
+
+TEST(AudioClipRequest, FileAddressKeepsSpacesAndNonAsciiCharacters) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "My Music" / "Été 100%20";
+    fs::create_directories(folder);
+    const fs::path path = folder / "chanson d'été.mp3";
+    test::WriteToneFile(path, test::kMp3, 0.5);
+    for (const std::string& address : {"file://" + path.string(), path.string()}) {
+        AudioClipRequest request(address, kOutput);
+        WaitUntilDone(request);
+        ASSERT_TRUE(request.isDone());
+        ASSERT_TRUE(request.clip()) << address << ": " << request.error();
+        EXPECT_EQ(request.clip()->name(), "chanson d'été.mp3");
+        EXPECT_NEAR(request.clip()->length(), 0.5, kOneFrame);
+    }
+}
+
+TEST(AudioClipRequest, FailuresCompleteWithAnErrorAndNoClip) {
+    TempDir dir;
+    for (const std::string& address : {"file://" + (dir.path() / "gone.mp3").string(),
+                                       std::string("http://example.com/song.mp3"), std::string("file://")}) {
+        AudioClipRequest request(address, kOutput);
+        WaitUntilDone(request);
+        ASSERT_TRUE(request.isDone()) << address;
+        EXPECT_FALSE(request.clip()) << address;
+        EXPECT_FALSE(request.error().empty()) << address;
+    }
+}
+
+TEST(AudioClipRequest, DroppingARunningRequestCancelsIt) {
+    TempDir dir;
+    const fs::path path = dir.path() / "long.flac";
+    test::WriteToneFile(path, test::kFlac, 60.0, 2);
+    const auto start = std::chrono::steady_clock::now();
+    { AudioClipRequest request("file://" + path.string(), kOutput); }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(AudioAddressPath, TakesFileAddressesAndPlainPathsOnly) {
+    EXPECT_EQ(AudioAddressPath("file:///sd card/a b.mp3"), "/sd card/a b.mp3");
+    EXPECT_EQ(AudioAddressPath("/plain/path.ogg"), "/plain/path.ogg");
+    EXPECT_EQ(AudioAddressPath("relative/x.wav"), "relative/x.wav");
+    EXPECT_EQ(AudioAddressPath("/odd/name://x.wav"), "/odd/name://x.wav");
+    EXPECT_EQ(AudioAddressPath("https://host/x.mp3"), "");
+    EXPECT_EQ(AudioAddressPath("concat://a|b"), "");
+}
+
+}  // namespace
+}  // namespace pulsereel
