@@ -26,6 +26,7 @@ Engine::~Engine() {
     DestroySceneObjects(*scenes_.active_);
     DestroySceneObjects(scenes_.persistent_);
     DestroySceneObjects(scenes_.templates_);
+    while (!services_.empty()) services_.pop_back();
     current_ = nullptr;
 }
 

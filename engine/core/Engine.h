@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/HostMessages.h"
@@ -80,6 +82,11 @@ public:
     /// A step that engine parts (audio, animators, cameras, recorder) run every frame.
     SystemId AddSystem(FramePhase phase, std::function<void()> step);
     void RemoveSystem(SystemId id);
+
+    /// The engine's one T (audio, rendering...), made on first use as T(Engine&) and
+    /// ended, in reverse order of making, after every object.
+    template <class T>
+    T& Service();
 
     /// Delivers OnApplicationPause / OnApplicationFocus to every live component.
     void SetApplicationPaused(bool paused);
@@ -145,7 +152,18 @@ private:
     std::vector<System> systems_;
     SystemId nextSystemId_ = 1;
     bool inFrame_ = false;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };
+
+template <class T>
+T& Engine::Service() {
+    for (auto& [type, service] : services_)
+        if (type == std::type_index(typeid(T))) return *static_cast<T*>(service.get());
+    auto made = std::make_shared<T>(*this);
+    T& service = *made;
+    services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    return service;
+}
 
 /// Ends the object at the end of the frame (a GameObject with all it holds).
 void Destroy(Object* object);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/EngineTypes.h"
 
 namespace pulsereel {
 namespace {
@@ -78,6 +79,7 @@ void Assets::Register(const std::type_info& type, std::vector<std::string> exten
 }
 
 std::shared_ptr<void> Assets::LoadAny(const std::type_info& type, std::string_view path) {
+    RegisterEngineTypes();
     AssetDatabase& db = Database();
     const std::string key(path);
     if (!IsSafeContentPath(path)) throw DataError("'" + key + "' is not a path inside the content folder");
@@ -93,6 +95,7 @@ std::shared_ptr<void> Assets::LoadAny(const std::type_info& type, std::string_vi
 }
 
 std::shared_ptr<void> Assets::FindResource(const std::type_info& type, std::string_view path) {
+    RegisterEngineTypes();
     AssetDatabase& db = Database();
     const auto loader = db.loaders.find(type);
     if (loader == db.loaders.end() || !IsSafeContentPath(path)) return nullptr;

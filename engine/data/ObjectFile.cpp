@@ -7,15 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
+#include "engine/data/EngineTypes.h"
 
 namespace pulsereel {
 namespace {
-
-void DescribeTransform(FieldList<Transform>& f) {
-    f.Field("localPosition", &Transform::localPosition);
-    f.Field("localRotation", &Transform::localRotation);
-    f.Field("localScale", &Transform::localScale);
-}
 
 const nlohmann::json* Member(const nlohmann::json& entry, const char* key) {
     const auto it = entry.find(key);
@@ -56,21 +51,8 @@ void LoadFields(const ComponentType& type, Component& component, const nlohmann:
 
 }  // namespace
 
-void RegisterEngineComponents() {
-    static const bool registered = [] {
-        const ComponentType& transform = ComponentTypes::Register<Transform>("Transform");  // fields added here
-        static std::vector<FieldInfo> fields;
-        FieldList<Transform> list(fields);
-        DescribeTransform(list);
-        static const RecordType record{"Transform", fields};
-        SetComponentFields(transform, &record, [](Component& c) -> void* { return static_cast<Transform*>(&c); });
-        return true;
-    }();
-    (void)registered;
-}
-
 std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Scene& scene, const std::string& origin) {
-    RegisterEngineComponents();
+    RegisterEngineTypes();
     Engine& engine = Engine::Current();
     std::vector<Handle<GameObject>> roots;
     std::map<std::int64_t, Object*> byId;
@@ -215,7 +197,7 @@ SceneBuilder SceneFileBuilder(const std::string& sceneName) {
 }
 
 nlohmann::json SaveObjects(const std::vector<GameObject*>& roots) {
-    RegisterEngineComponents();
+    RegisterEngineTypes();
     std::map<const Object*, std::int64_t> ids;
     std::vector<GameObject*> order;
     std::function<void(GameObject&)> number = [&](GameObject& object) {

@@ -50,7 +50,4 @@ SceneBuilder SceneFileBuilder(const std::string& sceneName);
 /// while debugging and for tests' round trips.
 nlohmann::json SaveObjects(const std::vector<GameObject*>& roots);
 
-/// Registers the engine's own component types with their fields (idempotent).
-void RegisterEngineComponents();
-
 }  // namespace pulsereel

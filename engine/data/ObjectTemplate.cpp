@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
+#include "engine/data/EngineTypes.h"
 #include "engine/data/ObjectFile.h"
 
 namespace pulsereel {
@@ -69,7 +70,7 @@ GameObject& CopyTree(GameObject& original, Transform* parent, Scene& scene, Copy
 }  // namespace
 
 Handle<GameObject> Instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
-    RegisterEngineComponents();
+    RegisterEngineTypes();
     Engine& engine = Engine::Current();
     engine.BeginAwakeBatch();
     CopyPlan plan;
@@ -90,17 +91,6 @@ Handle<GameObject> Instantiate(GameObject& original, Vector3 position, Quaternio
 
 Handle<GameObject> Instantiate(ObjectTemplate& original, Vector3 position, Quaternion rotation, Transform* parent) {
     return Instantiate(original.Root(), position, rotation, parent);
-}
-
-void RegisterObjectTemplateLoader() {
-    static const bool registered = [] {
-        Assets::RegisterLoader<ObjectTemplate>({".prefab"}, [](const std::filesystem::path& file) {
-            const std::string name = file.stem().string();
-            return std::make_shared<ObjectTemplate>(ReadObjectFile(file, file.filename().string()), name);
-        });
-        return true;
-    }();
-    (void)registered;
 }
 
 }  // namespace pulsereel

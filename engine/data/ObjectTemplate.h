@@ -47,7 +47,4 @@ Handle<GameObject> Instantiate(GameObject& original, Vector3 position = {}, Quat
 Handle<GameObject> Instantiate(ObjectTemplate& original, Vector3 position = {},
                                Quaternion rotation = Quaternion::Identity(), Transform* parent = nullptr);
 
-/// Registers the ".prefab" asset loader (idempotent).
-void RegisterObjectTemplateLoader();
-
 }  // namespace pulsereel

@@ -1,10 +1,12 @@
 #include "module/effects/EffectTypes.h"
 
+#include "module/effects/AudioSpectrum.h"
 #include "module/effects/TransformEffects.h"
 
 namespace pulsereel {
 
 void RegisterEffectComponents() {
+    RegisterComponent<AudioSpectrum>("AudioSpectrum");
     RegisterComponent<AudioSyncWithGivenAxis>("AudioSyncWithGivenAxis");
     RegisterComponent<AudioSyncWithGivenPos>("AudioSyncWithGivenPos");
     RegisterComponent<AudioSyncWithRotation>("AudioSyncWithRotation");

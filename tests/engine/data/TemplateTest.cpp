@@ -28,7 +28,6 @@ protected:
     test::TempDir content;
     void SetUp() override {
         test::RegisterFixtureTypes();
-        RegisterObjectTemplateLoader();
         content.Write("prefabs/Hearts.prefab", kTemplate);
         content.Write("prefabs/Two.prefab", R"({"objects": [{"id": 1}, {"id": 2}]})");
         content.Write("resources/TextJson/ParticleJsonOnLoad.json", R"({"list": []})");

@@ -1,0 +1,12 @@
+#pragma once
+// Where the engine's own component types and asset loaders are registered, so
+// scene files, prefabs and copies can name them. Module types register
+// themselves in the module.
+
+namespace pulsereel {
+
+/// Registers Transform's fields, the engine's components and the loaders for
+/// prefabs, audio clips and mixers. Idempotent; the loaders call it first.
+void RegisterEngineTypes();
+
+}  // namespace pulsereel

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioRuntime.h"
+#include "engine/audio/AudioSource.h"
+#include "module/effects/AudioSpectrum.h"
+#include "tests/support/EngineTest.h"
+
+namespace pulsereel {
+namespace {
+
+class AudioSpectrumTest : public test::EngineTest {
+protected:
+    AudioMixerPtr mixer = MakeMusicMixer();
+
+    void SetUp() override {
+        AudioSpectrum::spectrumValue = 0;
+        engine.scenes().SetSceneList({"SplashScreen", "_PreviewScreen", "_ExportScene"});
+    }
+    void TearDown() override { AudioSpectrum::spectrumValue = 0; }
+
+    /// A song of constant level routed through the mixer's music group, and a sampler.
+    Handle<AudioSpectrum> Screen(const char* scene, float level, float gain, bool shouldPlayAudio = false) {
+        engine.scenes().SetBuilder(scene, [=, this](Scene&) {
+            auto song = GameObject::Create("song")->AddComponent<AudioSource>();
+            const AudioFormat format;
+            song->clip = std::make_shared<AudioClip>("level", std::vector<float>(format.sampleRate * 2 * 10, level), 2,
+                                                     format.sampleRate);
+            song->outputAudioMixer = mixer;
+            song->outputGroup = "Music";
+            song->playOnAwake = true;
+            auto sampler = GameObject::Create("sampler")->AddComponent<AudioSpectrum>();
+            sampler->masterMixer = mixer;
+            sampler->specturmMultipler = gain;
+            sampler->shouldPlayAudio = shouldPlayAudio;
+        });
+        engine.scenes().LoadScene(scene);
+        return FindObjectOfType<AudioSpectrum>();
+    }
+    float MusicVolume() const {
+        float db = 1234;
+        mixer->GetFloat("musicVol", db);
+        return db;
+    }
+};
+
+TEST_F(AudioSpectrumTest, PublishesTheLowestBandTimesTheGain) {
+    auto sampler = Screen("_PreviewScreen", 0.5f, 40);
+    engine.RunFrames(10);
+    ASSERT_EQ(sampler->m_AudioSpectrum.size(), 128u);
+    EXPECT_NEAR(sampler->m_AudioSpectrum[0], 0.5f, 1e-4);
+    EXPECT_FLOAT_EQ(AudioSpectrum::spectrumValue, sampler->m_AudioSpectrum[0] * 40);
+}
+
+struct VolumeCase {
+    const char* scene;
+    bool shouldPlayAudio;
+    float volumeAfterStart;  // musicVol in dB, starting from -10
+};
+
+class VolumeRule : public AudioSpectrumTest, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(VolumeRule, SceneNumberSetsTheMusicVolumeOnTheFirstFrame) {
+    mixer->SetFloat("musicVol", -10);
+    Screen(GetParam().scene, 0.5f, 1, GetParam().shouldPlayAudio);
+    engine.RunFrames(5);
+    EXPECT_FLOAT_EQ(MusicVolume(), GetParam().volumeAfterStart);
+    const bool audible = GetParam().volumeAfterStart > -80;
+    EXPECT_EQ(AudioSpectrum::spectrumValue > 0.01f, audible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sampler, VolumeRule,
+                         ::testing::Values(VolumeCase{"SplashScreen", false, -10}, VolumeCase{"_PreviewScreen", false, 0},
+                                           VolumeCase{"_ExportScene", false, -80}, VolumeCase{"_ExportScene", true, -10}));
+
+TEST_F(AudioSpectrumTest, ZeroGainKeepsTheValueAtZero) {
+    Screen("_PreviewScreen", 0.9f, 0);
+    engine.RunFrames(5);
+    EXPECT_EQ(AudioSpectrum::spectrumValue, 0.0f);
+}
+
+TEST_F(AudioSpectrumTest, MissingMixerLeavesTheVolumeAloneAndSamplingRuns) {
+    auto sampler = Screen("_ExportScene", 0.5f, 2);
+    sampler->masterMixer = nullptr;
+    mixer->SetFloat("musicVol", 0);
+    engine.RunFrames(5);  // Start ran in the first of these frames without a mixer
+    EXPECT_FLOAT_EQ(MusicVolume(), 0);
+    EXPECT_NEAR(AudioSpectrum::spectrumValue, 1.0f, 1e-3);
+}
+
+TEST_F(AudioSpectrumTest, ValueSurvivesASceneChangeUntilTheNextSamplerRefreshesIt) {
+    Screen("_PreviewScreen", 0.5f, 2);
+    engine.RunFrames(5);
+    const float last = AudioSpectrum::spectrumValue;
+    engine.scenes().SetBuilder("SplashScreen", [](Scene&) {});
+    engine.scenes().LoadScene("SplashScreen");
+    engine.RunFrames(3);
+    EXPECT_EQ(AudioSpectrum::spectrumValue, last);
+}
+
+}  // namespace
+}  // namespace pulsereel
