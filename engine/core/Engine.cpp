@@ -15,6 +15,7 @@ Engine::Engine(EngineSettings settings)
     : settings_(settings), random_(settings.randomSeed), routines_(time_), scenes_(*this) {
     if (current_ != nullptr) throw std::logic_error("only one engine may run at a time");
     current_ = this;
+    ComponentTypes::Register<Transform>("Transform");
     time_.mode = settings.clockMode;
     time_.frameRate = settings.frameRate;
     screen_.width = settings.screenWidth;
@@ -24,6 +25,7 @@ Engine::Engine(EngineSettings settings)
 Engine::~Engine() {
     DestroySceneObjects(*scenes_.active_);
     DestroySceneObjects(scenes_.persistent_);
+    DestroySceneObjects(scenes_.templates_);
     current_ = nullptr;
 }
 
@@ -166,7 +168,7 @@ void Engine::OnComponentAttached(Component& component) {
         b->updateSlot_ = behaviours_.size();
         behaviours_.push_back(b);
     }
-    if (component.gameObject().activeInHierarchy()) Awaken(component);
+    if (component.gameObject().activeInHierarchy() && !component.gameObject().scene().dormant()) Awaken(component);
 }
 
 void Engine::BeginAwakeBatch() { ++awakeBatchDepth_; }
@@ -212,6 +214,7 @@ void Engine::Disable(Behaviour& b) {
 }
 
 void Engine::ActivationChanged(GameObject& object, bool nowActive) {
+    if (object.scene().dormant()) return;
     const ObjectId objectId = object.id();
     // By index: callbacks may add components.
     for (std::size_t i = 0; i < object.components_.size() && Object::Find(objectId) != nullptr; ++i) {

@@ -12,18 +12,19 @@ GameObject::~GameObject() = default;
 Handle<GameObject> GameObject::Create(std::string name, Transform* parent) {
     Engine& engine = Engine::Current();
     Scene& scene = parent != nullptr ? parent->gameObject().scene() : engine.scenes().ActiveScene();
+    Handle<GameObject> created = CreateInScene(scene, std::move(name));
+    if (parent != nullptr) created->transform().SetParent(parent, false);
+    return created;
+}
+
+Handle<GameObject> GameObject::CreateInScene(Scene& scene, std::string name) {
+    Engine& engine = Engine::Current();
     GameObject& object = engine.AddGameObject(std::unique_ptr<GameObject>(new GameObject(std::move(name), scene)));
     auto transform = std::make_unique<Transform>();
     object.transform_ = transform.get();
     object.components_.push_back(std::move(transform));
     object.AttachComponent(*object.transform_, FindComponentType(typeid(Transform)));
-    if (parent != nullptr) {
-        object.transform_->parent_ = parent;
-        parent->children_.push_back(object.transform_);
-        object.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
-    } else {
-        scene.roots_.push_back(&object);
-    }
+    scene.roots_.push_back(&object);
     return Handle<GameObject>(&object);
 }
 

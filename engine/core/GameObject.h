@@ -22,6 +22,8 @@ class GameObject final : public Object {
 public:
     /// A new active root object in the active scene (or under `parent`).
     static Handle<GameObject> Create(std::string name = "GameObject", Transform* parent = nullptr);
+    /// A new active root object in the given scene.
+    static Handle<GameObject> CreateInScene(Scene& scene, std::string name);
     /// The first active object, in hierarchy order over the loaded scenes, with this
     /// name; "a/b" names a path from a root. Null when there is none.
     static Handle<GameObject> Find(std::string_view nameOrPath);

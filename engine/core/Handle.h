@@ -45,6 +45,8 @@ public:
         return mine == theirs;
     }
 
+    bool operator==(const T* other) const { return Get() == other; }
+
     /// The same object seen as another type, or null when it is not one.
     template <class U>
     Handle<U> As() const {

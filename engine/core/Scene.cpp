@@ -12,7 +12,9 @@ std::vector<Handle<GameObject>> Scene::GetRootGameObjects() const {
     return {roots_.begin(), roots_.end()};
 }
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine), active_(std::make_unique<Scene>("Untitled", -1)) {}
+SceneManager::SceneManager(Engine& engine) : engine_(engine), active_(std::make_unique<Scene>("Untitled", -1)) {
+    templates_.dormant_ = true;
+}
 
 void SceneManager::SetSceneList(std::vector<std::string> names) { list_ = std::move(names); }
 

@@ -22,6 +22,8 @@ public:
     const std::string& name() const { return name_; }
     /// The number in the scene list; -1 for the scene of persistent objects.
     int buildIndex() const { return buildIndex_; }
+    /// A dormant scene holds object templates: its components never wake or run.
+    bool dormant() const { return dormant_; }
     std::vector<Handle<GameObject>> GetRootGameObjects() const;
 
 private:
@@ -31,6 +33,7 @@ private:
     friend class SceneManager;
     std::string name_;
     int buildIndex_;
+    bool dormant_ = false;
     std::vector<GameObject*> roots_;
 };
 
@@ -59,6 +62,8 @@ public:
 
     Scene& ActiveScene() { return *active_; }
     Scene& PersistentScene() { return persistent_; }
+    /// Where object templates live until they are copied into a scene.
+    Scene& TemplateScene() { return templates_; }
 
     /// Switches to the scene at the end of the current frame (at once outside a frame).
     /// An unknown name is logged and changes nothing.
@@ -82,6 +87,7 @@ private:
     std::vector<std::string> list_;
     std::vector<std::pair<std::string, SceneBuilder>> builders_;
     Scene persistent_{std::string(kPersistentSceneName), -1};
+    Scene templates_{"Templates", -1};
     std::unique_ptr<Scene> active_;
     std::vector<PendingLoad> pending_;
 };

@@ -1,0 +1,263 @@
+#include "engine/data/ObjectFile.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/Assets.h"
+
+namespace pulsereel {
+namespace {
+
+void DescribeTransform(FieldList<Transform>& f) {
+    f.Field("localPosition", &Transform::localPosition);
+    f.Field("localRotation", &Transform::localRotation);
+    f.Field("localScale", &Transform::localScale);
+}
+
+const nlohmann::json* Member(const nlohmann::json& entry, const char* key) {
+    const auto it = entry.find(key);
+    return it == entry.end() ? nullptr : &*it;
+}
+
+std::int64_t ReadId(const nlohmann::json& value, const char* what) {
+    if (!value.is_number_integer()) throw DataError(std::string(what) + " must be an integer id");
+    return value.get<std::int64_t>();
+}
+
+struct PendingComponent {
+    Component* component;
+    const ComponentType* type;
+    const nlohmann::json* fields;
+};
+
+struct PendingObject {
+    GameObject* object;
+    std::string label;  // "object 'Name' (id 3)"
+    const nlohmann::json* entry;
+    bool active;
+    std::vector<PendingComponent> components;
+};
+
+void LoadFields(const ComponentType& type, Component& component, const nlohmann::json& fields, const LoadContext& context) {
+    const RecordType* record = ComponentFields(type);
+    if (record == nullptr) {
+        if (!fields.empty()) throw DataError("component " + type.name + " has no fields");
+        return;
+    }
+    try {
+        LoadRecord(*record, ComponentAddress(type, component), fields, context);
+    } catch (const DataError& error) {
+        throw DataError("component " + type.name + ", " + error.what());
+    }
+}
+
+}  // namespace
+
+void RegisterEngineComponents() {
+    static const bool registered = [] {
+        const ComponentType& transform = ComponentTypes::Register<Transform>("Transform");  // fields added here
+        static std::vector<FieldInfo> fields;
+        FieldList<Transform> list(fields);
+        DescribeTransform(list);
+        static const RecordType record{"Transform", fields};
+        SetComponentFields(transform, &record, [](Component& c) -> void* { return static_cast<Transform*>(&c); });
+        return true;
+    }();
+    (void)registered;
+}
+
+std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Scene& scene, const std::string& origin) {
+    RegisterEngineComponents();
+    Engine& engine = Engine::Current();
+    std::vector<Handle<GameObject>> roots;
+    std::map<std::int64_t, Object*> byId;
+    std::vector<PendingObject> pending;
+
+    engine.BeginAwakeBatch();
+    try {
+        if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+            throw DataError("expected an object with an \"objects\" array");
+        const auto& entries = document["objects"];
+        if (entries.size() > kMaximumObjectsPerFile) throw DataError("too many objects");
+
+        for (const auto& entry : entries) {
+            std::string label = "object";
+            try {
+                if (!entry.is_object()) throw DataError("an object entry must be a JSON object");
+                const std::string name = entry.value("name", std::string("GameObject"));
+                const nlohmann::json* id = Member(entry, "id");
+                if (id == nullptr) throw DataError("object '" + name + "' has no id");
+                const std::int64_t objectId = ReadId(*id, "id");
+                label = "object '" + name + "' (id " + std::to_string(objectId) + ")";
+                if (byId.contains(objectId)) throw DataError("the id is used twice");
+
+                Transform* parent = nullptr;
+                if (const nlohmann::json* p = Member(entry, "parent"); p != nullptr && !p->is_null()) {
+                    const auto found = byId.find(ReadId(*p, "parent"));
+                    if (found == byId.end() || dynamic_cast<GameObject*>(found->second) == nullptr)
+                        throw DataError("its parent must be an object listed before it");
+                    parent = &static_cast<GameObject*>(found->second)->transform();
+                }
+                Handle<GameObject> created = GameObject::CreateInScene(scene, name);
+                if (parent != nullptr)
+                    created->transform().SetParent(parent, false);
+                else
+                    roots.push_back(created);
+                byId[objectId] = created.Get();
+
+                PendingObject object{created.Get(), label, &entry, true, {}};
+                if (const nlohmann::json* active = Member(entry, "active")) {
+                    if (!active->is_boolean()) throw DataError("\"active\" must be true or false");
+                    object.active = active->get<bool>();
+                }
+                if (const nlohmann::json* layer = Member(entry, "layer")) {
+                    const std::int32_t value = reflection::ReadInt(*layer);
+                    if (value < 0 || value > 31) throw DataError("layer must be 0 to 31");
+                    created->layer = value;
+                }
+                for (const auto& [key, value] : entry.items())
+                    if (key != "id" && key != "name" && key != "parent" && key != "active" && key != "layer" &&
+                        key != "transform" && key != "components")
+                        throw DataError("unknown key '" + key + "'");
+
+                if (const nlohmann::json* components = Member(entry, "components")) {
+                    if (!components->is_array() || components->size() > kMaximumComponentsPerObject)
+                        throw DataError("\"components\" must be an array of at most " +
+                                        std::to_string(kMaximumComponentsPerObject));
+                    for (const auto& c : *components) {
+                        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                            throw DataError("a component needs a \"type\" name");
+                        const std::string typeName = c["type"].get<std::string>();
+                        const ComponentType* type = ComponentTypes::Find(typeName);
+                        if (type == nullptr || typeName == "Transform")
+                            throw DataError("unknown component type '" + typeName + "'");
+                        for (const auto& [key, value] : c.items())
+                            if (key != "type" && key != "id" && key != "enabled" && key != "fields")
+                                throw DataError("component " + typeName + ": unknown key '" + key + "'");
+                        Handle<Component> added = created->AddComponent(type->create());
+                        if (const nlohmann::json* cid = Member(c, "id")) {
+                            const std::int64_t componentId = ReadId(*cid, "component id");
+                            if (byId.contains(componentId)) throw DataError("component id used twice");
+                            byId[componentId] = added.Get();
+                        }
+                        if (const nlohmann::json* enabled = Member(c, "enabled")) {
+                            auto* behaviour = dynamic_cast<Behaviour*>(added.Get());
+                            if (!enabled->is_boolean() || behaviour == nullptr)
+                                throw DataError("component " + typeName + ": \"enabled\" must be true or false on a behaviour");
+                            behaviour->SetEnabled(enabled->get<bool>());
+                        }
+                        object.components.push_back({added.Get(), type, Member(c, "fields")});
+                    }
+                }
+                pending.push_back(std::move(object));
+            } catch (const std::exception& error) {
+                throw DataError(label + ": " + error.what());
+            }
+        }
+
+        LoadContext context;
+        context.resolve = [&byId](const nlohmann::json& reference) -> Object* {
+            const auto found = byId.find(ReadId(reference, "a reference"));
+            if (found == byId.end()) throw DataError("no object or component has id " + reference.dump());
+            return found->second;
+        };
+        const ComponentType& transformType = *ComponentTypes::Find("Transform");
+        for (PendingObject& object : pending) {
+            try {
+                if (const nlohmann::json* transform = Member(*object.entry, "transform"))
+                    LoadFields(transformType, object.object->transform(), *transform, context);
+                for (PendingComponent& c : object.components)
+                    if (c.fields != nullptr) LoadFields(*c.type, *c.component, *c.fields, context);
+            } catch (const std::exception& error) {
+                throw DataError(object.label + ", " + error.what());
+            }
+        }
+        for (PendingObject& object : pending) object.object->SetActive(object.active);
+    } catch (const std::exception& error) {
+        for (Handle<GameObject>& root : roots) DestroyImmediate(root);
+        engine.EndAwakeBatch();
+        throw DataError(origin + ": " + error.what());
+    }
+    engine.EndAwakeBatch();
+    return roots;
+}
+
+nlohmann::json ParseObjectFile(std::string_view text, const std::string& origin) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& error) {
+        throw DataError(origin + ": " + error.what());
+    }
+}
+
+nlohmann::json ReadObjectFile(const std::filesystem::path& file, const std::string& origin) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) throw DataError(origin + ": cannot read: " + error.message());
+    if (size > kMaximumObjectFileBytes) throw DataError(origin + ": file too large");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) throw DataError(origin + ": cannot read");
+    return ParseObjectFile(text.str(), origin);
+}
+
+void LoadSceneFile(const std::filesystem::path& file) {
+    const std::string origin = file.filename().string();
+    BuildObjects(ReadObjectFile(file, origin), Engine::Current().scenes().ActiveScene(), origin);
+}
+
+SceneBuilder SceneFileBuilder(const std::string& sceneName) {
+    return [sceneName](Scene&) { LoadSceneFile(Assets::ContentRoot() / "scenes" / (sceneName + ".scene")); };
+}
+
+nlohmann::json SaveObjects(const std::vector<GameObject*>& roots) {
+    RegisterEngineComponents();
+    std::map<const Object*, std::int64_t> ids;
+    std::vector<GameObject*> order;
+    std::function<void(GameObject&)> number = [&](GameObject& object) {
+        ids[&object] = static_cast<std::int64_t>(ids.size()) + 1;
+        order.push_back(&object);
+        for (const auto& component : object.components()) ids[component.get()] = static_cast<std::int64_t>(ids.size()) + 1;
+        for (Transform* child : object.transform().children()) number(child->gameObject());
+    };
+    for (GameObject* root : roots) number(*root);
+
+    SaveContext context;
+    context.reference = [&ids](const Object* target) -> nlohmann::json {
+        const auto found = ids.find(target);
+        return found == ids.end() ? nlohmann::json() : nlohmann::json(found->second);
+    };
+    const ComponentType& transformType = *ComponentTypes::Find("Transform");
+    nlohmann::json objects = nlohmann::json::array();
+    for (GameObject* object : order) {
+        nlohmann::json entry;
+        entry["id"] = ids[object];
+        entry["name"] = object->name;
+        const Transform* parent = object->transform().parent();
+        entry["parent"] = parent != nullptr && ids.contains(&parent->gameObject()) ? nlohmann::json(ids[&parent->gameObject()])
+                                                                                 : nlohmann::json();
+        entry["active"] = object->activeSelf();
+        entry["layer"] = object->layer;
+        entry["transform"] = SaveRecord(*ComponentFields(transformType), &object->transform(), context);
+        nlohmann::json components = nlohmann::json::array();
+        for (std::size_t i = 1; i < object->components().size(); ++i) {
+            Component& component = *object->components()[i];
+            nlohmann::json c;
+            c["type"] = component.type() != nullptr ? component.type()->name : ReadableTypeName(typeid(component));
+            c["id"] = ids[&component];
+            if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) c["enabled"] = behaviour->enabled();
+            if (const RecordType* fields = component.type() != nullptr ? ComponentFields(*component.type()) : nullptr)
+                c["fields"] = SaveRecord(*fields, ComponentAddress(*component.type(), component), context);
+            components.push_back(std::move(c));
+        }
+        entry["components"] = std::move(components);
+        objects.push_back(std::move(entry));
+    }
+    return {{"objects", std::move(objects)}};
+}
+
+}  // namespace pulsereel

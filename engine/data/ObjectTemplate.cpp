@@ -1,0 +1,106 @@
+#include "engine/data/ObjectTemplate.h"
+
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/Assets.h"
+#include "engine/data/ObjectFile.h"
+
+namespace pulsereel {
+
+ObjectTemplate::ObjectTemplate(nlohmann::json document, std::string name)
+    : document_(std::move(document)), name_(std::move(name)) {
+    Build();
+}
+
+ObjectTemplate::~ObjectTemplate() {
+    if (Engine::HasCurrent()) DestroyImmediate(root_);
+}
+
+void ObjectTemplate::Build() {
+    std::vector<Handle<GameObject>> roots =
+        BuildObjects(document_, Engine::Current().scenes().TemplateScene(), name_);
+    if (roots.size() != 1) {
+        for (auto& root : roots) DestroyImmediate(root);
+        throw DataError(name_ + ": a prefab has exactly one root object, this one has " + std::to_string(roots.size()));
+    }
+    root_ = roots.front();
+}
+
+GameObject& ObjectTemplate::Root() {
+    if (!root_) Build();
+    return *root_;
+}
+
+namespace {
+
+struct CopyPlan {
+    std::unordered_map<const Object*, Object*> remap;
+    std::vector<std::pair<Component*, Component*>> components;  // original, copy
+    std::vector<std::pair<GameObject*, GameObject*>> objects;
+};
+
+GameObject& CopyTree(GameObject& original, Transform* parent, Scene& scene, CopyPlan& plan) {
+    Handle<GameObject> copy = parent != nullptr ? GameObject::Create(original.name, parent)
+                                                : GameObject::CreateInScene(scene, original.name);
+    copy->layer = original.layer;
+    plan.remap[&original] = copy.Get();
+    plan.remap[&original.transform()] = &copy->transform();
+    plan.objects.emplace_back(&original, copy.Get());
+    plan.components.emplace_back(&original.transform(), &copy->transform());
+    for (std::size_t i = 1; i < original.components().size(); ++i) {
+        Component& component = *original.components()[i];
+        const ComponentType* type = component.type();
+        if (type == nullptr) {
+            Log::Warning("'" + original.name + "': a " + ReadableTypeName(typeid(component)) +
+                         " is not a registered type and is not copied");
+            continue;
+        }
+        Handle<Component> added = copy->AddComponent(type->create());
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) static_cast<Behaviour&>(*added).SetEnabled(behaviour->enabled());
+        plan.remap[&component] = added.Get();
+        plan.components.emplace_back(&component, added.Get());
+    }
+    for (Transform* child : original.transform().children()) CopyTree(child->gameObject(), &copy->transform(), scene, plan);
+    return *copy;
+}
+
+}  // namespace
+
+Handle<GameObject> Instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+    RegisterEngineComponents();
+    Engine& engine = Engine::Current();
+    engine.BeginAwakeBatch();
+    CopyPlan plan;
+    GameObject& root = CopyTree(original, nullptr, engine.scenes().ActiveScene(), plan);
+    const CopyContext context{&plan.remap};
+    for (auto& [from, to] : plan.components)
+        if (const ComponentType* type = from->type(); type != nullptr)
+            if (const RecordType* fields = ComponentFields(*type))
+                CopyRecord(*fields, ComponentAddress(*type, *to), ComponentAddress(*type, *from), context);
+    root.transform().localPosition = position;
+    root.transform().localRotation = rotation;
+    for (auto& [from, to] : plan.objects) to->SetActive(from->activeSelf());
+    if (parent != nullptr) root.transform().SetParent(parent, true);
+    Handle<GameObject> result(&root);
+    engine.EndAwakeBatch();
+    return result;
+}
+
+Handle<GameObject> Instantiate(ObjectTemplate& original, Vector3 position, Quaternion rotation, Transform* parent) {
+    return Instantiate(original.Root(), position, rotation, parent);
+}
+
+void RegisterObjectTemplateLoader() {
+    static const bool registered = [] {
+        Assets::RegisterLoader<ObjectTemplate>({".prefab"}, [](const std::filesystem::path& file) {
+            const std::string name = file.stem().string();
+            return std::make_shared<ObjectTemplate>(ReadObjectFile(file, file.filename().string()), name);
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace pulsereel

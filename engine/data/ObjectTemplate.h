@@ -1,0 +1,53 @@
+#pragma once
+// Object templates (prefabs): an object tree kept out of every scene, from which
+// copies are made. A template is an asset (".prefab" files under content/, or a
+// prefab inside an asset bundle); its objects live in the engine's dormant
+// template scene, where nothing wakes or runs.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace pulsereel {
+
+class ObjectTemplate {
+public:
+    /// Builds the template now; throws DataError when the document is not a prefab
+    /// with exactly one root object.
+    ObjectTemplate(nlohmann::json document, std::string name);
+    ~ObjectTemplate();
+    ObjectTemplate(const ObjectTemplate&) = delete;
+    ObjectTemplate& operator=(const ObjectTemplate&) = delete;
+
+    const std::string& name() const { return name_; }
+    /// The template's root object; rebuilt from the document if an earlier engine
+    /// (a previous test, say) held it.
+    GameObject& Root();
+
+private:
+    void Build();
+
+    nlohmann::json document_;
+    std::string name_;
+    Handle<GameObject> root_;
+};
+
+using ObjectTemplatePtr = std::shared_ptr<ObjectTemplate>;
+
+/// Copies an object tree into the active scene: the copy's root at the given
+/// world position and rotation, then made a child of `parent` (kept in place).
+/// References inside the copied tree point to the copies, references outside it
+/// stay. Every object exists, with every field copied, before the first Awake;
+/// Start runs on the copies' first frame.
+Handle<GameObject> Instantiate(GameObject& original, Vector3 position = {}, Quaternion rotation = Quaternion::Identity(),
+                               Transform* parent = nullptr);
+Handle<GameObject> Instantiate(ObjectTemplate& original, Vector3 position = {},
+                               Quaternion rotation = Quaternion::Identity(), Transform* parent = nullptr);
+
+/// Registers the ".prefab" asset loader (idempotent).
+void RegisterObjectTemplateLoader();
+
+}  // namespace pulsereel
