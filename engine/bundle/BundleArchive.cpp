@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -110,13 +111,22 @@ private:
 
 bool CheckAgainstManifest(const BundleManifest& manifest, const EntryMap& entries, const BundleLimits& limits,
                           std::string& error) {
-    auto missing = [&](const BundleItem& item) {
-        if (entries.contains(item.path)) return false;
-        error = "manifest names missing entry " + Quoted(item.path);
-        return true;
-    };
-    for (const auto* list : {&manifest.prefabs, &manifest.materials, &manifest.textures})
-        if (std::any_of(list->begin(), list->end(), missing)) return false;
+    std::set<std::string_view> named{kManifestEntryPath};
+    for (const auto* list : {&manifest.prefabs, &manifest.materials, &manifest.textures}) {
+        for (const BundleItem& item : *list) {
+            if (!entries.contains(item.path)) {
+                error = "manifest names missing entry " + Quoted(item.path);
+                return false;
+            }
+            named.insert(item.path);
+        }
+    }
+    for (const auto& entry : entries) {
+        if (!named.contains(entry.first)) {
+            error = "entry " + Quoted(entry.first) + " is not named by the manifest";
+            return false;
+        }
+    }
     for (const BundleItem& texture : manifest.textures) {
         std::optional<PngSize> size = ReadPngSize(entries.find(texture.path)->second);
         if (!size) {
@@ -127,17 +137,6 @@ bool CheckAgainstManifest(const BundleManifest& manifest, const EntryMap& entrie
             error = "texture " + Quoted(texture.path) + " is " + std::to_string(size->width) + "x" +
                     std::to_string(size->height) + ", beyond " + std::to_string(limits.maxTextureSide) +
                     " pixels a side";
-            return false;
-        }
-    }
-    for (const auto& [path, bytes] : entries) {
-        if (path == kManifestEntryPath) continue;
-        bool named = false;
-        for (const auto* list : {&manifest.prefabs, &manifest.materials, &manifest.textures})
-            named = named || std::any_of(list->begin(), list->end(),
-                                         [&](const BundleItem& item) { return item.path == path; });
-        if (!named) {
-            error = "entry " + Quoted(path) + " is not named by the manifest";
             return false;
         }
     }

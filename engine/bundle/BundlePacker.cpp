@@ -153,9 +153,13 @@ bool WriteBundleFile(const BundleSource& source, const fs::path& output, std::st
 }
 
 std::optional<BundleSource> ReadBundleSource(const fs::path& folder, std::string& error) {
+    std::error_code code;
+    if (!fs::is_directory(folder, code)) {
+        error = folder.string() + " is not a folder";
+        return std::nullopt;
+    }
     BundleManifest manifest;
     fs::path manifestPath = folder / std::string(kManifestEntryPath);
-    std::error_code code;
     if (fs::exists(manifestPath, code)) {
         std::optional<std::string> text = ReadWholeFile(manifestPath, error);
         std::optional<BundleManifest> parsed = text ? BundleManifest::Parse(*text, error) : std::nullopt;

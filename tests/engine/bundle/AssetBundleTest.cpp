@@ -5,6 +5,7 @@
 
 #include "engine/bundle/AssetBundle.h"
 #include "tests/engine/bundle/BundleFixtures.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/LogCapture.h"
 
 namespace pulsereel {
@@ -54,7 +55,7 @@ class AssetBundleTest : public ::testing::Test {
 protected:
     std::shared_ptr<AssetBundle> Open() {
         std::string error;
-        std::filesystem::path path = folder.Path() / "Fireworks.bundle";
+        std::filesystem::path path = folder.path() / "Fireworks.bundle";
         EXPECT_TRUE(WriteBundleFile(test::SampleSource(), path, error)) << error;
         AssetBundleCreateRequest request = AssetBundle::LoadFromFileAsync(path);
         test::PollFrames(request);
@@ -63,7 +64,7 @@ protected:
         return request.result();
     }
 
-    test::TempFolder folder;
+    test::TempDir folder;
     test::LogCapture log;
 };
 

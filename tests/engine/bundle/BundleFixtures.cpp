@@ -1,8 +1,6 @@
 #include "tests/engine/bundle/BundleFixtures.h"
 
-#include <fstream>
 #include <memory>
-#include <random>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -84,24 +82,6 @@ std::vector<RawEntry> SampleEntries() {
     add(source.textures, manifest.textures);
     entries.front() = {std::string(kManifestEntryPath), manifest.ToJson()};
     return entries;
-}
-
-TempFolder::TempFolder() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() / ("pulsereel-bundle-" + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path TempFolder::Write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::path file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
 }
 
 }  // namespace pulsereel::test

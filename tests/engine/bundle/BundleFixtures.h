@@ -1,10 +1,9 @@
 #pragma once
 // Builders for bundle tests: raw zip archives of any shape (hostile ones
-// included), PNG headers of a given size, a sample source and temp files.
+// included), PNG headers of a given size, a sample source, frame polling.
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,22 +32,6 @@ BundleSource SampleSource();
 
 /// The sample's files as raw entries (manifest first), to be altered by a test.
 std::vector<RawEntry> SampleEntries();
-
-/// A folder under the system temp folder, removed with its contents at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    /// Writes `bytes` to a file in the folder and returns its path.
-    std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
 
 /// Polls once per simulated frame (1 ms apart) until done; returns the frames
 /// waited. Gives up after about ten seconds so a stuck worker fails the test.

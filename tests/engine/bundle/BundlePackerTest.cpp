@@ -2,6 +2,7 @@
 
 #include "engine/bundle/BundlePacker.h"
 #include "tests/engine/bundle/BundleFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace pulsereel {
 namespace {
@@ -14,21 +15,21 @@ std::shared_ptr<const BundleArchive> PackFolder(const std::filesystem::path& fol
 }
 
 TEST(BundlePacker, PacksAFolderByItsManifest) {
-    test::TempFolder folder;
+    test::TempDir folder;
     std::vector<test::RawEntry> entries = test::SampleEntries();
     for (const test::RawEntry& entry : entries) folder.Write("source/" + entry.path, entry.bytes);
     std::string error;
     std::shared_ptr<const BundleArchive> archive =
-        PackFolder(folder.Path() / "source", folder.Path() / "out.bundle", error);
+        PackFolder(folder.path() / "source", folder.path() / "out.bundle", error);
     ASSERT_TRUE(archive) << error;
     EXPECT_EQ(archive->Manifest().name, "Fireworks");
     EXPECT_EQ(archive->Materials()[0].name, "Spark");
     EXPECT_EQ(*archive->Entry("textures/spark.png"), test::PngHeader(64, 32));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.bundle.partial"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.bundle.partial"));
 }
 
 TEST(BundlePacker, PacksAFolderWithoutManifestBySubFolders) {
-    test::TempFolder folder;
+    test::TempDir folder;
     folder.Write("Confetti/prefabs/Confetti.json", "{}");
     folder.Write("Confetti/materials/b_Paper.json", R"({"shader":"b"})");
     folder.Write("Confetti/materials/a_Ribbon.json", R"({"shader":"a"})");
@@ -36,7 +37,7 @@ TEST(BundlePacker, PacksAFolderWithoutManifestBySubFolders) {
     folder.Write("Confetti/notes.txt", "not packed");
     std::string error;
     std::shared_ptr<const BundleArchive> archive =
-        PackFolder(folder.Path() / "Confetti/", folder.Path() / "out.bundle", error);
+        PackFolder(folder.path() / "Confetti/", folder.path() / "out.bundle", error);
     ASSERT_TRUE(archive) << error;
     EXPECT_EQ(archive->Manifest().name, "Confetti");
     ASSERT_TRUE(archive->Prefab("Confetti"));
@@ -48,24 +49,31 @@ TEST(BundlePacker, PacksAFolderWithoutManifestBySubFolders) {
 }
 
 TEST(BundlePacker, RefusesManifestsThatReachOutOfTheFolder) {
-    test::TempFolder folder;
+    test::TempDir folder;
     folder.Write("secret.json", "{}");
     folder.Write("source/manifest.json",
                  R"({"format":1,"name":"x","prefabs":[{"name":"s","path":"../secret.json"}]})");
-    std::filesystem::create_symlink(folder.Path() / "secret.json", folder.Path() / "source/link.json");
+    std::filesystem::create_symlink(folder.path() / "secret.json", folder.path() / "source/link.json");
     folder.Write("linked/manifest.json", R"({"format":1,"name":"x","prefabs":[{"name":"s","path":"link.json"}]})");
-    std::filesystem::create_symlink(folder.Path() / "secret.json", folder.Path() / "linked/link.json");
+    std::filesystem::create_symlink(folder.path() / "secret.json", folder.path() / "linked/link.json");
     std::string error;
-    EXPECT_FALSE(ReadBundleSource(folder.Path() / "source", error));
+    EXPECT_FALSE(ReadBundleSource(folder.path() / "source", error));
     EXPECT_NE(error.find("relative path segment"), std::string::npos) << error;
-    EXPECT_FALSE(ReadBundleSource(folder.Path() / "linked", error));
+    EXPECT_FALSE(ReadBundleSource(folder.path() / "linked", error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
-TEST(BundlePacker, FailedWriteLeavesNoFileBehind) {
-    test::TempFolder folder;
+TEST(BundlePacker, RefusesAFolderThatIsNotThere) {
+    test::TempDir folder;
     std::string error;
-    std::filesystem::path out = folder.Path() / "missing-folder" / "out.bundle";
+    EXPECT_FALSE(ReadBundleSource(folder.path() / "missing", error));
+    EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
+}
+
+TEST(BundlePacker, FailedWriteLeavesNoFileBehind) {
+    test::TempDir folder;
+    std::string error;
+    std::filesystem::path out = folder.path() / "missing-folder" / "out.bundle";
     EXPECT_FALSE(WriteBundleFile(test::SampleSource(), out, error));
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;

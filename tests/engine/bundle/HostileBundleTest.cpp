@@ -4,6 +4,7 @@
 
 #include "engine/bundle/AssetBundle.h"
 #include "tests/engine/bundle/BundleFixtures.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/LogCapture.h"
 
 namespace pulsereel {
@@ -106,7 +107,7 @@ std::vector<HostileCase> HostileCases() {
 }
 
 TEST(HostileBundle, EachIsRejectedWithALogLine) {
-    test::TempFolder folder;
+    test::TempDir folder;
     for (const HostileCase& c : HostileCases()) {
         test::LogCapture log;
         std::filesystem::path path = folder.Write("hostile.bundle", c.bytes);
@@ -120,7 +121,7 @@ TEST(HostileBundle, EachIsRejectedWithALogLine) {
 }
 
 TEST(HostileBundle, TheValidSampleItselfOpens) {
-    test::TempFolder folder;
+    test::TempDir folder;
     AssetBundleCreateRequest request =
         AssetBundle::LoadFromFileAsync(folder.Write("sample.bundle", test::WriteZip(test::SampleEntries())));
     test::PollFrames(request);
@@ -128,10 +129,10 @@ TEST(HostileBundle, TheValidSampleItselfOpens) {
 }
 
 TEST(HostileBundle, PathsThatAreNotBundleFilesAreRejected) {
-    test::TempFolder folder;
+    test::TempDir folder;
     test::LogCapture log;
-    for (const auto& [path, reason] : {std::pair{folder.Path() / "missing.bundle", "cannot open"},
-                                       std::pair{folder.Path(), "not a regular file"}}) {
+    for (const auto& [path, reason] : {std::pair{folder.path() / "missing.bundle", "cannot open"},
+                                       std::pair{folder.path(), "not a regular file"}}) {
         AssetBundleCreateRequest request = AssetBundle::LoadFromFileAsync(path);
         test::PollFrames(request);
         EXPECT_EQ(request.result(), nullptr);
