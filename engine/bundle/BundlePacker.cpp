@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <system_error>
 
@@ -77,12 +78,14 @@ bool ReadItems(const fs::path& folder, const std::vector<BundleItem>& items, std
     return true;
 }
 
-// The files of one sub-folder with the given extension, by file name.
-std::vector<BundleItem> ScanFolder(const fs::path& folder, const std::string& sub, const std::string& extension) {
+// The files of one sub-folder with one of the given extensions, by file name.
+std::vector<BundleItem> ScanFolder(const fs::path& folder, const std::string& sub,
+                                   std::initializer_list<std::string_view> extensions) {
     std::vector<BundleItem> items;
     std::error_code code;
     for (const fs::directory_entry& file : fs::directory_iterator(folder / sub, code))
-        if (file.is_regular_file() && file.path().extension() == extension)
+        if (file.is_regular_file() &&
+            std::find(extensions.begin(), extensions.end(), file.path().extension().string()) != extensions.end())
             items.push_back({file.path().stem().string(), sub + "/" + file.path().filename().string()});
     std::sort(items.begin(), items.end(), [](const BundleItem& a, const BundleItem& b) { return a.path < b.path; });
     return items;
@@ -169,9 +172,9 @@ std::optional<BundleSource> ReadBundleSource(const fs::path& folder, std::string
         fs::path full = fs::absolute(folder, code).lexically_normal();
         if (!full.has_filename()) full = full.parent_path();
         manifest.name = full.filename().string();
-        manifest.prefabs = ScanFolder(folder, "prefabs", ".json");
-        manifest.materials = ScanFolder(folder, "materials", ".json");
-        manifest.textures = ScanFolder(folder, "textures", ".png");
+        manifest.prefabs = ScanFolder(folder, "prefabs", {".prefab", ".json"});
+        manifest.materials = ScanFolder(folder, "materials", {".mat", ".json"});
+        manifest.textures = ScanFolder(folder, "textures", {".png"});
     }
     BundleSource source{manifest.name, {}, {}, {}};
     if (!ReadItems(folder, manifest.prefabs, source.prefabs, error) ||

@@ -30,8 +30,8 @@ bool WriteBundleFile(const BundleSource& source, const std::filesystem::path& ou
 
 /// Collects a source from a folder. With a manifest.json there, it names the
 /// files (paths relative to the folder, regular files only). Without one, the
-/// folder's name is the bundle's and prefabs/*.json, materials/*.json (in file
-/// name order) and textures/*.png are taken, each named after its file stem.
+/// folder's name is the bundle's and prefabs/*.prefab|json, materials/*.mat|json
+/// (in file name order) and textures/*.png are taken, each named after its stem.
 std::optional<BundleSource> ReadBundleSource(const std::filesystem::path& folder, std::string& error);
 
 }  // namespace pulsereel

@@ -30,9 +30,9 @@ TEST(BundlePacker, PacksAFolderByItsManifest) {
 
 TEST(BundlePacker, PacksAFolderWithoutManifestBySubFolders) {
     test::TempDir folder;
-    folder.Write("Confetti/prefabs/Confetti.json", "{}");
+    folder.Write("Confetti/prefabs/Confetti.prefab", "{}");
     folder.Write("Confetti/materials/b_Paper.json", R"({"shader":"b"})");
-    folder.Write("Confetti/materials/a_Ribbon.json", R"({"shader":"a"})");
+    folder.Write("Confetti/materials/a_Ribbon.mat", R"({"shader":"a"})");
     folder.Write("Confetti/textures/paper.png", test::PngHeader(16, 16));
     folder.Write("Confetti/notes.txt", "not packed");
     std::string error;
