@@ -1,0 +1,74 @@
+#pragma once
+// Work that runs on its own worker thread while the main thread goes on with
+// its frames and checks `isDone()` once a frame. Dropping a pending request
+// asks the work to stop (through its stop token) and waits for it, so no
+// thread ever outlives the request that owns it.
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+namespace pulsereel {
+
+template <class T>
+class AsyncRequest {
+public:
+    /// Returns the outcome; on failure leaves it empty and says why in `error`.
+    using Work = std::function<T(std::stop_token, std::string& error)>;
+
+    explicit AsyncRequest(Work work) : state_(std::make_unique<State>()) {
+        worker_ = std::jthread([state = state_.get(), work = std::move(work)](std::stop_token stop) {
+            // The worker is a thread boundary: nothing may escape it and end the process.
+            try {
+                state->value = work(stop, state->error);
+            } catch (const std::exception& failure) {
+                state->error = failure.what();
+            }
+            state->done.store(true, std::memory_order_release);
+        });
+    }
+
+    /// A request that is done from the start.
+    static AsyncRequest Completed(T value, std::string error = {}) {
+        return AsyncRequest(std::move(value), std::move(error));
+    }
+
+    AsyncRequest(AsyncRequest&&) noexcept = default;
+    AsyncRequest& operator=(AsyncRequest&& other) noexcept {
+        // The old worker must stop before the state it writes goes away.
+        worker_ = std::move(other.worker_);
+        state_ = std::move(other.state_);
+        return *this;
+    }
+
+    bool isDone() const { return state_->done.load(std::memory_order_acquire); }
+    /// The outcome; empty until isDone().
+    const T& result() const { return isDone() ? state_->value : empty_; }
+    /// Why the outcome is empty, once done; empty otherwise.
+    const std::string& error() const { return isDone() ? state_->error : emptyError_; }
+
+private:
+    struct State {
+        std::atomic<bool> done{false};
+        T value{};
+        std::string error;
+    };
+
+    AsyncRequest(T value, std::string error) : state_(std::make_unique<State>()) {
+        state_->value = std::move(value);
+        state_->error = std::move(error);
+        state_->done.store(true, std::memory_order_release);
+    }
+
+    inline static const T empty_{};
+    inline static const std::string emptyError_{};
+    // Declared before the worker so that the worker is joined first on destruction.
+    std::unique_ptr<State> state_;
+    std::jthread worker_;
+};
+
+}  // namespace pulsereel
