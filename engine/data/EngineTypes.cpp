@@ -49,7 +49,8 @@ void RegisterTransform() {
 
 void RegisterLoaders() {
     Assets::RegisterLoader<ObjectTemplate>({".prefab"}, [](const std::filesystem::path& file) {
-        return std::make_shared<ObjectTemplate>(ReadObjectFile(file, file.filename().string()), file.stem().string());
+        return std::make_shared<ObjectTemplate>(ReadObjectFile(file, file.filename().string()), file.stem().string(),
+                                                file.filename().string());
     });
     Assets::RegisterLoader<AudioClip>({".mp3", ".m4a", ".aac", ".ogg", ".opus", ".flac", ".wav"},
                                             [](const std::filesystem::path& file) {

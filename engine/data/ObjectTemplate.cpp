@@ -10,8 +10,8 @@
 
 namespace pulsereel {
 
-ObjectTemplate::ObjectTemplate(nlohmann::json document, std::string name)
-    : document_(std::move(document)), name_(std::move(name)) {
+ObjectTemplate::ObjectTemplate(nlohmann::json document, std::string name, std::string origin)
+    : document_(std::move(document)), name_(std::move(name)), origin_(origin.empty() ? name_ : std::move(origin)) {
     Build();
 }
 
@@ -21,17 +21,23 @@ ObjectTemplate::~ObjectTemplate() {
 
 void ObjectTemplate::Build() {
     std::vector<Handle<GameObject>> roots =
-        BuildObjects(document_, Engine::Current().scenes().TemplateScene(), name_);
+        BuildObjects(document_, Engine::Current().scenes().TemplateScene(), origin_);
     if (roots.size() != 1) {
         for (auto& root : roots) DestroyImmediate(root);
-        throw DataError(name_ + ": a prefab has exactly one root object, this one has " + std::to_string(roots.size()));
+        throw DataError(origin_ + ": a prefab has exactly one root object, this one has " + std::to_string(roots.size()));
     }
     root_ = roots.front();
 }
 
 GameObject& ObjectTemplate::Root() {
+    if (unloaded_) throw NullReferenceError("The object template " + name_ + " was unloaded with its bundle");
     if (!root_) Build();
     return *root_;
+}
+
+void ObjectTemplate::Unload() {
+    unloaded_ = true;
+    if (Engine::HasCurrent()) DestroyImmediate(root_);
 }
 
 namespace {

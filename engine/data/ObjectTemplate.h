@@ -17,22 +17,28 @@ class ObjectTemplate {
 public:
     /// Builds the template now; throws DataError when the document is not a prefab
     /// with exactly one root object.
-    ObjectTemplate(nlohmann::json document, std::string name);
+    /// `origin` names the document in error messages (default: the template's name).
+    ObjectTemplate(nlohmann::json document, std::string name, std::string origin = {});
     ~ObjectTemplate();
     ObjectTemplate(const ObjectTemplate&) = delete;
     ObjectTemplate& operator=(const ObjectTemplate&) = delete;
 
     const std::string& name() const { return name_; }
     /// The template's root object; rebuilt from the document if an earlier engine
-    /// (a previous test, say) held it.
+    /// (a previous test, say) held it. Throws NullReferenceError once unloaded.
     GameObject& Root();
+    /// Ends the template's objects for good (its bundle was released with its objects).
+    void Unload();
+    bool unloaded() const { return unloaded_; }
 
 private:
     void Build();
 
     nlohmann::json document_;
     std::string name_;
+    std::string origin_;
     Handle<GameObject> root_;
+    bool unloaded_ = false;
 };
 
 using ObjectTemplatePtr = std::shared_ptr<ObjectTemplate>;

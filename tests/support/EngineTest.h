@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -18,6 +20,19 @@ protected:
     Engine engine{EngineSettings{}};
     LogCapture log;
 };
+
+/// Runs frames until `done` holds, pausing a millisecond between frames so worker
+/// threads get to finish; false after `seconds` of real time.
+template <class Done>
+bool RunFramesUntil(Engine& engine, Done done, double seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        engine.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 /// Ordered record of what happened, shared by a test and its components.
 struct Journal {
