@@ -408,7 +408,7 @@ concept Reflectable = requires { reflection::Traits<T>::kind; };
 
 template <class T>
 const FieldType& FieldTypeOf() {
-    static_assert(Reflectable<T>, "this type cannot be a reflected field");
+    static_assert(Reflectable<T>, "this type cannot be a reflected field (asset fields need engine/data/Assets.h)");
     using Tr = reflection::Traits<T>;
     static const FieldType type{Tr::kind, Tr::Name(), &Tr::Load, &Tr::Save, &Tr::Copy};
     return type;
