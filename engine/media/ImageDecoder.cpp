@@ -1,0 +1,75 @@
+#include "engine/media/ImageDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/media/ExifOrientation.h"
+#include "engine/media/ImageFormats.h"
+
+namespace pulsereel {
+namespace media {
+
+std::string CheckImageSize(int width, int height) {
+    if (width <= 0 || height <= 0) return "picture has no pixels";
+    if (width > kMaxImageSide || height > kMaxImageSide ||
+        static_cast<std::int64_t>(width) * height > kMaxImagePixels)
+        return "picture too large: " + std::to_string(width) + " x " + std::to_string(height) + " pixels (limit " +
+               std::to_string(kMaxImageSide) + " a side, " + std::to_string(kMaxImagePixels) + " pixels)";
+    return {};
+}
+
+Size ReducedSize(int width, int height, int orientation, const DecodeOptions& options) {
+    if (options.outputWidth <= 0 || options.outputHeight <= 0) return {width, height};
+    // The output is given upright; the pixels are reduced before they are turned.
+    const int wanted = SwapsAxes(orientation) ? options.outputHeight : options.outputWidth;
+    const int wantedHeight = SwapsAxes(orientation) ? options.outputWidth : options.outputHeight;
+    const double scale = std::max(static_cast<double>(wanted) / width, static_cast<double>(wantedHeight) / height);
+    if (scale >= 1.0) return {width, height};
+    return {std::clamp(static_cast<int>(std::ceil(width * scale)), 1, width),
+            std::clamp(static_cast<int>(std::ceil(height * scale)), 1, height)};
+}
+
+TexturePtr MakeUprightTexture(int storedWidth, int storedHeight, int orientation, PixelBuffer pixels) {
+    const bool swap = SwapsAxes(orientation);
+    const int reportedWidth = swap ? storedHeight : storedWidth;
+    const int reportedHeight = swap ? storedWidth : storedHeight;
+    if (orientation == kUprightOrientation)
+        return std::make_shared<Texture>(reportedWidth, reportedHeight, std::move(pixels));
+
+    const int w = pixels.width;   // stored orientation, possibly reduced
+    const int h = pixels.height;
+    PixelBuffer upright(swap ? h : w, swap ? w : h);
+    for (int uy = 0; uy < upright.height; ++uy) {
+        for (int ux = 0; ux < upright.width; ++ux) {
+            int sx = ux;
+            int sy = uy;
+            switch (orientation) {
+                case 2: sx = w - 1 - ux; break;
+                case 3: sx = w - 1 - ux; sy = h - 1 - uy; break;
+                case 4: sy = h - 1 - uy; break;
+                case 5: sx = uy; sy = ux; break;
+                case 6: sx = uy; sy = h - 1 - ux; break;
+                case 7: sx = w - 1 - uy; sy = h - 1 - ux; break;
+                case 8: sx = w - 1 - uy; sy = ux; break;
+                default: break;
+            }
+            std::memcpy(upright.Row(uy) + static_cast<std::size_t>(ux) * 4, pixels.Row(sy) + static_cast<std::size_t>(sx) * 4, 4);
+        }
+    }
+    return std::make_shared<Texture>(reportedWidth, reportedHeight, std::move(upright));
+}
+
+}  // namespace media
+
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+    static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.empty()) return {nullptr, "no picture data (0 bytes)"};
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return media::DecodeJpeg(bytes, options);
+    if (bytes.size() >= sizeof kPngSignature && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
+        return media::DecodePng(bytes, options);
+    return {nullptr, "not a JPEG or PNG picture"};
+}
+
+}  // namespace pulsereel

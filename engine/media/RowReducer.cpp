@@ -1,0 +1,52 @@
+#include "engine/media/RowReducer.h"
+
+#include <cstring>
+
+namespace pulsereel::media {
+
+RowReducer::RowReducer(int inWidth, int inHeight, int outWidth, int outHeight)
+    : inWidth_(inWidth), inHeight_(inHeight), column_(inWidth), columnCount_(outWidth, 0), out_(outWidth, outHeight) {
+    for (int x = 0; x < inWidth; ++x) {
+        column_[x] = static_cast<int>(static_cast<std::int64_t>(x) * outWidth / inWidth);
+        ++columnCount_[column_[x]];
+    }
+    if (outWidth != inWidth || outHeight != inHeight) sum_.assign(static_cast<std::size_t>(outWidth) * 4, 0);
+}
+
+void RowReducer::AddRow(const std::uint8_t* rgba) {
+    if (inRow_ >= inHeight_) return;
+    if (sum_.empty()) {
+        std::memcpy(out_.Row(inRow_++), rgba, static_cast<std::size_t>(inWidth_) * 4);
+        return;
+    }
+    for (int x = 0; x < inWidth_; ++x) {
+        std::uint64_t* cell = &sum_[static_cast<std::size_t>(column_[x]) * 4];
+        const std::uint8_t* pixel = rgba + static_cast<std::size_t>(x) * 4;
+        cell[0] += pixel[0];
+        cell[1] += pixel[1];
+        cell[2] += pixel[2];
+        cell[3] += pixel[3];
+    }
+    ++rowsInSum_;
+    ++inRow_;
+    const int nextOutRow = inRow_ == inHeight_
+                               ? out_.height
+                               : static_cast<int>(static_cast<std::int64_t>(inRow_) * out_.height / inHeight_);
+    if (nextOutRow != outRow_) FlushRow();
+}
+
+void RowReducer::FlushRow() {
+    std::uint8_t* row = out_.Row(outRow_);
+    for (int x = 0; x < out_.width; ++x) {
+        const std::uint64_t count = static_cast<std::uint64_t>(columnCount_[x]) * rowsInSum_;
+        for (int c = 0; c < 4; ++c) {
+            std::uint64_t& cell = sum_[static_cast<std::size_t>(x) * 4 + c];
+            row[x * 4 + c] = static_cast<std::uint8_t>((cell + count / 2) / count);
+            cell = 0;
+        }
+    }
+    rowsInSum_ = 0;
+    ++outRow_;
+}
+
+}  // namespace pulsereel::media
