@@ -62,8 +62,11 @@ JpegSession& SessionOf(j_common_ptr cinfo) { return *static_cast<JpegSession*>(c
 
 void OnMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace output
-    // A truncated file is decoded as grey by default: for us it is an error.
-    if (cinfo->err->msg_code == JWRN_JPEG_EOF || ++SessionOf(cinfo).warnings > kMaxJpegWarnings) Fail(cinfo);
+    // Image data that ends early (a truncated file, or a scan cut short by the next
+    // marker) is filled with grey by default: for us it is an error.
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || ++SessionOf(cinfo).warnings > kMaxJpegWarnings)
+        Fail(cinfo);
 }
 
 void OnProgress(j_common_ptr cinfo) {
