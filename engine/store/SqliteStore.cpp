@@ -102,18 +102,13 @@ public:
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-        std::string journal;
-        if (int code = Exec("PRAGMA journal_mode=WAL", &journal); code != SQLITE_OK) return Failed(code);
-        if (journal != "wal")
-            Log::Warning("Settings store " + file.string() + ": no write-ahead log here (journal " + journal +
-                         "), using the rollback journal");
-        if (int code = Exec("PRAGMA synchronous=FULL"); code != SQLITE_OK) return Failed(code);
-        if (int code = Exec(kSchema); code != SQLITE_OK) return Failed(code);
+        // Everything that only reads comes first, so a file found broken is moved aside untouched.
         std::string check;
         if (int code = Exec("PRAGMA quick_check", &check); code != SQLITE_OK) return Failed(code);
         if (check != "ok") return {false, true, "integrity check: " + check};
+        if (int code = Exec(kSchema); code != SQLITE_OK) return Failed(code);
         for (auto [sql, statement] : {std::pair{kUpsert, &upsert}, {kSelect, &select}, {kExists, &exists}}) {
-            // A file that is a database but not ours (wrong columns) cannot be used either.
+            // A file that is a database but not ours (other columns) cannot be used either.
             if (int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
                 code != SQLITE_OK) {
                 Outcome outcome = Failed(code);
@@ -121,6 +116,12 @@ public:
                 return outcome;
             }
         }
+        std::string journal;
+        if (int code = Exec("PRAGMA journal_mode=WAL", &journal); code != SQLITE_OK) return Failed(code);
+        if (journal != "wal")
+            Log::Warning("Settings store " + file.string() + ": no write-ahead log here (journal " + journal +
+                         "), using the rollback journal");
+        if (int code = Exec("PRAGMA synchronous=FULL"); code != SQLITE_OK) return Failed(code);
         return {true, false, {}};
     }
 
