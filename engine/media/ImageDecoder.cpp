@@ -37,25 +37,29 @@ TexturePtr MakeUprightTexture(int storedWidth, int storedHeight, int orientation
     if (orientation == kUprightOrientation)
         return std::make_shared<Texture>(reportedWidth, reportedHeight, std::move(pixels));
 
-    const int w = pixels.width;   // stored orientation, possibly reduced
-    const int h = pixels.height;
-    PixelBuffer upright(swap ? h : w, swap ? w : h);
-    for (int uy = 0; uy < upright.height; ++uy) {
-        for (int ux = 0; ux < upright.width; ++ux) {
-            int sx = ux;
-            int sy = uy;
-            switch (orientation) {
-                case 2: sx = w - 1 - ux; break;
-                case 3: sx = w - 1 - ux; sy = h - 1 - uy; break;
-                case 4: sy = h - 1 - uy; break;
-                case 5: sx = uy; sy = ux; break;
-                case 6: sx = uy; sy = h - 1 - ux; break;
-                case 7: sx = w - 1 - uy; sy = h - 1 - ux; break;
-                case 8: sx = w - 1 - uy; sy = ux; break;
-                default: break;
-            }
-            std::memcpy(upright.Row(uy) + static_cast<std::size_t>(ux) * 4, pixels.Row(sy) + static_cast<std::size_t>(sx) * 4, 4);
-        }
+    // Upright pixel (x, y) is stored pixel origin + x * step + y * rowStep.
+    const std::ptrdiff_t w = pixels.width;  // stored orientation, possibly reduced
+    const std::ptrdiff_t h = pixels.height;
+    struct Walk {
+        std::ptrdiff_t origin, step, rowStep;
+    };
+    const Walk walks[9] = {
+        {0, 1, w}, {0, 1, w},                    // 0 (unused) and 1: as stored
+        {w - 1, -1, w},                          // 2: mirrored left-right
+        {(h - 1) * w + w - 1, -1, -w},           // 3: turned half a turn
+        {(h - 1) * w, 1, -w},                    // 4: mirrored top-bottom
+        {0, w, 1},                               // 5: transposed
+        {(h - 1) * w, -w, 1},                    // 6: turned a quarter right
+        {(h - 1) * w + w - 1, -w, -1},           // 7: transversed
+        {w - 1, w, -1},                          // 8: turned a quarter left
+    };
+    const Walk walk = walks[orientation];
+    PixelBuffer upright(swap ? pixels.height : pixels.width, swap ? pixels.width : pixels.height);
+    const std::uint8_t* source = pixels.rgba.data();
+    for (int y = 0; y < upright.height; ++y) {
+        std::uint8_t* target = upright.Row(y);
+        std::ptrdiff_t at = walk.origin + y * walk.rowStep;
+        for (int x = 0; x < upright.width; ++x, at += walk.step) std::memcpy(target + x * 4, source + at * 4, 4);
     }
     return std::make_shared<Texture>(reportedWidth, reportedHeight, std::move(upright));
 }

@@ -1,6 +1,7 @@
-// JPEG through libjpeg-turbo's libjpeg interface: DCT scaling does most of the
-// reduction for display (a 12 MP photo is decoded at 1/2 or 1/4 scale directly),
-// the row reducer the rest.
+// JPEG through libjpeg-turbo's libjpeg interface. The reduced copy comes straight
+// from DCT scaling: the picture is decoded at the smallest scale n/8 that still
+// covers the output (a 12 MP photo for a 720x1280 output at 1/2), which costs
+// nothing beyond the decode itself; no further resampling is worth its time.
 //
 // libjpeg reports errors by a jump out of its own code. Everything the jump may
 // cross lives in the heap session below, and the frames between setjmp and the
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <vector>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -19,7 +19,6 @@
 
 #include "engine/media/ExifOrientation.h"
 #include "engine/media/ImageFormats.h"
-#include "engine/media/RowReducer.h"
 
 namespace pulsereel::media {
 namespace {
@@ -43,9 +42,8 @@ struct JpegSession {
     bool created = false;
     int warnings = 0;
     char message[JMSG_LENGTH_MAX] = {};
-    std::vector<std::uint8_t> row;
-    std::vector<std::uint8_t> rgbaRow;
-    std::optional<RowReducer> reducer;
+    std::vector<std::uint8_t> cmykRow;
+    PixelBuffer pixels;
 
     ~JpegSession() {
         if (created) jpeg_destroy_decompress(&cinfo);
@@ -141,19 +139,16 @@ DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions
     s->cinfo.scale_denom = kDctScaleDenominator;
     jpeg_start_decompress(&s->cinfo);
 
-    const int decodedWidth = static_cast<int>(s->cinfo.output_width);
-    const int decodedHeight = static_cast<int>(s->cinfo.output_height);
-    s->reducer.emplace(decodedWidth, decodedHeight, std::min(wanted.width, decodedWidth),
-                       std::min(wanted.height, decodedHeight));
-    s->row.resize(static_cast<std::size_t>(decodedWidth) * 4);
-    if (cmyk) s->rgbaRow.resize(s->row.size());
+    // Within the caps, so at most 400 MB.
+    s->pixels = PixelBuffer(static_cast<int>(s->cinfo.output_width), static_cast<int>(s->cinfo.output_height));
+    if (cmyk) s->cmykRow.resize(static_cast<std::size_t>(s->pixels.width) * 4);
     while (s->cinfo.output_scanline < s->cinfo.output_height) {
-        JSAMPROW rows[] = {s->row.data()};
+        std::uint8_t* row = s->pixels.Row(static_cast<int>(s->cinfo.output_scanline));
+        JSAMPROW rows[] = {cmyk ? s->cmykRow.data() : row};
         jpeg_read_scanlines(&s->cinfo, rows, 1);
-        if (cmyk) CmykToRgba(s->row.data(), s->rgbaRow.data(), decodedWidth, s->cinfo.saw_Adobe_marker);
-        s->reducer->AddRow(cmyk ? s->rgbaRow.data() : s->row.data());
+        if (cmyk) CmykToRgba(s->cmykRow.data(), row, s->pixels.width, s->cinfo.saw_Adobe_marker);
     }
-    return {MakeUprightTexture(width, height, orientation, s->reducer->Take()), {}};
+    return {MakeUprightTexture(width, height, orientation, std::move(s->pixels)), {}};
 }
 
 }  // namespace pulsereel::media

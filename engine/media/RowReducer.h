@@ -30,6 +30,9 @@ private:
     std::vector<int> column_;              ///< output column of each input column
     std::vector<std::uint32_t> columnCount_;  ///< input columns per output column
     std::vector<std::uint64_t> sum_;       ///< running channel sums of the output row being built
+    int fewestRows_ = 1;                   ///< input rows of the shortest output row
+    std::vector<std::uint64_t> reciprocalFew_;   ///< per output column, for fewestRows_ rows
+    std::vector<std::uint64_t> reciprocalMore_;  ///< per output column, for one row more
     PixelBuffer out_;
 };
 

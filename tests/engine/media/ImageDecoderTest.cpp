@@ -84,17 +84,20 @@ TEST(ImageDecoder, PngEXifOrientationIsAppliedToo) {
 TEST(ImageDecoder, ReducedCopyCoversTheOutputAndKeepsTheReportedSize) {
     struct Case {
         int orientation;
-        int outputWidth, outputHeight;  // upright output
-        int pixelsWidth, pixelsHeight;  // expected upright reduced copy
+        int outputWidth, outputHeight;          // upright output
+        int pixelsWidth, pixelsHeight;          // expected upright reduced copy
+        int jpegWidth = 0, jpegHeight = 0;      // JPEG: the DCT scale n/8 that covers it, when that differs
     };
     // Stored pictures are 16x the fixture: 1024x512 upright.
     const Case cases[] = {
-        {1, 256, 128, 256, 128},    // same aspect: exactly the output
-        {1, 128, 128, 256, 128},    // square output: the height decides, the width overhangs
-        {6, 128, 256, 512, 256},    // turned photo, portrait output: reduced before turning
-        {8, 256, 64, 256, 128},     // width decides
-        {1, 4096, 4096, 1024, 512}, // never enlarged
-        {3, 0, 0, 1024, 512},       // no output given: full size
+        {1, 256, 128, 256, 128},         // same aspect: exactly the output
+        {1, 128, 128, 256, 128},         // square output: the height decides, the width overhangs
+        {6, 128, 256, 512, 256},         // turned photo, portrait output: reduced before turning
+        {8, 256, 64, 256, 128},          // width decides
+        {1, 200, 100, 200, 100, 256, 128},
+        {6, 300, 300, 600, 300, 640, 320},
+        {1, 4096, 4096, 1024, 512},      // never enlarged
+        {3, 0, 0, 1024, 512},            // no output given: full size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("orientation " + std::to_string(c.orientation) + " output " + std::to_string(c.outputWidth) + "x" +
@@ -107,8 +110,9 @@ TEST(ImageDecoder, ReducedCopyCoversTheOutputAndKeepsTheReportedSize) {
             ASSERT_TRUE(image.texture) << image.error;
             EXPECT_EQ(image.texture->width(), 1024);
             EXPECT_EQ(image.texture->height(), 512);
-            EXPECT_EQ(image.texture->pixels().width, c.pixelsWidth) << (png ? "PNG" : "JPEG");
-            EXPECT_EQ(image.texture->pixels().height, c.pixelsHeight) << (png ? "PNG" : "JPEG");
+            const bool dctScaled = !png && c.jpegWidth != 0;
+            EXPECT_EQ(image.texture->pixels().width, dctScaled ? c.jpegWidth : c.pixelsWidth) << (png ? "PNG" : "JPEG");
+            EXPECT_EQ(image.texture->pixels().height, dctScaled ? c.jpegHeight : c.pixelsHeight) << (png ? "PNG" : "JPEG");
             ExpectUpright(image.texture->pixels());
         }
     }
