@@ -1,8 +1,9 @@
 #pragma once
 // Decodes photo bytes (JPEG, PNG) into a texture: upright (EXIF orientation applied),
 // premultiplied RGBA8, reporting the upright size of the picture. When the output
-// the picture will be drawn into is given, the texture holds a reduced copy just
-// large enough to cover that output, made once while decoding.
+// the picture will be drawn into is given, the texture holds a reduced copy that
+// covers that output (PNG: exactly; JPEG: the nearest DCT scale n/8 above it),
+// made once while decoding, so a 50 MP photo never sits in memory at full size.
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,7 @@
 // PNG through libpng, with its user limits set so an oversized header is refused
-// inside png_read_info. Non-interlaced pictures stream row by row through the
-// reducer; interlaced ones need the whole picture first.
+// inside png_read_info. A non-interlaced picture that is reduced streams row by row
+// through the reducer and never exists at full size; an interlaced one has to be
+// read whole first.
 //
 // libpng reports errors by a jump out of its own code; as for JPEG, what the jump
 // may cross lives in the heap session and the frames in between hold no object
@@ -34,8 +35,9 @@ struct PngSession {
     std::span<const std::uint8_t> bytes;
     std::size_t offset = 0;
     char message[256] = {};
-    std::vector<std::uint8_t> image;  ///< whole picture, interlaced files only
+    std::vector<std::uint8_t> row;  ///< one row on its way to the reducer
     std::vector<png_bytep> rows;
+    PixelBuffer pixels;             ///< the full picture, unless it is streamed
     std::optional<RowReducer> reducer;
 
     ~PngSession() {
@@ -108,25 +110,26 @@ DecodedImage DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions&
 
     const int orientation = OrientationOf(s->png, s->info);
     const Size wanted = ReducedSize(width, height, orientation, options);
-    s->reducer.emplace(width, height, wanted.width, wanted.height);
-    if (passes == 1) {
-        s->image.resize(static_cast<std::size_t>(width) * 4);
+    const bool reduce = wanted.width != width || wanted.height != height;
+    if (reduce) s->reducer.emplace(width, height, wanted.width, wanted.height);
+    if (reduce && passes == 1) {
+        s->row.resize(static_cast<std::size_t>(width) * 4);
         for (int y = 0; y < height; ++y) {
-            png_read_row(s->png, s->image.data(), nullptr);
-            Premultiply(s->image.data(), width);
-            s->reducer->AddRow(s->image.data());
+            png_read_row(s->png, s->row.data(), nullptr);
+            Premultiply(s->row.data(), width);
+            s->reducer->AddRow(s->row.data());
         }
-    } else {
-        s->image.resize(static_cast<std::size_t>(width) * height * 4);
-        s->rows.resize(height);
-        for (int y = 0; y < height; ++y) s->rows[y] = s->image.data() + static_cast<std::size_t>(y) * width * 4;
-        png_read_image(s->png, s->rows.data());
-        for (int y = 0; y < height; ++y) {
-            Premultiply(s->rows[y], width);
-            s->reducer->AddRow(s->rows[y]);
-        }
+        return {MakeUprightTexture(width, height, orientation, s->reducer->Take()), {}};
     }
-    return {MakeUprightTexture(width, height, orientation, s->reducer->Take()), {}};
+    s->pixels = PixelBuffer(width, height);
+    s->rows.resize(height);
+    for (int y = 0; y < height; ++y) s->rows[y] = s->pixels.Row(y);
+    png_read_image(s->png, s->rows.data());
+    for (int y = 0; y < height; ++y) {
+        Premultiply(s->pixels.Row(y), width);
+        if (reduce) s->reducer->AddRow(s->pixels.Row(y));
+    }
+    return {MakeUprightTexture(width, height, orientation, reduce ? s->reducer->Take() : std::move(s->pixels)), {}};
 }
 
 }  // namespace pulsereel::media

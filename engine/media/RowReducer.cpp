@@ -1,7 +1,5 @@
 #include "engine/media/RowReducer.h"
 
-#include <cstring>
-
 namespace pulsereel::media {
 namespace {
 
@@ -18,7 +16,6 @@ RowReducer::RowReducer(int inWidth, int inHeight, int outWidth, int outHeight)
         column_[x] = static_cast<int>(static_cast<std::int64_t>(x) * outWidth / inWidth);
         ++columnCount_[column_[x]];
     }
-    if (outWidth == inWidth && outHeight == inHeight) return;
     sum_.assign(static_cast<std::size_t>(outWidth) * 4, 0);
     // An output row gathers either the fewest input rows or one more.
     fewestRows_ = inHeight / outHeight;
@@ -33,10 +30,6 @@ RowReducer::RowReducer(int inWidth, int inHeight, int outWidth, int outHeight)
 
 void RowReducer::AddRow(const std::uint8_t* rgba) {
     if (inRow_ >= inHeight_) return;
-    if (sum_.empty()) {
-        std::memcpy(out_.Row(inRow_++), rgba, static_cast<std::size_t>(inWidth_) * 4);
-        return;
-    }
     for (int x = 0; x < inWidth_; ++x) {
         std::uint64_t* cell = &sum_[static_cast<std::size_t>(column_[x]) * 4];
         const std::uint8_t* pixel = rgba + static_cast<std::size_t>(x) * 4;

@@ -12,7 +12,7 @@ namespace pulsereel::media {
 
 class RowReducer {
 public:
-    /// The output is never larger than the input in either direction.
+    /// The output is never larger than the input in either direction, and smaller in one.
     RowReducer(int inWidth, int inHeight, int outWidth, int outHeight);
 
     /// Rows arrive top to bottom, inWidth * 4 bytes each, inHeight of them.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Application.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -136,6 +137,18 @@ TEST_F(SqliteStoreTest, CorruptFileIsMovedAsideUnderADatedNameAndAFreshStoreStar
         ASSERT_FALSE(aside.empty());
         EXPECT_TRUE(ReadWhole(aside) == broken);  // the broken file is kept as it was
     }
+}
+
+TEST_F(SqliteStoreTest, DefaultStoreLivesInTheAppDataFolder) {
+    const std::filesystem::path previous = Application::PersistentDataPath();
+    Application::SetPersistentDataPath(folder / "data");
+    {
+        const auto store = SqliteStore::OpenDefault();
+        store->SetString("IsLibLoaded", "1");
+        EXPECT_EQ(store->file(), folder / "data" / SqliteStore::kFileName);
+    }
+    EXPECT_EQ(SqliteStore(folder / "data" / SqliteStore::kFileName).GetString("IsLibLoaded"), "1");
+    Application::SetPersistentDataPath(previous);
 }
 
 TEST_F(SqliteStoreTest, UnusableFolderIsAStoreError) {
