@@ -1,0 +1,76 @@
+#pragma once
+// The module's settings kept across launches: unlocked templates, themes and
+// transitions, favourites and their marking order, the screen size and slider
+// positions measured at the first launch. Every key name and value format lives
+// here; the operations keep no state of their own and reach the store each time.
+//
+// Key names are built by concatenation, ids in decimal: template 17 unlocks under
+// "17", transition 4 under "TRN4", theme 2 under "THM2"; favourites of template 17
+// under "17Fav" (built-in) and "17FavBundle" (downloaded).
+
+#include <functional>
+#include <string_view>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace pulsereel {
+
+// Keys written directly by the flows that own them, through the store's plain operations.
+inline constexpr std::string_view kIsLibLoadedKey = "IsLibLoaded";            ///< string "1", editor start
+inline constexpr std::string_view kIsAllUnlockKey = "IsAllUnlock";            ///< string "1" or "0", editor start
+inline constexpr std::string_view kLastEditedTextKey = "LastEditedText";      ///< string, last non-empty text
+inline constexpr std::string_view kShouldShowRateUsKey = "ShouldShowRateUs";  ///< int 11 may show, 10 rated
+
+class PlayerPrefsHelper {
+public:
+    struct ScreenSize {
+        int width = 0;   ///< pixels
+        int height = 0;  ///< pixels
+    };
+    using ScreenSizeSource = std::function<ScreenSize()>;
+
+    /// The helper of the running editor screen: set when it wakes, cleared when it goes.
+    static PlayerPrefsHelper* instance;
+
+    /// `currentScreen` gives the screen size StoreScreenSize records.
+    PlayerPrefsHelper(KeyValueStore& store, ScreenSizeSource currentScreen);
+    ~PlayerPrefsHelper();
+    PlayerPrefsHelper(const PlayerPrefsHelper&) = delete;
+    PlayerPrefsHelper& operator=(const PlayerPrefsHelper&) = delete;
+
+    /// The one guarded operation: a store error gives false instead of propagating.
+    bool UnlockParticle(int num);
+    bool CheckParticleIsUnlock(int num);
+
+    void UnlockTransaction(int num);
+    bool IsTransactionUnlocked(int num);    ///< exactly 1
+    bool CheckIsTransitionUnlock(int num);  ///< any non-zero value
+
+    void UnlockTheme(int num);
+    bool IsThemeUnlocked(int num);     ///< exactly 1
+    bool CheckIsThemeUnlock(int num);  ///< any non-zero value
+
+    /// `isFavorite` true selects the downloaded template's key ("FavBundle").
+    void SetToFavouriteTemplate(int number, bool isFavorite);
+    void RemoveFromFavouriteTemplate(int number, bool isFavorite);
+    bool IsFav(int num, bool shouldLoadPartileFromBundle);  ///< order number > 0
+    int ShortingNo(int num, bool isFavGet);                  ///< raw order number, 0 when missing
+    int UniqueNoForFavouriteTemplate();
+    void ChangeFavouriteTemplateUniqueNo(int num);
+
+    void StoreScreenSize();
+    int IsStoredResolution();
+    int GetWidth();
+    int GetHeight();
+
+    void StoreObjectPosition(float left, float right);
+    int isStoredObjectPosition();
+    float GetLeftPosition();
+    float GetRightPosition();
+
+private:
+    KeyValueStore& store_;
+    ScreenSizeSource currentScreen_;
+};
+
+}  // namespace pulsereel
