@@ -4,20 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/store/SqliteStore.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace pulsereel {
 namespace {
 
 void BM_DurableIntWrite(benchmark::State& state) {
-    const test::TempFolder folder;
+    const test::TempDir folder;
     SqliteStore store(folder / SqliteStore::kFileName);
     std::int32_t value = 0;
     for (auto _ : state) store.SetInt("17Fav", ++value);
 }
 
 void BM_DurableTextWrite(benchmark::State& state) {
-    const test::TempFolder folder;
+    const test::TempDir folder;
     SqliteStore store(folder / SqliteStore::kFileName);
     // Each text differs: rewriting an identical value changes no page and costs no sync.
     std::string text(200, 't');
@@ -29,7 +29,7 @@ void BM_DurableTextWrite(benchmark::State& state) {
 }
 
 void BM_Read(benchmark::State& state) {
-    const test::TempFolder folder;
+    const test::TempDir folder;
     SqliteStore store(folder / SqliteStore::kFileName);
     for (int i = 0; i < 500; ++i) store.SetInt(std::to_string(i) + "Fav", i);
     for (auto _ : state) benchmark::DoNotOptimize(store.GetInt("250Fav"));

@@ -14,6 +14,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
     /// Writes a file (and its folders) below the temporary folder; returns its path.
     std::filesystem::path Write(std::string_view relative, std::string_view bytes) const;
 

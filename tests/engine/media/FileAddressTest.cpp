@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/media/FileAddress.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace pulsereel {
 namespace {
@@ -45,7 +45,7 @@ TEST(FileAddress, ResolvesFileAddressesAndPlainPaths) {
 }
 
 TEST(FileAddress, RawNameWithEscapeLookalikeIsFoundWhenOnlyItExists) {
-    const test::TempFolder temp;
+    const test::TempDir temp;
     const auto& folder = temp.path();
     const auto raw = folder / "100%25.jpg";
     std::ofstream(raw) << "x";

@@ -6,7 +6,7 @@
 
 #include "engine/media/UrlLoader.h"
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace pulsereel {
 namespace {
@@ -26,7 +26,7 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 class UrlLoaderTest : public ::testing::Test {
 protected:
-    test::TempFolder folder;
+    test::TempDir folder;
     UrlLoader loader;
 };
 

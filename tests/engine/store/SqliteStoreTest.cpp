@@ -8,7 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace pulsereel {
 namespace {
@@ -26,7 +26,7 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) 
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
-    test::TempFolder folder;
+    test::TempDir folder;
     std::filesystem::path file = folder / SqliteStore::kFileName;
 };
 
@@ -118,7 +118,7 @@ TEST_F(SqliteStoreTest, CorruptFileIsMovedAsideUnderADatedNameAndAFreshStoreStar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const test::TempFolder caseFolder;
+        const test::TempDir caseFolder;
         const auto store = caseFolder / SqliteStore::kFileName;
         c.damage(store);
         const std::string broken = ReadWhole(store);

@@ -13,7 +13,7 @@
 
 #include "engine/store/SqliteStore.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace pulsereel {
 namespace {
@@ -43,7 +43,7 @@ TEST(SqliteStore, WritesThatReturnedSurviveAKilledWriterAndNoneIsHalfDone) {
     std::mt19937 random(20261223);
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const test::TempFolder folder;
+        const test::TempDir folder;
         const auto file = folder / SqliteStore::kFileName;
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);

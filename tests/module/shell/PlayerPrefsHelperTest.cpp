@@ -5,7 +5,7 @@
 
 #include "engine/store/SqliteStore.h"
 #include "module/shell/PlayerPrefsHelper.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace pulsereel {
 namespace {
@@ -36,7 +36,7 @@ private:
 
 class PlayerPrefsHelperTest : public ::testing::Test {
 protected:
-    test::TempFolder folder;
+    test::TempDir folder;
     SqliteStore store{folder / SqliteStore::kFileName};
     PlayerPrefsHelper prefs{store, [] { return PlayerPrefsHelper::ScreenSize{720, 1280}; }};
 };
