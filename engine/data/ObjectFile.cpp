@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/data/EngineTypes.h"
+#include "engine/media/Json.h"
 
 namespace pulsereel {
 namespace {
@@ -168,18 +169,16 @@ std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Sce
 }
 
 nlohmann::json ParseObjectFile(std::string_view text, const std::string& origin) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& error) {
-        throw DataError(origin + ": " + error.what());
-    }
+    JsonParseResult parsed = ParseJson(text);
+    if (!parsed.ok()) throw DataError(origin + ": " + parsed.error);
+    return std::move(parsed.value);
 }
 
 nlohmann::json ReadObjectFile(const std::filesystem::path& file, const std::string& origin) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     if (error) throw DataError(origin + ": cannot read: " + error.message());
-    if (size > kMaximumObjectFileBytes) throw DataError(origin + ": file too large");
+    if (size > kMaxJsonBytes) throw DataError(origin + ": file too large");
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

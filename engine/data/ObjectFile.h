@@ -30,14 +30,13 @@ namespace pulsereel {
 /// Objects and components a file may hold, to bound what outside files cost.
 inline constexpr std::size_t kMaximumObjectsPerFile = 100000;
 inline constexpr std::size_t kMaximumComponentsPerObject = 256;
-/// Scene and prefab files are authored data; anything larger is not one of ours.
-inline constexpr std::uintmax_t kMaximumObjectFileBytes = 64u << 20;
 
 /// Builds the document's objects as roots (and their children) of `scene` and
 /// returns the roots. `origin` names the document in error messages.
 std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Scene& scene, const std::string& origin);
 
-/// Parses a scene or prefab document; DataError names `origin` on a syntax error.
+/// Parses a scene or prefab document under the size and depth caps of outside JSON
+/// (prefabs also come from downloaded bundles); DataError names `origin` on failure.
 nlohmann::json ParseObjectFile(std::string_view text, const std::string& origin);
 nlohmann::json ReadObjectFile(const std::filesystem::path& file, const std::string& origin);
 
