@@ -1,0 +1,383 @@
+#include "engine/render/CpuRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace pulsereel::raster {
+
+namespace {
+
+constexpr int kMaxSpan = 256;  // longest run shaded at once; tiles are narrower
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+using Px = std::uint32_t;  // bytes R, G, B, A in memory order
+
+Px Load(const std::uint8_t* p) {
+    Px v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+void Store(std::uint8_t* p, Px v) { std::memcpy(p, &v, 4); }
+
+// Two 8-bit channels per 32-bit word, each in a 16-bit lane.
+constexpr Px kLanes = 0x00FF00FFu;
+
+// x * w / 256 with rounding, per lane; w in 0..256.
+Px LerpLanes(Px a, Px b, Px w) {
+    const Px lo = (((a & kLanes) * (256 - w) + (b & kLanes) * w + 0x00800080u) >> 8) & kLanes;
+    const Px hi = ((((a >> 8) & kLanes) * (256 - w) + ((b >> 8) & kLanes) * w + 0x00800080u) >> 8) & kLanes;
+    return lo | (hi << 8);
+}
+
+// Exact round(x * m / 255) per lane for lanes <= 255 and m <= 255.
+Px MulLanes255(Px lanes, Px m) {
+    Px x = lanes * m + 0x00800080u;
+    return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+// Lanes <= 510 saturated to 255.
+Px SaturateLanes(Px x) {
+    const Px over = (x >> 8) & 0x00010001u;
+    return (x | (over * 0xFFu)) & kLanes;
+}
+
+int Mul255(int a, int b) {
+    const int x = a * b + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+Px BlendAlpha(Px s, Px d) {
+    const Px sa = s >> 24;
+    if (sa == 255) return s;
+    if (s == 0) return d;
+    const Px inv = 255 - sa;
+    const Px lo = SaturateLanes((s & kLanes) + MulLanes255(d & kLanes, inv));
+    const Px hi = SaturateLanes(((s >> 8) & kLanes) + MulLanes255((d >> 8) & kLanes, inv));
+    return lo | (hi << 8);
+}
+
+Px BlendAdditive(Px s, Px d) {
+    const Px lo = SaturateLanes((s & kLanes) + (d & kLanes));
+    const Px g = std::min<Px>(255, ((s >> 8) & 0xFF) + ((d >> 8) & 0xFF));
+    return lo | (g << 8) | (d & 0xFF000000u);
+}
+
+Px BlendSoftAdditive(Px s, Px d) {
+    std::uint8_t sp[4], dp[4];
+    std::memcpy(sp, &s, 4);
+    std::memcpy(dp, &d, 4);
+    for (int c = 0; c < 3; ++c) dp[c] = static_cast<std::uint8_t>(std::min(255, dp[c] + Mul255(sp[c], 255 - dp[c])));
+    Px out;
+    std::memcpy(&out, dp, 4);
+    return out;
+}
+
+void BlendSpan(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
+    switch (mode) {
+        case BlendMode::Alpha:
+            for (int i = 0; i < n; ++i) Store(dst + i * 4, BlendAlpha(src[i], Load(dst + i * 4)));
+            break;
+        case BlendMode::Additive:
+            for (int i = 0; i < n; ++i)
+                if (src[i] & 0x00FFFFFFu) Store(dst + i * 4, BlendAdditive(src[i], Load(dst + i * 4)));
+            break;
+        case BlendMode::SoftAdditive:
+            for (int i = 0; i < n; ++i)
+                if (src[i] & 0x00FFFFFFu) Store(dst + i * 4, BlendSoftAdditive(src[i], Load(dst + i * 4)));
+            break;
+    }
+}
+
+// Channel c of a pixel.
+int Ch(Px p, int c) { return static_cast<int>((p >> (8 * c)) & 0xFF); }
+Px Pack(int r, int g, int b, int a) {
+    auto cl = [](int v) { return static_cast<Px>(std::clamp(v, 0, 255)); };
+    return cl(r) | (cl(g) << 8) | (cl(b) << 16) | (cl(a) << 24);
+}
+
+Px MulFactors(Px p, const std::array<std::int32_t, 4>& k) {
+    return Pack((Ch(p, 0) * k[0] + 128) >> 8, (Ch(p, 1) * k[1] + 128) >> 8, (Ch(p, 2) * k[2] + 128) >> 8,
+                (Ch(p, 3) * k[3] + 128) >> 8);
+}
+
+Px ToneTowards(Px p, ToneMode mode, int factor) {
+    const int r = Ch(p, 0), g = Ch(p, 1), b = Ch(p, 2), a = Ch(p, 3);
+    int tr = r, tg = g, tb = b;
+    switch (mode) {
+        case ToneMode::None:
+            return p;
+        case ToneMode::Grayscale:
+            tr = tg = tb = (77 * r + 150 * g + 29 * b + 128) >> 8;
+            break;
+        case ToneMode::Sepia:
+            // Premultiplied channels stay below alpha.
+            tr = std::min(a, (101 * r + 197 * g + 48 * b + 128) >> 8);
+            tg = std::min(a, (89 * r + 176 * g + 43 * b + 128) >> 8);
+            tb = std::min(a, (70 * r + 137 * g + 34 * b + 128) >> 8);
+            break;
+        case ToneMode::Negative:
+            tr = std::max(0, a - r), tg = std::max(0, a - g), tb = std::max(0, a - b);
+            break;
+    }
+    auto mix = [factor](int from, int to) { return from + (((to - from) * factor + 128) >> 8); };
+    return Pack(mix(r, tr), mix(g, tg), mix(b, tb), a);
+}
+
+// Clockwise angle of (dx, dy) (y down) from straight up, as a fraction of a turn.
+float TurnFromUp(float dx, float dy) {
+    float t = std::atan2(dx, -dy) / kTwoPi;
+    if (t < 0.0f) t += 1.0f;
+    return t >= 1.0f ? 0.0f : t;
+}
+
+bool InsideFill(const Quad& q, float u, float v) {
+    float dist = 0.0f;
+    switch (q.fill) {
+        case FillMethod::None:
+            return true;
+        case FillMethod::Horizontal:
+            dist = q.fillOrigin == 0 ? u : 1.0f - u;
+            break;
+        case FillMethod::Vertical:
+            dist = q.fillOrigin == 0 ? 1.0f - v : v;
+            break;
+        case FillMethod::Radial360: {
+            static constexpr float kOriginTurn[4] = {0.5f, 0.25f, 0.0f, 0.75f};  // bottom, right, top, left
+            float t = TurnFromUp(u - 0.5f, v - 0.5f) - kOriginTurn[q.fillOrigin & 3];
+            if (t < 0.0f) t += 1.0f;
+            if (!q.fillClockwise) t = t == 0.0f ? 0.0f : 1.0f - t;
+            dist = t;
+            break;
+        }
+    }
+    return dist < q.fillAmount;
+}
+
+// [lo, hi) narrowed to the pixels x whose a*(x+0.5) + rowTerm lies in [0, 1).
+void NarrowToUnit(float a, float rowTerm, int& lo, int& hi) {
+    if (a == 0.0f) {
+        if (!(rowTerm >= 0.0f && rowTerm < 1.0f)) hi = lo;
+        return;
+    }
+    double t0 = -static_cast<double>(rowTerm) / a, t1 = (1.0 - rowTerm) / a;
+    if (t0 > t1) std::swap(t0, t1);
+    // A pixel of slack each side; the exact test below settles the ends.
+    const double first = std::floor(t0 - 0.5) - 1.0, last = std::ceil(t1 - 0.5) + 2.0;
+    lo = std::max(lo, static_cast<int>(std::clamp(first, -1.0e9, 1.0e9)));
+    hi = std::min(hi, static_cast<int>(std::clamp(last, -1.0e9, 1.0e9)));
+}
+
+// Premultiplied texel, clamped to the sprite rectangle.
+Px Texel(const Quad& q, int x, int y) {
+    x = std::clamp(x, q.clampX0, q.clampX1);
+    y = std::clamp(y, q.clampY0, q.clampY1);
+    return Load(q.texels->Row(y) + static_cast<std::ptrdiff_t>(x) * 4);
+}
+
+Px SampleBilinear(const Quad& q, float s, float t) {
+    const int si = static_cast<int>(std::floor((s - 0.5f) * 256.0f));
+    const int ti = static_cast<int>(std::floor((t - 0.5f) * 256.0f));
+    const int x = si >> 8, y = ti >> 8;
+    const Px fx = static_cast<Px>(si & 255), fy = static_cast<Px>(ti & 255);
+    const Px top = LerpLanes(Texel(q, x, y), Texel(q, x + 1, y), fx);
+    if (fy == 0) return top;
+    const Px bottom = LerpLanes(Texel(q, x, y + 1), Texel(q, x + 1, y + 1), fx);
+    return LerpLanes(top, bottom, fy);
+}
+
+std::array<float, 4> GradientAt(const Quad& q, float u, float v) {
+    std::array<float, 4> c{};
+    if (q.gradientDiagonal) {
+        const float tu = std::clamp(u + q.gOffU, 0.0f, 1.0f), tv = std::clamp(v + q.gOffV, 0.0f, 1.0f);
+        for (int i = 0; i < 4; ++i) {
+            const float top = q.gColors[0][i] + (q.gColors[1][i] - q.gColors[0][i]) * tu;
+            const float bottom = q.gColors[2][i] + (q.gColors[3][i] - q.gColors[2][i]) * tu;
+            c[i] = top + (bottom - top) * tv;
+        }
+    } else {
+        const float t = std::clamp(q.gu * u + q.gv * v + q.g0, 0.0f, 1.0f);
+        for (int i = 0; i < 4; ++i) c[i] = q.gColors[0][i] + (q.gColors[1][i] - q.gColors[0][i]) * t;
+    }
+    return c;
+}
+
+Px Scale(Px p, const std::array<float, 4>& f) {
+    return Pack(static_cast<int>(static_cast<float>(Ch(p, 0)) * f[0] + 0.5f),
+                static_cast<int>(static_cast<float>(Ch(p, 1)) * f[1] + 0.5f),
+                static_cast<int>(static_cast<float>(Ch(p, 2)) * f[2] + 0.5f),
+                static_cast<int>(static_cast<float>(Ch(p, 3)) * f[3] + 0.5f));
+}
+
+std::array<float, 4> LightAt(const Lighting& lighting, float x, float y) {
+    std::array<float, 4> f{lighting.ambient[0], lighting.ambient[1], lighting.ambient[2], 1.0f};
+    for (const Light& l : lighting.lights) {
+        const float dx = x - l.x, dy = y - l.y;
+        const float fall = 1.0f - (dx * dx + dy * dy) * l.invRange2;
+        if (fall <= 0.0f) continue;
+        const float w = fall * fall;
+        for (int c = 0; c < 3; ++c) f[c] += l.color[c] * w;
+    }
+    return f;
+}
+
+// Everything after sampling: fill, tint, gradient, light, grey and tone.
+void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px* px) {
+    const float py = static_cast<float>(y) + 0.5f;
+    const bool perPixelUv = q.fill != FillMethod::None || q.gradient;
+    for (int i = 0; i < n; ++i) {
+        Px p = px[i];
+        const float fx = static_cast<float>(x0 + i) + 0.5f;
+        if (perPixelUv) {
+            const float u = q.toUv.a * fx + q.toUv.b * py + q.toUv.c;
+            const float v = q.toUv.d * fx + q.toUv.e * py + q.toUv.f;
+            if (!InsideFill(q, u, v)) {
+                px[i] = 0;
+                continue;
+            }
+            if (!q.shade.identity) p = MulFactors(p, q.shade.k);
+            if (q.gradient) p = Scale(p, GradientAt(q, u, v));
+        } else if (!q.shade.identity) {
+            p = MulFactors(p, q.shade.k);
+        }
+        if (q.shade.lit) p = Scale(p, LightAt(lighting, fx, py));
+        if (q.shade.grayAmount > 0) p = ToneTowards(p, ToneMode::Grayscale, q.shade.grayAmount);
+        if (q.shade.tone != ToneMode::None) p = ToneTowards(p, q.shade.tone, q.shade.toneFactor);
+        px[i] = p;
+    }
+}
+
+}  // namespace
+
+void BlendPixel(BlendMode mode, const std::uint8_t* src, std::uint8_t* dst) {
+    const Px s = Load(src);
+    BlendSpan(mode, &s, dst, 1);
+}
+
+void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> color) {
+    Px v;
+    std::memcpy(&v, color.data(), 4);
+    for (int y = area.y0; y < area.y1; ++y) {
+        std::uint8_t* row = target.Row(y) + static_cast<std::ptrdiff_t>(area.x0) * 4;
+        for (int x = 0; x < area.x1 - area.x0; ++x) Store(row + x * 4, v);
+    }
+}
+
+void DrawQuad(const Quad& q, const IRect& tile, PixelBuffer& target, const Lighting& lighting) {
+    const IRect area = q.bounds.Intersect(tile);
+    if (area.Empty()) return;
+    const bool needsShade = !q.shade.identity || q.shade.lit || q.shade.grayAmount > 0 ||
+                            q.shade.tone != ToneMode::None || q.fill != FillMethod::None || q.gradient;
+    Px px[kMaxSpan];
+    for (int y = area.y0; y < area.y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const float uRow = q.toUv.b * py + q.toUv.c, vRow = q.toUv.e * py + q.toUv.f;
+        int lo = area.x0, hi = area.x1;
+        NarrowToUnit(q.toUv.a, uRow, lo, hi);
+        NarrowToUnit(q.toUv.d, vRow, lo, hi);
+        auto inside = [&](int x) {
+            const float fx = static_cast<float>(x) + 0.5f;
+            const float u = q.toUv.a * fx + uRow, v = q.toUv.d * fx + vRow;
+            return u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f;
+        };
+        lo = std::max(lo, area.x0);
+        hi = std::min(hi, area.x1);
+        while (lo < hi && !inside(lo)) ++lo;
+        while (hi > lo && !inside(hi - 1)) --hi;
+        for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
+            const int n = std::min(kMaxSpan, hi - x0);
+            if (!q.texels) {
+                std::fill_n(px, n, 0xFFFFFFFFu);
+            } else if (q.direct) {
+                const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
+                const std::uint8_t* row = q.texels->Row(ty);
+                for (int i = 0; i < n; ++i)
+                    px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
+            } else {
+                const float sRow = q.toTexel.b * py + q.toTexel.c, tRow = q.toTexel.e * py + q.toTexel.f;
+                for (int i = 0; i < n; ++i) {
+                    const float fx = static_cast<float>(x0 + i) + 0.5f;
+                    px[i] = SampleBilinear(q, q.toTexel.a * fx + sRow, q.toTexel.d * fx + tRow);
+                }
+            }
+            if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
+            BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, n);
+        }
+    }
+}
+
+namespace {
+
+float SegmentDistance(const std::array<float, 4>& s, float x, float y) {
+    const float vx = s[2] - s[0], vy = s[3] - s[1];
+    const float wx = x - s[0], wy = y - s[1];
+    const float len2 = vx * vx + vy * vy;
+    float t = len2 > 0.0f ? (wx * vx + wy * vy) / len2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float dx = wx - t * vx, dy = wy - t * vy;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+void DrawLine(const Line& l, const IRect& tile, PixelBuffer& target) {
+    const IRect area = l.bounds.Intersect(tile);
+    if (area.Empty()) return;
+    // Only the segments that can reach this area are tested per pixel.
+    std::vector<const std::array<float, 4>*> near;
+    const float reach = l.halfWidth + 1.0f;
+    for (const auto& s : l.segments) {
+        if (std::min(s[0], s[2]) - reach > static_cast<float>(area.x1) || std::max(s[0], s[2]) + reach < static_cast<float>(area.x0) ||
+            std::min(s[1], s[3]) - reach > static_cast<float>(area.y1) || std::max(s[1], s[3]) + reach < static_cast<float>(area.y0))
+            continue;
+        near.push_back(&s);
+    }
+    if (near.empty()) return;
+    const float thin = std::min(1.0f, l.halfWidth * 2.0f);  // lines under a pixel wide draw fainter
+    Px px[kMaxSpan];
+    for (int y = area.y0; y < area.y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        for (int x0 = area.x0; x0 < area.x1; x0 += kMaxSpan) {
+            const int n = std::min(kMaxSpan, area.x1 - x0);
+            for (int i = 0; i < n; ++i) {
+                const float fx = static_cast<float>(x0 + i) + 0.5f;
+                float d = 1e30f;
+                for (const auto* s : near) d = std::min(d, SegmentDistance(*s, fx, py));
+                const float cover = std::clamp(l.halfWidth + 0.5f - d, 0.0f, 1.0f) * thin;
+                const int c = static_cast<int>(cover * 256.0f + 0.5f);
+                auto part = [c](std::int32_t k) { return (k * c + 128) >> 8; };
+                px[i] = c == 0 ? 0
+                               : MulFactors(0xFFFFFFFFu, {part(l.shade.k[0]), part(l.shade.k[1]), part(l.shade.k[2]),
+                                                          part(l.shade.k[3])});
+            }
+            BlendSpan(l.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, n);
+        }
+    }
+}
+
+void DrawGlow(const Glow& g, const IRect& tile, PixelBuffer& target) {
+    const IRect area = g.bounds.Intersect(tile);
+    if (area.Empty()) return;
+    Px px[kMaxSpan];
+    const float inv = 1.0f / g.radius2;
+    for (int y = area.y0; y < area.y1; ++y) {
+        const float dy = static_cast<float>(y) + 0.5f - g.cy;
+        for (int x0 = area.x0; x0 < area.x1; x0 += kMaxSpan) {
+            const int n = std::min(kMaxSpan, area.x1 - x0);
+            for (int i = 0; i < n; ++i) {
+                const float dx = static_cast<float>(x0 + i) + 0.5f - g.cx;
+                const float fall = 1.0f - (dx * dx + dy * dy) * inv;
+                if (fall <= 0.0f) {
+                    px[i] = 0;
+                    continue;
+                }
+                const float w = fall * fall;
+                px[i] = Pack(static_cast<int>(g.color[0] * w + 0.5f), static_cast<int>(g.color[1] * w + 0.5f),
+                             static_cast<int>(g.color[2] * w + 0.5f), 0);
+            }
+            BlendSpan(BlendMode::Additive, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, n);
+        }
+    }
+}
+
+}  // namespace pulsereel::raster
