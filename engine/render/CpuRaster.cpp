@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pulsereel::raster {
 
 namespace {
@@ -13,41 +17,44 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 
 using Px = std::uint32_t;  // bytes R, G, B, A in memory order
 
-Px Load(const std::uint8_t* p) {
+// The per-pixel helpers below must inline into the span loops to be fast.
+#define PULSEREEL_HOT [[gnu::always_inline]] inline
+
+PULSEREEL_HOT Px Load(const std::uint8_t* p) {
     Px v;
     std::memcpy(&v, p, 4);
     return v;
 }
-void Store(std::uint8_t* p, Px v) { std::memcpy(p, &v, 4); }
+PULSEREEL_HOT void Store(std::uint8_t* p, Px v) { std::memcpy(p, &v, 4); }
 
 // Two 8-bit channels per 32-bit word, each in a 16-bit lane.
 constexpr Px kLanes = 0x00FF00FFu;
 
 // x * w / 256 with rounding, per lane; w in 0..256.
-Px LerpLanes(Px a, Px b, Px w) {
+PULSEREEL_HOT Px LerpLanes(Px a, Px b, Px w) {
     const Px lo = (((a & kLanes) * (256 - w) + (b & kLanes) * w + 0x00800080u) >> 8) & kLanes;
     const Px hi = ((((a >> 8) & kLanes) * (256 - w) + ((b >> 8) & kLanes) * w + 0x00800080u) >> 8) & kLanes;
     return lo | (hi << 8);
 }
 
 // Exact round(x * m / 255) per lane for lanes <= 255 and m <= 255.
-Px MulLanes255(Px lanes, Px m) {
+PULSEREEL_HOT Px MulLanes255(Px lanes, Px m) {
     Px x = lanes * m + 0x00800080u;
     return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
 }
 
 // Lanes <= 510 saturated to 255.
-Px SaturateLanes(Px x) {
+PULSEREEL_HOT Px SaturateLanes(Px x) {
     const Px over = (x >> 8) & 0x00010001u;
     return (x | (over * 0xFFu)) & kLanes;
 }
 
-int Mul255(int a, int b) {
+PULSEREEL_HOT int Mul255(int a, int b) {
     const int x = a * b + 128;
     return (x + (x >> 8)) >> 8;
 }
 
-Px BlendAlpha(Px s, Px d) {
+PULSEREEL_HOT Px BlendAlpha(Px s, Px d) {
     const Px sa = s >> 24;
     if (sa == 255) return s;
     if (s == 0) return d;
@@ -57,13 +64,13 @@ Px BlendAlpha(Px s, Px d) {
     return lo | (hi << 8);
 }
 
-Px BlendAdditive(Px s, Px d) {
+PULSEREEL_HOT Px BlendAdditive(Px s, Px d) {
     const Px lo = SaturateLanes((s & kLanes) + (d & kLanes));
     const Px g = std::min<Px>(255, ((s >> 8) & 0xFF) + ((d >> 8) & 0xFF));
     return lo | (g << 8) | (d & 0xFF000000u);
 }
 
-Px BlendSoftAdditive(Px s, Px d) {
+PULSEREEL_HOT Px BlendSoftAdditive(Px s, Px d) {
     std::uint8_t sp[4], dp[4];
     std::memcpy(sp, &s, 4);
     std::memcpy(dp, &d, 4);
@@ -90,13 +97,14 @@ void BlendSpan(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
 }
 
 // Channel c of a pixel.
-int Ch(Px p, int c) { return static_cast<int>((p >> (8 * c)) & 0xFF); }
-Px Pack(int r, int g, int b, int a) {
-    auto cl = [](int v) { return static_cast<Px>(std::clamp(v, 0, 255)); };
+PULSEREEL_HOT int Ch(Px p, int c) { return static_cast<int>((p >> (8 * c)) & 0xFF); }
+// Channels must not be negative.
+PULSEREEL_HOT Px Pack(int r, int g, int b, int a) {
+    auto cl = [](int v) { return static_cast<Px>(std::min(v, 255)); };
     return cl(r) | (cl(g) << 8) | (cl(b) << 16) | (cl(a) << 24);
 }
 
-Px MulFactors(Px p, const std::array<std::int32_t, 4>& k) {
+PULSEREEL_HOT Px MulFactors(Px p, const std::array<std::int32_t, 4>& k) {
     return Pack((Ch(p, 0) * k[0] + 128) >> 8, (Ch(p, 1) * k[1] + 128) >> 8, (Ch(p, 2) * k[2] + 128) >> 8,
                 (Ch(p, 3) * k[3] + 128) >> 8);
 }
@@ -154,8 +162,14 @@ bool InsideFill(const Quad& q, float u, float v) {
     return dist < q.fillAmount;
 }
 
+// floor() without a library call (the default x86-64 target has no rounding instruction).
+PULSEREEL_HOT double FloorD(double v) {
+    const double t = static_cast<double>(static_cast<long long>(v));
+    return t > v ? t - 1.0 : t;
+}
+
 // [lo, hi) narrowed to the pixels x whose a*(x+0.5) + rowTerm lies in [0, 1).
-void NarrowToUnit(float a, float rowTerm, int& lo, int& hi) {
+PULSEREEL_HOT void NarrowToUnit(float a, float rowTerm, int& lo, int& hi) {
     if (a == 0.0f) {
         if (!(rowTerm >= 0.0f && rowTerm < 1.0f)) hi = lo;
         return;
@@ -163,50 +177,89 @@ void NarrowToUnit(float a, float rowTerm, int& lo, int& hi) {
     double t0 = -static_cast<double>(rowTerm) / a, t1 = (1.0 - rowTerm) / a;
     if (t0 > t1) std::swap(t0, t1);
     // A pixel of slack each side; the exact test below settles the ends.
-    const double first = std::floor(t0 - 0.5) - 1.0, last = std::ceil(t1 - 0.5) + 2.0;
-    lo = std::max(lo, static_cast<int>(std::clamp(first, -1.0e9, 1.0e9)));
-    hi = std::min(hi, static_cast<int>(std::clamp(last, -1.0e9, 1.0e9)));
+    t0 = std::clamp(t0, -1.0e9, 1.0e9), t1 = std::clamp(t1, -1.0e9, 1.0e9);
+    lo = std::max(lo, static_cast<int>(FloorD(t0 - 0.5)) - 1);
+    hi = std::min(hi, static_cast<int>(FloorD(t1 - 0.5)) + 3);
 }
 
-// Premultiplied texel, clamped to the sprite rectangle.
-Px Texel(const Quad& q, int x, int y) {
-    x = std::clamp(x, q.clampX0, q.clampX1);
-    y = std::clamp(y, q.clampY0, q.clampY1);
-    return Load(q.texels->Row(y) + static_cast<std::ptrdiff_t>(x) * 4);
+#if defined(__SSE2__)
+// The same weighting in 16-bit lanes: both rows and all four channels at once.
+PULSEREEL_HOT Px Bilinear(const std::uint8_t* p00, std::ptrdiff_t right, std::ptrdiff_t down, Px fx, Px fy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rows = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(Load(p00))), _mm_cvtsi32_si128(static_cast<int>(Load(p00 + down)))),
+        zero);  // left texels of both rows
+    const __m128i rowsRight = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(Load(p00 + right))),
+                           _mm_cvtsi32_si128(static_cast<int>(Load(p00 + down + right)))),
+        zero);
+    const __m128i wx = _mm_set1_epi16(static_cast<short>(fx)), wx1 = _mm_set1_epi16(static_cast<short>(256 - fx));
+    const __m128i round = _mm_set1_epi16(128);
+    // left * (256 - fx) + right * fx <= 255 * 256: fits an unsigned 16-bit lane.
+    const __m128i h = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(rows, wx1), _mm_mullo_epi16(rowsRight, wx)), round), 8);
+    const __m128i bottom = _mm_unpackhi_epi64(h, h);
+    const __m128i wy = _mm_set1_epi16(static_cast<short>(fy)), wy1 = _mm_set1_epi16(static_cast<short>(256 - fy));
+    const __m128i v = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(h, wy1), _mm_mullo_epi16(bottom, wy)), round), 8);
+    return static_cast<Px>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
 }
-
-Px SampleBilinear(const Quad& q, float s, float t) {
-    const int si = static_cast<int>(std::floor((s - 0.5f) * 256.0f));
-    const int ti = static_cast<int>(std::floor((t - 0.5f) * 256.0f));
-    const int x = si >> 8, y = ti >> 8;
-    const Px fx = static_cast<Px>(si & 255), fy = static_cast<Px>(ti & 255);
-    const Px top = LerpLanes(Texel(q, x, y), Texel(q, x + 1, y), fx);
+#else
+PULSEREEL_HOT Px Bilinear(const std::uint8_t* p00, std::ptrdiff_t right, std::ptrdiff_t down, Px fx, Px fy) {
+    const Px top = LerpLanes(Load(p00), Load(p00 + right), fx);
     if (fy == 0) return top;
-    const Px bottom = LerpLanes(Texel(q, x, y + 1), Texel(q, x + 1, y + 1), fx);
-    return LerpLanes(top, bottom, fy);
+    return LerpLanes(top, LerpLanes(Load(p00 + down), Load(p00 + down + right), fx), fy);
+}
+#endif
+
+// Bilinear samples of pixels x0 .. x0 + n - 1 of row y. Sample positions are
+// 16.16 fixed point stepped from the row's pixel 0, so a pixel's sample does not
+// depend on where its span starts.
+void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
+    const Affine2D& m = q.toTexel;
+    const double py = static_cast<double>(y) + 0.5;
+    auto fixed = [](double v) { return static_cast<std::int64_t>(std::clamp(v, -1.0e12, 1.0e12) * 65536.0); };
+    const std::int64_t sStep = fixed(m.a), tStep = fixed(m.d);
+    std::int64_t s = fixed(m.b * py + m.c + m.a * 0.5 - 0.5) + sStep * x0;
+    std::int64_t t = fixed(m.e * py + m.f + m.d * 0.5 - 0.5) + tStep * x0;
+    const std::uint8_t* base = q.texels->rgba.data();
+    const auto stride = static_cast<std::ptrdiff_t>(q.texels->width) * 4;
+    const std::int64_t sLast = s + sStep * (n - 1), tLast = t + tStep * (n - 1);
+    const bool unclamped = (std::min(s, sLast) >> 16) >= q.clampX0 && (std::max(s, sLast) >> 16) + 1 <= q.clampX1 &&
+                           (std::min(t, tLast) >> 16) >= q.clampY0 && (std::max(t, tLast) >> 16) + 1 <= q.clampY1;
+    if (unclamped) {
+        for (int i = 0; i < n; ++i, s += sStep, t += tStep) {
+            const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(t >> 16) * stride + (s >> 16) * 4;
+            px[i] = Bilinear(p, 4, stride, static_cast<Px>((s >> 8) & 255), static_cast<Px>((t >> 8) & 255));
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i, s += sStep, t += tStep) {
+        // Clamped to the sprite rectangle: its edge texels repeat outward.
+        const auto xi = static_cast<int>(std::clamp<std::int64_t>(s >> 16, q.clampX0 - 1, q.clampX1));
+        const auto yi = static_cast<int>(std::clamp<std::int64_t>(t >> 16, q.clampY0 - 1, q.clampY1));
+        const int xa = std::max(xi, q.clampX0), xb = std::min(xi + 1, q.clampX1);
+        const int ya = std::max(yi, q.clampY0), yb = std::min(yi + 1, q.clampY1);
+        const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(ya) * stride + xa * 4;
+        px[i] = Bilinear(p, (xb - xa) * 4, (yb - ya) * stride, static_cast<Px>((s >> 8) & 255),
+                         static_cast<Px>((t >> 8) & 255));
+    }
 }
 
-std::array<float, 4> GradientAt(const Quad& q, float u, float v) {
+std::array<float, 4> DiagonalAt(const Quad& q, float u, float v) {
     std::array<float, 4> c{};
-    if (q.gradientDiagonal) {
-        const float tu = std::clamp(u + q.gOffU, 0.0f, 1.0f), tv = std::clamp(v + q.gOffV, 0.0f, 1.0f);
-        for (int i = 0; i < 4; ++i) {
-            const float top = q.gColors[0][i] + (q.gColors[1][i] - q.gColors[0][i]) * tu;
-            const float bottom = q.gColors[2][i] + (q.gColors[3][i] - q.gColors[2][i]) * tu;
-            c[i] = top + (bottom - top) * tv;
-        }
-    } else {
-        const float t = std::clamp(q.gu * u + q.gv * v + q.g0, 0.0f, 1.0f);
-        for (int i = 0; i < 4; ++i) c[i] = q.gColors[0][i] + (q.gColors[1][i] - q.gColors[0][i]) * t;
+    const float tu = std::clamp(u + q.gOffU, 0.0f, 1.0f), tv = std::clamp(v + q.gOffV, 0.0f, 1.0f);
+    for (int i = 0; i < 4; ++i) {
+        const float top = q.gColors[0][i] + (q.gColors[1][i] - q.gColors[0][i]) * tu;
+        const float bottom = q.gColors[2][i] + (q.gColors[3][i] - q.gColors[2][i]) * tu;
+        c[i] = top + (bottom - top) * tv;
     }
     return c;
 }
 
 Px Scale(Px p, const std::array<float, 4>& f) {
-    return Pack(static_cast<int>(static_cast<float>(Ch(p, 0)) * f[0] + 0.5f),
-                static_cast<int>(static_cast<float>(Ch(p, 1)) * f[1] + 0.5f),
-                static_cast<int>(static_cast<float>(Ch(p, 2)) * f[2] + 0.5f),
-                static_cast<int>(static_cast<float>(Ch(p, 3)) * f[3] + 0.5f));
+    auto ch = [&](int c) { return static_cast<int>(std::max(0.0f, static_cast<float>(Ch(p, c)) * f[c] + 0.5f)); };
+    return Pack(ch(0), ch(1), ch(2), ch(3));
 }
 
 std::array<float, 4> LightAt(const Lighting& lighting, float x, float y) {
@@ -236,7 +289,12 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
                 continue;
             }
             if (!q.shade.identity) p = MulFactors(p, q.shade.k);
-            if (q.gradient) p = Scale(p, GradientAt(q, u, v));
+            if (!q.gRamp.empty()) {
+                const float t = std::clamp(q.gu * u + q.gv * v + q.g0, 0.0f, 1.0f);
+                p = MulFactors(p, q.gRamp[static_cast<int>(t * (kGradientSteps - 1) + 0.5f)]);
+            } else if (q.gradient) {
+                p = Scale(p, DiagonalAt(q, u, v));
+            }
         } else if (!q.shade.identity) {
             p = MulFactors(p, q.shade.k);
         }
@@ -294,11 +352,7 @@ void DrawQuad(const Quad& q, const IRect& tile, PixelBuffer& target, const Light
                 for (int i = 0; i < n; ++i)
                     px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
             } else {
-                const float sRow = q.toTexel.b * py + q.toTexel.c, tRow = q.toTexel.e * py + q.toTexel.f;
-                for (int i = 0; i < n; ++i) {
-                    const float fx = static_cast<float>(x0 + i) + 0.5f;
-                    px[i] = SampleBilinear(q, q.toTexel.a * fx + sRow, q.toTexel.d * fx + tRow);
-                }
+                SampleSpan(q, y, x0, n, px);
             }
             if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
             BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, n);

@@ -27,6 +27,8 @@ struct IRect {
 /// Brightness factors are 8.8 fixed point (256 = unchanged); capped at 16x.
 inline constexpr int kFixedOne = 256;
 inline constexpr int kMaxFactor = 16 * kFixedOne;
+/// A linear gradient is looked up in this many steps (finer than 8-bit colour can show).
+inline constexpr int kGradientSteps = 1024;
 
 struct Shade {
     BlendMode blend = BlendMode::Alpha;
@@ -56,6 +58,7 @@ struct Quad {
     float gu = 0, gv = 0, g0 = 0;  // linear gradient: t = gu*u + gv*v + g0
     float gOffU = 0, gOffV = 0;    // diagonal shifts
     std::array<std::array<float, 4>, 4> gColors{};  // premultiplied 0..1
+    std::vector<std::array<std::int32_t, 4>> gRamp;  // linear gradient: kGradientSteps factors along t
 };
 
 struct Line {

@@ -196,6 +196,8 @@ struct CpuRenderDevice::Frame {
             q.gradient = true;
             q.gColors = {Premultiplied(g.color1), Premultiplied(g.color2), Premultiplied(g.color3),
                          Premultiplied(g.color4)};
+            for (auto& color : q.gColors)
+                for (float& v : color) v = std::isfinite(v) ? std::clamp(v, 0.0f, 16.0f) : 0.0f;
             if (g.direction == GradientDirection::Diagonal) {
                 q.gradientDiagonal = true;
                 q.gOffU = g.offset2;
@@ -213,6 +215,12 @@ struct CpuRenderDevice::Frame {
                     q.gv = h * dv / den;
                 }
                 q.g0 = 0.5f + g.offset - 0.5f * (q.gu + q.gv);
+                q.gRamp.resize(raster::kGradientSteps);
+                for (int i = 0; i < raster::kGradientSteps; ++i) {
+                    const float t = static_cast<float>(i) / (raster::kGradientSteps - 1);
+                    for (int c = 0; c < 4; ++c)
+                        q.gRamp[i][c] = ToFixed(q.gColors[0][c] + (q.gColors[1][c] - q.gColors[0][c]) * t);
+                }
             }
         }
         return true;
