@@ -80,17 +80,60 @@ PULSEREEL_HOT Px BlendSoftAdditive(Px s, Px d) {
     return out;
 }
 
+#if defined(__SSE2__)
+// Four pixels at a time, with exactly the arithmetic of the scalar helpers.
+__m128i Load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+void Store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
+// round(d * inv / 255) + s per 16-bit lane, for two pixels.
+__m128i OverLanes(__m128i s16, __m128i d16) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, inv), _mm_set1_epi16(128));
+    x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_add_epi16(x, s16);
+}
+
+void BlendAlpha4(const Px* src, std::uint8_t* dst) {
+    const __m128i s = Load4(src);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i sa = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask)) == 0xFFFF) {  // all opaque: covers
+        Store4(dst, s);
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) return;  // all empty
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = Load4(dst);
+    const __m128i lo = OverLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = OverLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    Store4(dst, _mm_packus_epi16(lo, hi));
+}
+
+void BlendAdditive4(const Px* src, std::uint8_t* dst) {
+    const __m128i colour = _mm_and_si128(Load4(src), _mm_set1_epi32(0x00FFFFFF));
+    Store4(dst, _mm_adds_epu8(Load4(dst), colour));
+}
+#endif
+
 void BlendSpan(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (mode == BlendMode::Alpha)
+        for (; i + 4 <= n; i += 4) BlendAlpha4(src + i, dst + i * 4);
+    if (mode == BlendMode::Additive)
+        for (; i + 4 <= n; i += 4) BlendAdditive4(src + i, dst + i * 4);
+#endif
     switch (mode) {
         case BlendMode::Alpha:
-            for (int i = 0; i < n; ++i) Store(dst + i * 4, BlendAlpha(src[i], Load(dst + i * 4)));
+            for (; i < n; ++i) Store(dst + i * 4, BlendAlpha(src[i], Load(dst + i * 4)));
             break;
         case BlendMode::Additive:
-            for (int i = 0; i < n; ++i)
+            for (; i < n; ++i)
                 if (src[i] & 0x00FFFFFFu) Store(dst + i * 4, BlendAdditive(src[i], Load(dst + i * 4)));
             break;
         case BlendMode::SoftAdditive:
-            for (int i = 0; i < n; ++i)
+            for (; i < n; ++i)
                 if (src[i] & 0x00FFFFFFu) Store(dst + i * 4, BlendSoftAdditive(src[i], Load(dst + i * 4)));
             break;
     }
@@ -168,18 +211,19 @@ PULSEREEL_HOT double FloorD(double v) {
     return t > v ? t - 1.0 : t;
 }
 
-// [lo, hi) narrowed to the pixels x whose a*(x+0.5) + rowTerm lies in [0, 1).
-PULSEREEL_HOT void NarrowToUnit(float a, float rowTerm, int& lo, int& hi) {
+// [lo, hi) narrowed to an estimate of the pixels x whose a*(x+0.5) + rowTerm
+// lies in [0, 1), given inv = 1/a. The estimate is off by a pixel at most; the
+// exact test in DrawQuad settles the ends.
+PULSEREEL_HOT void NarrowToUnit(float a, float inv, float rowTerm, int& lo, int& hi) {
     if (a == 0.0f) {
         if (!(rowTerm >= 0.0f && rowTerm < 1.0f)) hi = lo;
         return;
     }
-    double t0 = -static_cast<double>(rowTerm) / a, t1 = (1.0 - rowTerm) / a;
+    double t0 = -static_cast<double>(rowTerm) * inv, t1 = (1.0 - static_cast<double>(rowTerm)) * inv;
     if (t0 > t1) std::swap(t0, t1);
-    // A pixel of slack each side; the exact test below settles the ends.
     t0 = std::clamp(t0, -1.0e9, 1.0e9), t1 = std::clamp(t1, -1.0e9, 1.0e9);
-    lo = std::max(lo, static_cast<int>(FloorD(t0 - 0.5)) - 1);
-    hi = std::min(hi, static_cast<int>(FloorD(t1 - 0.5)) + 3);
+    lo = std::max(lo, static_cast<int>(FloorD(t0 - 0.5)) + 1);
+    hi = std::min(hi, static_cast<int>(FloorD(t1 - 0.5)) + 1);
 }
 
 #if defined(__SSE2__)
@@ -274,35 +318,72 @@ std::array<float, 4> LightAt(const Lighting& lighting, float x, float y) {
     return f;
 }
 
-// Everything after sampling: fill, tint, gradient, light, grey and tone.
+}  // namespace
+
+Px WhiteTimes(const std::array<std::int32_t, 4>& k) { return MulFactors(0xFFFFFFFFu, k); }
+
+namespace {
+
+// px[i] * k / 256 per channel.
+void TintSpan(Px* px, int n, const std::array<std::int32_t, 4>& k) {
+    int i = 0;
+#if defined(__SSE2__)
+    // 16-bit lanes hold the products while no factor brightens (k <= 256).
+    if (std::all_of(k.begin(), k.end(), [](std::int32_t v) { return v <= kFixedOne; })) {
+        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+        const __m128i kk = _mm_setr_epi16(static_cast<short>(k[0]), static_cast<short>(k[1]), static_cast<short>(k[2]),
+                                          static_cast<short>(k[3]), static_cast<short>(k[0]), static_cast<short>(k[1]),
+                                          static_cast<short>(k[2]), static_cast<short>(k[3]));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i p = Load4(px + i);
+            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), kk), round), 8);
+            const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), kk), round), 8);
+            Store4(px + i, _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    for (; i < n; ++i) px[i] = MulFactors(px[i], k);
+}
+
+// Everything after sampling, in order: fill, tint, gradient, light, grey, tone.
 void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px* px) {
     const float py = static_cast<float>(y) + 0.5f;
-    const bool perPixelUv = q.fill != FillMethod::None || q.gradient;
-    for (int i = 0; i < n; ++i) {
-        Px p = px[i];
-        const float fx = static_cast<float>(x0 + i) + 0.5f;
-        if (perPixelUv) {
-            const float u = q.toUv.a * fx + q.toUv.b * py + q.toUv.c;
-            const float v = q.toUv.d * fx + q.toUv.e * py + q.toUv.f;
-            if (!InsideFill(q, u, v)) {
+    auto centre = [x0](int i) { return static_cast<float>(x0 + i) + 0.5f; };
+    if (q.fill != FillMethod::None) {
+        for (int i = 0; i < n; ++i) {
+            const float fx = centre(i);
+            if (!InsideFill(q, q.toUv.a * fx + q.toUv.b * py + q.toUv.c, q.toUv.d * fx + q.toUv.e * py + q.toUv.f))
                 px[i] = 0;
-                continue;
-            }
-            if (!q.shade.identity) p = MulFactors(p, q.shade.k);
-            if (!q.gRamp.empty()) {
-                const float t = std::clamp(q.gu * u + q.gv * v + q.g0, 0.0f, 1.0f);
-                p = MulFactors(p, q.gRamp[static_cast<int>(t * (kGradientSteps - 1) + 0.5f)]);
-            } else if (q.gradient) {
-                p = Scale(p, DiagonalAt(q, u, v));
-            }
-        } else if (!q.shade.identity) {
-            p = MulFactors(p, q.shade.k);
         }
-        if (q.shade.lit) p = Scale(p, LightAt(lighting, fx, py));
-        if (q.shade.grayAmount > 0) p = ToneTowards(p, ToneMode::Grayscale, q.shade.grayAmount);
-        if (q.shade.tone != ToneMode::None) p = ToneTowards(p, q.shade.tone, q.shade.toneFactor);
-        px[i] = p;
     }
+    if (!q.shade.identity) TintSpan(px, n, q.shade.k);
+    if (!q.gRamp.empty()) {
+        // t is linear in the pixel position.
+        const float ta = q.gu * q.toUv.a + q.gv * q.toUv.d;
+        const float tRow = q.gu * (q.toUv.b * py + q.toUv.c) + q.gv * (q.toUv.e * py + q.toUv.f) + q.g0;
+        const bool white = !q.texels && q.shade.identity;  // the ramp's own colours, ready made
+        for (int i = 0; i < n; ++i) {
+            const float t = std::clamp(ta * centre(i) + tRow, 0.0f, 1.0f);
+            const int step = static_cast<int>(t * (kGradientSteps - 1) + 0.5f);
+            if (white) {
+                if (px[i]) px[i] = q.gRampWhite[step];
+            } else {
+                px[i] = MulFactors(px[i], q.gRamp[step]);
+            }
+        }
+    } else if (q.gradient) {
+        for (int i = 0; i < n; ++i) {
+            const float fx = centre(i);
+            px[i] = Scale(px[i], DiagonalAt(q, q.toUv.a * fx + q.toUv.b * py + q.toUv.c,
+                                            q.toUv.d * fx + q.toUv.e * py + q.toUv.f));
+        }
+    }
+    if (q.shade.lit)
+        for (int i = 0; i < n; ++i) px[i] = Scale(px[i], LightAt(lighting, centre(i), py));
+    if (q.shade.grayAmount > 0)
+        for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], ToneMode::Grayscale, q.shade.grayAmount);
+    if (q.shade.tone != ToneMode::None)
+        for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], q.shade.tone, q.shade.toneFactor);
 }
 
 }  // namespace
@@ -331,16 +412,24 @@ void DrawQuad(const Quad& q, const IRect& tile, PixelBuffer& target, const Light
         const float py = static_cast<float>(y) + 0.5f;
         const float uRow = q.toUv.b * py + q.toUv.c, vRow = q.toUv.e * py + q.toUv.f;
         int lo = area.x0, hi = area.x1;
-        NarrowToUnit(q.toUv.a, uRow, lo, hi);
-        NarrowToUnit(q.toUv.d, vRow, lo, hi);
+        NarrowToUnit(q.toUv.a, q.invA, uRow, lo, hi);
+        NarrowToUnit(q.toUv.d, q.invD, vRow, lo, hi);
         auto inside = [&](int x) {
             const float fx = static_cast<float>(x) + 0.5f;
             const float u = q.toUv.a * fx + uRow, v = q.toUv.d * fx + vRow;
             return u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f;
         };
-        lo = std::max(lo, area.x0);
-        hi = std::min(hi, area.x1);
+        lo = std::clamp(lo, area.x0, area.x1);
+        hi = std::clamp(hi, lo, area.x1);
+        if (lo == hi) {
+            // An empty estimate may still sit next to one inside pixel.
+            if (lo > area.x0 && inside(lo - 1)) --lo;
+            else if (hi < area.x1 && inside(hi)) ++hi;
+            else continue;
+        }
+        while (lo > area.x0 && inside(lo - 1)) --lo;
         while (lo < hi && !inside(lo)) ++lo;
+        while (hi < area.x1 && inside(hi)) ++hi;
         while (hi > lo && !inside(hi - 1)) --hi;
         for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
             const int n = std::min(kMaxSpan, hi - x0);
@@ -349,8 +438,11 @@ void DrawQuad(const Quad& q, const IRect& tile, PixelBuffer& target, const Light
             } else if (q.direct) {
                 const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
                 const std::uint8_t* row = q.texels->Row(ty);
-                for (int i = 0; i < n; ++i)
-                    px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
+                if (x0 + q.dx >= q.clampX0 && x0 + n - 1 + q.dx <= q.clampX1)
+                    std::memcpy(px, row + static_cast<std::ptrdiff_t>(x0 + q.dx) * 4, static_cast<std::size_t>(n) * 4);
+                else
+                    for (int i = 0; i < n; ++i)
+                        px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
             } else {
                 SampleSpan(q, y, x0, n, px);
             }

@@ -43,6 +43,7 @@ struct Shade {
 struct Quad {
     IRect bounds;
     Affine2D toUv;        // pixel point to quad coordinates, u right and v down, both 0..1 inside
+    float invA = 0, invD = 0;  // 1 / toUv.a and 1 / toUv.d, 0 where those are 0
     const PixelBuffer* texels = nullptr;  // null: white
     Affine2D toTexel;     // pixel point to texel coordinates of the texels
     int clampX0 = 0, clampY0 = 0, clampX1 = 0, clampY1 = 0;  // inclusive texel limits (the sprite rect)
@@ -59,6 +60,7 @@ struct Quad {
     float gOffU = 0, gOffV = 0;    // diagonal shifts
     std::array<std::array<float, 4>, 4> gColors{};  // premultiplied 0..1
     std::vector<std::array<std::int32_t, 4>> gRamp;  // linear gradient: kGradientSteps factors along t
+    std::vector<std::uint32_t> gRampWhite;           // the same applied to white, as pixels
 };
 
 struct Line {
@@ -88,6 +90,9 @@ void DrawQuad(const Quad& q, const IRect& area, PixelBuffer& target, const Light
 void DrawLine(const Line& l, const IRect& area, PixelBuffer& target);
 void DrawGlow(const Glow& g, const IRect& area, PixelBuffer& target);
 void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> premultiplied);
+
+/// White times 8.8 factors, as a premultiplied pixel (bytes R, G, B, A).
+std::uint32_t WhiteTimes(const std::array<std::int32_t, 4>& k);
 
 /// Blends one premultiplied source pixel onto a destination pixel (exposed for tests of the formulas).
 void BlendPixel(BlendMode mode, const std::uint8_t* src, std::uint8_t* dst);

@@ -124,6 +124,8 @@ struct CpuRenderDevice::Frame {
         if (!Finite(uvToPixel)) return;
         q.toUv = uvToPixel.Inverse();
         if (q.toUv.a == 0.0f && q.toUv.b == 0.0f && q.toUv.d == 0.0f && q.toUv.e == 0.0f) return;  // singular
+        q.invA = q.toUv.a != 0.0f ? 1.0f / q.toUv.a : 0.0f;
+        q.invD = q.toUv.d != 0.0f ? 1.0f / q.toUv.d : 0.0f;
         const Point2 corners[4] = {uvToPixel.Apply({0, 0}), uvToPixel.Apply({1, 0}), uvToPixel.Apply({0, 1}),
                                    uvToPixel.Apply({1, 1})};
         q.bounds = BoundsOf(corners, 4, 0.0f).Intersect(clip);
@@ -216,10 +218,12 @@ struct CpuRenderDevice::Frame {
                 }
                 q.g0 = 0.5f + g.offset - 0.5f * (q.gu + q.gv);
                 q.gRamp.resize(raster::kGradientSteps);
+                q.gRampWhite.resize(raster::kGradientSteps);
                 for (int i = 0; i < raster::kGradientSteps; ++i) {
                     const float t = static_cast<float>(i) / (raster::kGradientSteps - 1);
                     for (int c = 0; c < 4; ++c)
                         q.gRamp[i][c] = ToFixed(q.gColors[0][c] + (q.gColors[1][c] - q.gColors[0][c]) * t);
+                    q.gRampWhite[i] = raster::WhiteTimes(q.gRamp[i]);
                 }
             }
         }
