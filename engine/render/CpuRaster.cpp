@@ -268,26 +268,36 @@ void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
     std::int64_t t = fixed(m.e * py + m.f + m.d * 0.5 - 0.5) + tStep * x0;
     const std::uint8_t* base = q.texels->rgba.data();
     const auto stride = static_cast<std::ptrdiff_t>(q.texels->width) * 4;
-    const std::int64_t sLast = s + sStep * (n - 1), tLast = t + tStep * (n - 1);
-    const bool unclamped = (std::min(s, sLast) >> 16) >= q.clampX0 && (std::max(s, sLast) >> 16) + 1 <= q.clampX1 &&
-                           (std::min(t, tLast) >> 16) >= q.clampY0 && (std::max(t, tLast) >> 16) + 1 <= q.clampY1;
-    if (unclamped) {
-        for (int i = 0; i < n; ++i, s += sStep, t += tStep) {
-            const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(t >> 16) * stride + (s >> 16) * 4;
-            px[i] = Bilinear(p, 4, stride, static_cast<Px>((s >> 8) & 255), static_cast<Px>((t >> 8) & 255));
-        }
-        return;
+    // Texel footprints inside the sprite rectangle need no clamping. Positions are
+    // linear in i, so a run is inside when its two ends are; typically only the
+    // first and last pixels of a span reach past the edge.
+    auto insideAt = [&](int i) {
+        const std::int64_t si = (s + sStep * i) >> 16, ti = (t + tStep * i) >> 16;
+        return si >= q.clampX0 && si + 1 <= q.clampX1 && ti >= q.clampY0 && ti + 1 <= q.clampY1;
+    };
+    int a = 0, b = n;
+    if (!(insideAt(0) && insideAt(n - 1))) {
+        a = 1, b = n - 1;
+        if (b <= a || !(insideAt(a) && insideAt(b - 1))) a = b = n;
     }
-    for (int i = 0; i < n; ++i, s += sStep, t += tStep) {
+    auto clamped = [&](int i) {
+        const std::int64_t si = s + sStep * i, ti = t + tStep * i;
         // Clamped to the sprite rectangle: its edge texels repeat outward.
-        const auto xi = static_cast<int>(std::clamp<std::int64_t>(s >> 16, q.clampX0 - 1, q.clampX1));
-        const auto yi = static_cast<int>(std::clamp<std::int64_t>(t >> 16, q.clampY0 - 1, q.clampY1));
+        const auto xi = static_cast<int>(std::clamp<std::int64_t>(si >> 16, q.clampX0 - 1, q.clampX1));
+        const auto yi = static_cast<int>(std::clamp<std::int64_t>(ti >> 16, q.clampY0 - 1, q.clampY1));
         const int xa = std::max(xi, q.clampX0), xb = std::min(xi + 1, q.clampX1);
         const int ya = std::max(yi, q.clampY0), yb = std::min(yi + 1, q.clampY1);
         const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(ya) * stride + xa * 4;
-        px[i] = Bilinear(p, (xb - xa) * 4, (yb - ya) * stride, static_cast<Px>((s >> 8) & 255),
-                         static_cast<Px>((t >> 8) & 255));
+        px[i] = Bilinear(p, (xb - xa) * 4, (yb - ya) * stride, static_cast<Px>((si >> 8) & 255),
+                         static_cast<Px>((ti >> 8) & 255));
+    };
+    for (int i = 0; i < a; ++i) clamped(i);
+    std::int64_t si = s + sStep * a, ti = t + tStep * a;
+    for (int i = a; i < b; ++i, si += sStep, ti += tStep) {
+        const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(ti >> 16) * stride + (si >> 16) * 4;
+        px[i] = Bilinear(p, 4, stride, static_cast<Px>((si >> 8) & 255), static_cast<Px>((ti >> 8) & 255));
     }
+    for (int i = b; i < n; ++i) clamped(i);
 }
 
 std::array<float, 4> DiagonalAt(const Quad& q, float u, float v) {
@@ -328,18 +338,18 @@ namespace {
 void TintSpan(Px* px, int n, const std::array<std::int32_t, 4>& k) {
     int i = 0;
 #if defined(__SSE2__)
-    // 16-bit lanes hold the products while no factor brightens (k <= 256).
-    if (std::all_of(k.begin(), k.end(), [](std::int32_t v) { return v <= kFixedOne; })) {
-        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
-        const __m128i kk = _mm_setr_epi16(static_cast<short>(k[0]), static_cast<short>(k[1]), static_cast<short>(k[2]),
-                                          static_cast<short>(k[3]), static_cast<short>(k[0]), static_cast<short>(k[1]),
-                                          static_cast<short>(k[2]), static_cast<short>(k[3]));
-        for (; i + 4 <= n; i += 4) {
-            const __m128i p = Load4(px + i);
-            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), kk), round), 8);
-            const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), kk), round), 8);
-            Store4(px + i, _mm_packus_epi16(lo, hi));
-        }
+    // (c * k + 128) >> 8 from the high and low halves of (c << 8) * k: exact for any k < 65536.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i kk = _mm_setr_epi16(static_cast<short>(k[0]), static_cast<short>(k[1]), static_cast<short>(k[2]),
+                                      static_cast<short>(k[3]), static_cast<short>(k[0]), static_cast<short>(k[1]),
+                                      static_cast<short>(k[2]), static_cast<short>(k[3]));
+    auto mul = [&](__m128i c16) {
+        const __m128i a = _mm_slli_epi16(c16, 8);
+        return _mm_add_epi16(_mm_mulhi_epu16(a, kk), _mm_srli_epi16(_mm_mullo_epi16(a, kk), 15));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = Load4(px + i);
+        Store4(px + i, _mm_packus_epi16(mul(_mm_unpacklo_epi8(p, zero)), mul(_mm_unpackhi_epi8(p, zero))));
     }
 #endif
     for (; i < n; ++i) px[i] = MulFactors(px[i], k);
@@ -398,7 +408,7 @@ void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> co
     std::memcpy(&v, color.data(), 4);
     for (int y = area.y0; y < area.y1; ++y) {
         std::uint8_t* row = target.Row(y) + static_cast<std::ptrdiff_t>(area.x0) * 4;
-        for (int x = 0; x < area.x1 - area.x0; ++x) Store(row + x * 4, v);
+        std::fill_n(reinterpret_cast<Px*>(row), area.x1 - area.x0, v);  // rows are 4-byte aligned
     }
 }
 
