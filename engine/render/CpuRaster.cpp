@@ -30,13 +30,6 @@ PULSEREEL_HOT void Store(std::uint8_t* p, Px v) { std::memcpy(p, &v, 4); }
 // Two 8-bit channels per 32-bit word, each in a 16-bit lane.
 constexpr Px kLanes = 0x00FF00FFu;
 
-// x * w / 256 with rounding, per lane; w in 0..256.
-PULSEREEL_HOT Px LerpLanes(Px a, Px b, Px w) {
-    const Px lo = (((a & kLanes) * (256 - w) + (b & kLanes) * w + 0x00800080u) >> 8) & kLanes;
-    const Px hi = ((((a >> 8) & kLanes) * (256 - w) + ((b >> 8) & kLanes) * w + 0x00800080u) >> 8) & kLanes;
-    return lo | (hi << 8);
-}
-
 // Exact round(x * m / 255) per lane for lanes <= 255 and m <= 255.
 PULSEREEL_HOT Px MulLanes255(Px lanes, Px m) {
     Px x = lanes * m + 0x00800080u;
@@ -249,6 +242,13 @@ PULSEREEL_HOT Px Bilinear(const std::uint8_t* p00, std::ptrdiff_t right, std::pt
     return static_cast<Px>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
 }
 #else
+// x * w / 256 with rounding, per lane; w in 0..256.
+PULSEREEL_HOT Px LerpLanes(Px a, Px b, Px w) {
+    const Px lo = (((a & kLanes) * (256 - w) + (b & kLanes) * w + 0x00800080u) >> 8) & kLanes;
+    const Px hi = ((((a >> 8) & kLanes) * (256 - w) + ((b >> 8) & kLanes) * w + 0x00800080u) >> 8) & kLanes;
+    return lo | (hi << 8);
+}
+
 PULSEREEL_HOT Px Bilinear(const std::uint8_t* p00, std::ptrdiff_t right, std::ptrdiff_t down, Px fx, Px fy) {
     const Px top = LerpLanes(Load(p00), Load(p00 + right), fx);
     if (fy == 0) return top;

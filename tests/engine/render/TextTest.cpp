@@ -98,13 +98,14 @@ TEST(TextLayout, GlyphCacheReusesAndIsBounded) {
     Lay(*font, "hello hello", 1000, TextAnchor::UpperLeft);
     EXPECT_EQ(font->cachedGlyphs(), cached + 1);  // only the space is new
     std::vector<PlacedGlyph> out;
-    for (int size = 1; size < 700; ++size) {
+    // 26 letters at 180 sizes pass the cache's limit.
+    for (int size = 1; size <= 180; ++size) {
         TextLayoutRequest r;
-        r.text = "abcdefgh";
+        r.text = "abcdefghijklmnopqrstuvwxyz";
         r.pixelSize = size;
         LayoutText(*font, r, out);
         out.clear();
-        ASSERT_LE(font->cachedGlyphs(), Font::kMaxCachedGlyphs + 16);
+        ASSERT_LE(font->cachedGlyphs(), Font::kMaxCachedGlyphs + 26);
     }
 }
 
