@@ -193,7 +193,7 @@ struct CpuRenderDevice::Frame {
             q.shade.toneFactor = ToFixed(std::clamp(item.tone.factor, 0.0f, 1.0f));
             if (q.shade.toneFactor == 0) q.shade.tone = ToneMode::None;
         }
-        const GradientSpec& g = item.gradient;
+        const GradientEffect& g = item.gradient;
         if (g.enabled) {
             q.gradient = true;
             q.gColors = {Premultiplied(g.color1), Premultiplied(g.color2), Premultiplied(g.color3),

@@ -32,7 +32,7 @@ struct DrawOrder {
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 /// Image fill: which part of a quad shows, driven by an amount 0..1.
-struct FillSpec {
+struct ImageFill {
     FillMethod method = FillMethod::None;  ///< default None (the whole quad)
     /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     /// Radial360: 0 bottom, 1 right, 2 top, 3 left. Default 0.
@@ -48,7 +48,7 @@ enum class GradientDirection { Horizontal = 0, Vertical = 1, Angle = 2, Diagonal
 /// to bottom, Angle along the rotation (0 as Vertical, -90 as Horizontal).
 /// Diagonal blends four corners: color1 top left, color2 top right, color3
 /// bottom left, color4 bottom right.
-struct GradientSpec {
+struct GradientEffect {
     bool enabled = false;                                   ///< default false
     GradientDirection direction = GradientDirection::Horizontal;  ///< default Horizontal
     Rgba color1, color2, color3, color4;                    ///< straight alpha; default white
@@ -60,7 +60,7 @@ struct GradientSpec {
 enum class ToneMode { None, Grayscale, Sepia, Negative };
 
 /// A UI tone effect: the drawn colour moves toward its tone by `factor`.
-struct ToneSpec {
+struct ToneEffect {
     ToneMode mode = ToneMode::None;  ///< default None
     float factor = 1.0f;             ///< 0 original .. 1 full tone, clamped; default 1
 };
@@ -72,9 +72,9 @@ struct QuadItem : DrawOrder {
     RectF texRect;                  ///< reported pixels, top-left origin; empty: the whole texture
     Rgba color;                     ///< vertex colour, straight alpha; default white
     const Material* material = nullptr;  ///< null: the fallback sprite shader
-    FillSpec fill;
-    GradientSpec gradient;
-    ToneSpec tone;
+    ImageFill fill;
+    GradientEffect gradient;
+    ToneEffect tone;
 };
 
 struct LineStripItem : DrawOrder {

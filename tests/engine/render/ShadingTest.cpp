@@ -150,7 +150,7 @@ TEST(Tone, GrayscaleSepiaNegativeWithFactor) {
 }
 
 // Which pixels of an 8x8 quad a fill shows, as a mask string row by row.
-std::string FillMask(FillSpec fill) {
+std::string FillMask(ImageFill fill) {
     PixelScene s(8, 8);
     QuadItem q = s.Quad(0, 0, 8, 8);
     q.fill = fill;
@@ -188,7 +188,7 @@ TEST(Fill, AmountZeroHalfAndOneForEachMethod) {
 }
 
 TEST(Gradient, DirectionsAngleAndOffset) {
-    auto row = [](GradientSpec g, int w, int h, int y) {
+    auto row = [](GradientEffect g, int w, int h, int y) {
         PixelScene s(w, h);
         QuadItem q = s.Quad(0, 0, static_cast<float>(w), static_cast<float>(h));
         q.gradient = g;
@@ -198,7 +198,7 @@ TEST(Gradient, DirectionsAngleAndOffset) {
         for (int x = 0; x < w; ++x) reds.push_back(At(out, x, y)[0]);
         return reds;
     };
-    GradientSpec g;
+    GradientEffect g;
     g.enabled = true;
     g.color1 = {1, 1, 1, 1};
     g.color2 = {0, 0, 0, 1};
@@ -214,7 +214,7 @@ TEST(Gradient, DirectionsAngleAndOffset) {
     g.offset = 0.5f;
     EXPECT_EQ(row(g, 8, 1, 0), (std::vector<int>{112, 80, 48, 16, 0, 0, 0, 0}));
 
-    GradientSpec d;
+    GradientEffect d;
     d.enabled = true;
     d.direction = GradientDirection::Diagonal;
     d.color1 = {1, 0, 0, 1}, d.color2 = {0, 1, 0, 1}, d.color3 = {0, 0, 1, 1}, d.color4 = {0, 0, 0, 1};
