@@ -12,7 +12,7 @@ namespace pulsereel::raster {
 
 namespace {
 
-constexpr int kMaxSpan = 256;  // longest run shaded at once; tiles are narrower
+constexpr int kMaxSpan = 256;  // longest run shaded at once (a multiple of 4); tiles are narrower
 constexpr float kTwoPi = 6.28318530717958647692f;
 
 using Px = std::uint32_t;  // bytes R, G, B, A in memory order
@@ -366,15 +366,21 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
                 px[i] = 0;
         }
     }
-    if (!q.shade.identity) TintSpan(px, n, q.shade.k);
+    // Tinting past n only touches the spare end of the span buffer (a multiple of 4 long).
+    if (!q.shade.identity) TintSpan(px, (n + 3) & ~3, q.shade.k);
     if (!q.gRamp.empty()) {
-        // t is linear in the pixel position.
-        const float ta = q.gu * q.toUv.a + q.gv * q.toUv.d;
-        const float tRow = q.gu * (q.toUv.b * py + q.toUv.c) + q.gv * (q.toUv.e * py + q.toUv.f) + q.g0;
+        // The ramp step is linear in the pixel position: 16.16 fixed point from the
+        // row's pixel 0, so it does not depend on where the span starts.
+        constexpr double kSteps = kGradientSteps - 1;
+        const double ta = (static_cast<double>(q.gu) * q.toUv.a + static_cast<double>(q.gv) * q.toUv.d) * kSteps;
+        const double tRow = (q.gu * (q.toUv.b * static_cast<double>(py) + q.toUv.c) +
+                             q.gv * (q.toUv.e * static_cast<double>(py) + q.toUv.f) + q.g0) * kSteps;
+        auto fixed = [](double v) { return static_cast<std::int64_t>(std::clamp(v, -1.0e12, 1.0e12) * 65536.0); };
+        const std::int64_t stepPerPixel = fixed(ta);
+        std::int64_t position = fixed(tRow + ta * 0.5 + 0.5) + stepPerPixel * x0;
         const bool white = !q.texels && q.shade.identity;  // the ramp's own colours, ready made
-        for (int i = 0; i < n; ++i) {
-            const float t = std::clamp(ta * centre(i) + tRow, 0.0f, 1.0f);
-            const int step = static_cast<int>(t * (kGradientSteps - 1) + 0.5f);
+        for (int i = 0; i < n; ++i, position += stepPerPixel) {
+            const int step = static_cast<int>(std::clamp<std::int64_t>(position >> 16, 0, kGradientSteps - 1));
             if (white) {
                 if (px[i]) px[i] = q.gRampWhite[step];
             } else {
@@ -457,7 +463,11 @@ void DrawQuad(const Quad& q, const IRect& tile, PixelBuffer& target, const Light
                 SampleSpan(q, y, x0, n, px);
             }
             if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
-            BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, n);
+            // Short spans blend whole groups of four where the tile has room: empty
+            // pixels change nothing in any blend mode, and the tile is this thread's.
+            const int padded = std::min((n + 3) & ~3, area.x1 - x0);
+            std::fill(px + n, px + padded, 0u);
+            BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
         }
     }
 }
