@@ -85,7 +85,9 @@ FontMetrics Font::Metrics(int pixelSize) {
 }
 
 void Font::TrimCache() {
-    if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
+    if (cache_.size() < kMaxCachedGlyphs && cachedBytes_ < kMaxCachedBytes) return;
+    cache_.clear();
+    cachedBytes_ = 0;
 }
 
 const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
@@ -104,7 +106,12 @@ const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
         glyph.left = slot->bitmap_left;
         glyph.top = slot->bitmap_top;
         glyph.advance = From26Dot6(slot->advance.x);
-        if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        const std::size_t bytes = static_cast<std::size_t>(bm.width) * bm.rows * 4;
+        if (cachedBytes_ + bytes > kMaxCachedBytes) {
+            if (!warnedBudget_) Log::Warning("Font: glyph memory budget reached; some letters are left blank");
+            warnedBudget_ = true;
+        } else if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            cachedBytes_ += bytes;
             PixelBuffer pixels(static_cast<int>(bm.width), static_cast<int>(bm.rows));
             for (int y = 0; y < pixels.height; ++y) {
                 const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;

@@ -37,6 +37,11 @@ public:
     /// The cache is emptied when it holds this many glyphs (a few alphabets at a
     /// few sizes fit; an animated size must not grow it without bound).
     static constexpr std::size_t kMaxCachedGlyphs = 4096;
+    /// Glyph pictures held at most, in bytes. Huge sizes of many different
+    /// letters (outside text) would otherwise take gigabytes; past this budget
+    /// further glyphs of the same layout draw blank (with a warning) until the
+    /// cache is trimmed.
+    static constexpr std::size_t kMaxCachedBytes = 64u << 20;
 
     /// Loads a font file; null (with an error logged) when it cannot be read or parsed.
     static std::unique_ptr<Font> Load(const std::string& path);
@@ -52,9 +57,11 @@ public:
     const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
     /// Extra advance between two glyphs, pixels.
     float Kerning(const Glyph& left, const Glyph& right, int pixelSize);
-    /// Drops cached glyphs when the cache is full; call before taking glyph references.
+    /// Drops cached glyphs when the cache is full (by count or bytes); call
+    /// before taking glyph references.
     void TrimCache();
     std::size_t cachedGlyphs() const { return cache_.size(); }
+    std::size_t cachedBytes() const { return cachedBytes_; }
 
 private:
     struct Impl;
@@ -65,6 +72,8 @@ private:
     std::string name_;
     int currentSize_ = 0;
     std::unordered_map<std::uint64_t, Glyph> cache_;
+    std::size_t cachedBytes_ = 0;
+    bool warnedBudget_ = false;
 };
 
 }  // namespace pulsereel

@@ -109,6 +109,26 @@ TEST(TextLayout, GlyphCacheReusesAndIsBounded) {
     }
 }
 
+TEST(Font, HugeTextOfManyLettersStaysWithinTheGlyphBudget) {
+    LogCapture log;
+    std::unique_ptr<Font> font = LoadBundledFont();
+    ASSERT_TRUE(font);
+    std::string text;
+    for (char32_t c = 0x41; c < 0x41 + 300; ++c) {  // Latin letters and beyond, all different
+        if (c < 0x80) text += static_cast<char>(c);
+        else text += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    std::vector<PlacedGlyph> out;
+    TextLayoutRequest r;
+    r.text = text;
+    r.pixelSize = Font::kMaxPixelSize;
+    r.boxWidth = 4000;
+    LayoutText(*font, r, out);
+    EXPECT_LE(font->cachedBytes(), Font::kMaxCachedBytes);
+    EXPECT_TRUE(log.Contains("glyph memory budget"));
+    EXPECT_FALSE(out.empty());
+}
+
 TEST(Font, BadFilesAreRefusedWithAnError) {
     LogCapture log;
     EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
