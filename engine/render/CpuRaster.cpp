@@ -280,15 +280,15 @@ void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
         a = 1, b = n - 1;
         if (b <= a || !(insideAt(a) && insideAt(b - 1))) a = b = n;
     }
+    // Clamped to the sprite rectangle: a position past an edge samples the edge
+    // texel alone (weight 0 on its outer neighbour, which is never read).
+    const std::int64_t sMin = static_cast<std::int64_t>(q.clampX0) << 16, sMax = static_cast<std::int64_t>(q.clampX1) << 16;
+    const std::int64_t tMin = static_cast<std::int64_t>(q.clampY0) << 16, tMax = static_cast<std::int64_t>(q.clampY1) << 16;
     auto clamped = [&](int i) {
-        const std::int64_t si = s + sStep * i, ti = t + tStep * i;
-        // Clamped to the sprite rectangle: its edge texels repeat outward.
-        const auto xi = static_cast<int>(std::clamp<std::int64_t>(si >> 16, q.clampX0 - 1, q.clampX1));
-        const auto yi = static_cast<int>(std::clamp<std::int64_t>(ti >> 16, q.clampY0 - 1, q.clampY1));
-        const int xa = std::max(xi, q.clampX0), xb = std::min(xi + 1, q.clampX1);
-        const int ya = std::max(yi, q.clampY0), yb = std::min(yi + 1, q.clampY1);
-        const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(ya) * stride + xa * 4;
-        px[i] = Bilinear(p, (xb - xa) * 4, (yb - ya) * stride, static_cast<Px>((si >> 8) & 255),
+        const std::int64_t si = std::clamp(s + sStep * i, sMin, sMax), ti = std::clamp(t + tStep * i, tMin, tMax);
+        const auto xi = static_cast<int>(si >> 16), yi = static_cast<int>(ti >> 16);
+        const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(yi) * stride + xi * 4;
+        px[i] = Bilinear(p, xi < q.clampX1 ? 4 : 0, yi < q.clampY1 ? stride : 0, static_cast<Px>((si >> 8) & 255),
                          static_cast<Px>((ti >> 8) & 255));
     };
     for (int i = 0; i < a; ++i) clamped(i);
