@@ -54,8 +54,7 @@ struct Quad {
     int fillOrigin = 0;
     float fillAmount = 1.0f;
     bool fillClockwise = true;
-    bool gradient = false;
-    bool gradientDiagonal = false;
+    bool gradient = false;         // linear when gRamp is filled, otherwise diagonal
     float gu = 0, gv = 0, g0 = 0;  // linear gradient: t = gu*u + gv*v + g0
     float gOffU = 0, gOffV = 0;    // diagonal shifts
     std::array<std::array<float, 4>, 4> gColors{};  // premultiplied 0..1

@@ -201,7 +201,6 @@ struct CpuRenderDevice::Frame {
             for (auto& color : q.gColors)
                 for (float& v : color) v = std::isfinite(v) ? std::clamp(v, 0.0f, 16.0f) : 0.0f;
             if (g.direction == GradientDirection::Diagonal) {
-                q.gradientDiagonal = true;
                 q.gOffU = g.offset2;
                 q.gOffV = g.offset;
             } else {
