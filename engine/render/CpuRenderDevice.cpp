@@ -29,7 +29,7 @@ bool Finite(const Affine2D& m) {
 
 int ClampToInt(double v) { return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9)); }
 
-IRect BoundsOf(const Point2* points, std::size_t count, float margin) {
+IRect BoundsOf(const Vector2* points, std::size_t count, float margin) {
     double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
     for (std::size_t i = 0; i < count; ++i) {
         x0 = std::min<double>(x0, points[i].x), x1 = std::max<double>(x1, points[i].x);
@@ -39,18 +39,18 @@ IRect BoundsOf(const Point2* points, std::size_t count, float margin) {
             ClampToInt(std::ceil(x1 + margin)), ClampToInt(std::ceil(y1 + margin))};
 }
 
-std::array<float, 4> Premultiplied(const Rgba& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+std::array<float, 4> Premultiplied(const Color& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
 int ToFixed(float v) { return static_cast<int>(std::clamp(v * raster::kFixedOne + 0.5f, 0.0f, float(raster::kMaxFactor))); }
 
 // What an item's material contributes to its shading.
-raster::Shade ShadeFor(const Material* material, const Rgba& vertexColor) {
+raster::Shade ShadeFor(const Material* material, const Color& vertexColor) {
     const Shader* shader = material && material->shader() ? material->shader() : &ShaderRegistry::Fallback();
     raster::Shade s;
     s.blend = shader->blend;
-    Rgba tint = vertexColor;
+    Color tint = vertexColor;
     if (shader->op == ColorOp::ParticleTint) {
-        tint = tint * (material ? material->GetColor("_TintColor") : Rgba{0.5f, 0.5f, 0.5f, 0.5f}) * 2.0f;
+        tint = tint * (material ? material->GetColor("_TintColor") : Color{0.5f, 0.5f, 0.5f, 0.5f}) * 2.0f;
     } else if (material) {
         tint = tint * material->GetColor("_Color");
     }
@@ -111,8 +111,8 @@ struct CpuRenderDevice::Frame {
 
     IRect ClipFor(const DrawOrder& item) const {
         if (!item.clipped) return full;
-        const Point2 a = worldToPixel.Apply({item.clip.xMin, item.clip.yMin});
-        const Point2 b = worldToPixel.Apply({item.clip.xMax, item.clip.yMax});
+        const Vector2 a = worldToPixel.Apply({item.clip.xMin, item.clip.yMin});
+        const Vector2 b = worldToPixel.Apply({item.clip.xMax, item.clip.yMax});
         const IRect r{ClampToInt(std::ceil(std::min(a.x, b.x) - 0.5)), ClampToInt(std::ceil(std::min(a.y, b.y) - 0.5)),
                       ClampToInt(std::ceil(std::max(a.x, b.x) - 0.5)), ClampToInt(std::ceil(std::max(a.y, b.y) - 0.5))};
         return r.Intersect(full);
@@ -126,7 +126,7 @@ struct CpuRenderDevice::Frame {
         if (q.toUv.a == 0.0f && q.toUv.b == 0.0f && q.toUv.d == 0.0f && q.toUv.e == 0.0f) return;  // singular
         q.invA = q.toUv.a != 0.0f ? 1.0f / q.toUv.a : 0.0f;
         q.invD = q.toUv.d != 0.0f ? 1.0f / q.toUv.d : 0.0f;
-        const Point2 corners[4] = {uvToPixel.Apply({0, 0}), uvToPixel.Apply({1, 0}), uvToPixel.Apply({0, 1}),
+        const Vector2 corners[4] = {uvToPixel.Apply({0, 0}), uvToPixel.Apply({1, 0}), uvToPixel.Apply({0, 1}),
                                    uvToPixel.Apply({1, 1})};
         q.bounds = BoundsOf(corners, 4, 0.0f).Intersect(clip);
         if (q.bounds.Empty()) return;
@@ -261,7 +261,7 @@ struct CpuRenderDevice::Frame {
             Affine2D uvToPixel;
             if (upright) {
                 // Whole pixels keep glyphs exactly as FreeType drew them: sharp.
-                const Point2 p = toPixel.Apply({pg.x, pg.y});
+                const Vector2 p = toPixel.Apply({pg.x, pg.y});
                 uvToPixel = {gw, 0, std::round(p.x), 0, gh, std::round(p.y)};
             } else {
                 uvToPixel = toPixel * Affine2D{gw, 0, pg.x, 0, gh, pg.y};
@@ -276,7 +276,7 @@ struct CpuRenderDevice::Frame {
         if (count < 2 || !(item.width > 0.0f) || !std::isfinite(item.width)) return;
         raster::Line l;
         l.halfWidth = item.width * pixelsPerUnit * 0.5f;
-        std::vector<Point2> pts(count);
+        std::vector<Vector2> pts(count);
         for (std::size_t i = 0; i < count; ++i) {
             pts[i] = worldToPixel.Apply(item.points[i]);
             if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return;
@@ -293,12 +293,12 @@ struct CpuRenderDevice::Frame {
         const float r = item.radius * pixelsPerUnit;
         if (!(r > 0.0f) || !std::isfinite(r) || !(item.intensity > 0.0f) || !std::isfinite(item.intensity)) return;
         raster::Glow g;
-        const Point2 c = worldToPixel.Apply(item.center);
+        const Vector2 c = worldToPixel.Apply(item.center);
         if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
         g.cx = c.x, g.cy = c.y, g.radius2 = r * r;
         const auto pm = Premultiplied(item.color);
         for (int i = 0; i < 4; ++i) g.color[i] = std::min(pm[i] * item.intensity, 16.0f) * 255.0f;
-        const Point2 box[2] = {{c.x - r, c.y - r}, {c.x + r, c.y + r}};
+        const Vector2 box[2] = {{c.x - r, c.y - r}, {c.x + r, c.y + r}};
         g.bounds = BoundsOf(box, 2, 0.0f).Intersect(clip);
         if (g.bounds.Empty()) return;
         refs.push_back({Kind::Glow, static_cast<std::uint32_t>(glows.size())});
@@ -339,7 +339,7 @@ struct CpuRenderDevice::Frame {
         const int tx = tile % tilesX, ty = tile / tilesX;
         const IRect area = IRect{tx * kTileSize, ty * kTileSize, (tx + 1) * kTileSize, (ty + 1) * kTileSize}.Intersect(full);
         if (camera.clearFlags == CameraClear::SolidColor) {
-            const Rgba& c = camera.background;
+            const Color& c = camera.background;
             const auto pm = Premultiplied({std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
                                            std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)});
             std::array<std::uint8_t, 4> bytes{};
@@ -399,7 +399,7 @@ void CpuRenderDevice::Render(const RenderCamera& camera, const DrawList& list) {
     if (s > 0.0f) {
         f.lighting.ambient = {list.ambient.r, list.ambient.g, list.ambient.b};
         for (const PointLight& l : list.lights) {
-            const Point2 p = f.worldToPixel.Apply(l.position);
+            const Vector2 p = f.worldToPixel.Apply(l.position);
             const float range = l.range * s;
             if (!(range > 0.0f) || !std::isfinite(range)) continue;
             f.lighting.lights.push_back({p.x, p.y, 1.0f / (range * range),

@@ -51,7 +51,7 @@ enum class GradientDirection { Horizontal = 0, Vertical = 1, Angle = 2, Diagonal
 struct GradientEffect {
     bool enabled = false;                                   ///< default false
     GradientDirection direction = GradientDirection::Horizontal;  ///< default Horizontal
-    Rgba color1, color2, color3, color4;                    ///< straight alpha; default white
+    Color color1 = Color::White(), color2 = Color::White(), color3 = Color::White(), color4 = Color::White();                    ///< straight alpha; default white
     float rotation = 0.0f;  ///< degrees, Angle only; default 0
     float offset = 0.0f;    ///< shifts the blend along the gradient, fraction of the quad; default 0
     float offset2 = 0.0f;   ///< Diagonal: horizontal shift (offset is the vertical one); default 0
@@ -70,7 +70,7 @@ struct QuadItem : DrawOrder {
     RectF rect;                     ///< the quad in local units, y up
     const Texture* texture = nullptr;  ///< null: plain white
     RectF texRect;                  ///< reported pixels, top-left origin; empty: the whole texture
-    Rgba color;                     ///< vertex colour, straight alpha; default white
+    Color color = Color::White();                     ///< vertex colour, straight alpha; default white
     const Material* material = nullptr;  ///< null: the fallback sprite shader
     ImageFill fill;
     GradientEffect gradient;
@@ -78,17 +78,17 @@ struct QuadItem : DrawOrder {
 };
 
 struct LineStripItem : DrawOrder {
-    std::vector<Point2> points;     ///< world positions, joined in order
+    std::vector<Vector2> points;     ///< world positions, joined in order
     float width = 0.1f;             ///< world units; default 0.1
-    Rgba color;                     ///< straight alpha; default white
+    Color color = Color::White();                     ///< straight alpha; default white
     const Material* material = nullptr;  ///< blend and tint; null: alpha blended
 };
 
 /// A soft round light spot, added onto the picture.
 struct GlowItem : DrawOrder {
-    Point2 center;                  ///< world position
+    Vector2 center;                  ///< world position
     float radius = 1.0f;            ///< world units where the glow fades to nothing; default 1
-    Rgba color;                     ///< straight alpha; default white
+    Color color = Color::White();                     ///< straight alpha; default white
     float intensity = 1.0f;         ///< brightness factor at the centre; default 1
 };
 
@@ -100,7 +100,7 @@ struct TextItem : DrawOrder {
     std::string text;               ///< UTF-8
     Font* font = nullptr;           ///< null: nothing is drawn
     float fontSize = 0.3f;          ///< em size in local units; default 0.3
-    Rgba color;                     ///< straight alpha; default white
+    Color color = Color::White();                     ///< straight alpha; default white
     TextAnchor alignment = TextAnchor::UpperLeft;  ///< default UpperLeft
     bool wrap = true;               ///< break lines to fit the box width; default true
     float lineSpacing = 1.0f;       ///< multiple of the font's line height; default 1
@@ -108,8 +108,8 @@ struct TextItem : DrawOrder {
 
 /// A light that lit materials ("Sprites/Lit") see.
 struct PointLight {
-    Point2 position;                ///< world position
-    Rgba color;                     ///< default white
+    Vector2 position;                ///< world position
+    Color color = Color::White();                     ///< default white
     float intensity = 1.0f;         ///< default 1
     float range = 5.0f;             ///< world units where it stops reaching; default 5
 };
@@ -124,7 +124,7 @@ public:
     void Clear();
 
     std::vector<PointLight> lights;
-    Rgba ambient{0.2f, 0.2f, 0.2f, 1.0f};  ///< light every lit material gets; default dark grey
+    Color ambient{0.2f, 0.2f, 0.2f, 1.0f};  ///< light every lit material gets; default dark grey
 
     enum class Kind : std::uint8_t { Quad, Line, Glow, Text };
     struct Entry {

@@ -34,13 +34,13 @@ void Material::SetShader(const Shader* shader) {
 
 bool Material::HasColor(std::string_view property) const { return FindIn(colors_, property) != nullptr; }
 
-Rgba Material::GetColor(std::string_view property) const {
-    if (const Rgba* c = FindIn(colors_, property)) return *c;
+Color Material::GetColor(std::string_view property) const {
+    if (const Color* c = FindIn(colors_, property)) return *c;
     if (property == "_TintColor") return {0.5f, 0.5f, 0.5f, 0.5f};
-    return {};
+    return Color::White();
 }
 
-void Material::SetColor(std::string_view property, Rgba value) {
+void Material::SetColor(std::string_view property, Color value) {
     SetIn(colors_, property, value);
 }
 

@@ -31,8 +31,8 @@ public:
     bool HasColor(std::string_view property) const;
     /// The colour property; a missing one reads as the shader's default
     /// ("_TintColor" grey 0.5, anything else white).
-    Rgba GetColor(std::string_view property) const;
-    void SetColor(std::string_view property, Rgba value);
+    Color GetColor(std::string_view property) const;
+    void SetColor(std::string_view property, Color value);
 
     bool HasFloat(std::string_view property) const;
     /// The float property; a missing one reads as `fallback`.
@@ -49,7 +49,7 @@ private:
 
     const Shader* shader_ = nullptr;
     std::string shaderName_;
-    Table<Rgba> colors_;
+    Table<Color> colors_;
     Table<float> floats_;
     Table<TexturePtr> textures_;
 };

@@ -18,8 +18,8 @@ enum class CameraClear {
 struct RenderCamera {
     RenderTargetPtr target;                        ///< off-screen picture; null draws to the device's screen
     CameraClear clearFlags = CameraClear::SolidColor;  ///< default SolidColor
-    Rgba background{0.0f, 0.0f, 0.0f, 1.0f};       ///< clear colour, straight alpha; default opaque black
-    Point2 position;                               ///< world point at the picture's centre; default (0, 0)
+    Color background{0.0f, 0.0f, 0.0f, 1.0f};       ///< clear colour, straight alpha; default opaque black
+    Vector2 position;                               ///< world point at the picture's centre; default (0, 0)
     float orthographicSize = 5.0f;                 ///< half the visible height in world units; default 5
     float depth = 0.0f;                            ///< lower depths render first; default 0
     std::uint32_t cullingMask = 0xFFFFFFFFu;       ///< bit i set: layer i is drawn; default all

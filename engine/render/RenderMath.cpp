@@ -9,7 +9,7 @@ Affine2D Affine2D::Rotate(float degrees) {
     return {cs, -sn, 0, sn, cs, 0};
 }
 
-Affine2D Affine2D::TRS(Point2 position, float degrees, Point2 scale) {
+Affine2D Affine2D::TRS(Vector2 position, float degrees, Vector2 scale) {
     return Translate(position.x, position.y) * Rotate(degrees) * Scale(scale.x, scale.y);
 }
 

@@ -1,30 +1,13 @@
 #pragma once
-// The renderer's own small math: points, colours, rectangles and 2D affine
-// transforms. Kept apart from the engine core's math so the renderer stands alone;
-// the core converts its Vector2/Color/Matrix4x4 into these when it fills a draw list.
+// The renderer's 2D geometry on top of the engine's vectors and colours:
+// rectangles and 2D affine transforms.
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace pulsereel {
-
-struct Point2 {
-    float x = 0.0f;  ///< world units or pixels, by context; default 0
-    float y = 0.0f;  ///< world units or pixels, by context; default 0
-};
-
-/// A colour with straight (not premultiplied) alpha, channels nominally 0..1.
-/// Values above 1 are allowed where a shader brightens (tint doubling, light).
-struct Rgba {
-    float r = 1.0f;  ///< red, default 1
-    float g = 1.0f;  ///< green, default 1
-    float b = 1.0f;  ///< blue, default 1
-    float a = 1.0f;  ///< alpha, default 1
-
-    Rgba operator*(const Rgba& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-    Rgba operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
-    bool operator==(const Rgba&) const = default;
-};
 
 /// An axis-aligned rectangle by its corners; empty when max <= min.
 struct RectF {
@@ -48,9 +31,9 @@ struct Affine2D {
     /// Counter-clockwise rotation by degrees in a y-up frame.
     static Affine2D Rotate(float degrees);
     /// Translate * Rotate * Scale, the usual object transform.
-    static Affine2D TRS(Point2 position, float degrees, Point2 scale);
+    static Affine2D TRS(Vector2 position, float degrees, Vector2 scale);
 
-    Point2 Apply(Point2 p) const { return {a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
+    Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
     float Determinant() const { return a * e - b * d; }
     /// The inverse; a singular transform gives all zeros.
     Affine2D Inverse() const;

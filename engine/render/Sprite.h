@@ -10,7 +10,7 @@ namespace pulsereel {
 struct Sprite {
     TexturePtr texture;          ///< the picture; null draws plain white
     RectF rect;                  ///< texture rectangle in reported pixels, top-left origin
-    Point2 pivot{0.5f, 0.5f};    ///< pivot as a fraction of rect, from the bottom-left; default centre
+    Vector2 pivot{0.5f, 0.5f};    ///< pivot as a fraction of rect, from the bottom-left; default centre
     float pixelsPerUnit = 100.0f;  ///< texture pixels per world unit; default 100
     std::string name;
 

@@ -93,7 +93,7 @@ TEST(Quad, MaskLimitsDrawingToItsRectangle) {
 
 TEST(Quad, SortingOrderThenHierarchyThenAddition) {
     PixelScene s(3, 1);
-    auto item = [&](int x, int sorting, std::uint32_t hierarchy, Rgba c) {
+    auto item = [&](int x, int sorting, std::uint32_t hierarchy, Color c) {
         QuadItem q = s.Quad(static_cast<float>(x), 0, 3, 1, c);
         q.sortingOrder = sorting;
         q.hierarchyOrder = hierarchy;

@@ -65,7 +65,7 @@ TEST(Reference, TextAlignmentWrappingAndTransparentEdges) {
         t.rect = box.rect;
         t.fontSize = i == 1 ? 17 : 14;
         t.alignment = anchors[i];
-        t.color = i == 2 ? Rgba{1, 0.8f, 0.2f, 1} : Rgba{1, 1, 1, 1};
+        t.color = i == 2 ? Color{1, 0.8f, 0.2f, 1} : Color{1, 1, 1, 1};
         t.lineSpacing = 0.9f;
         list.Add(t);
     }

@@ -46,7 +46,7 @@ struct PixelScene {
         const auto h = static_cast<float>(target->height());
         return {x0, h - y1, x1, h - y0};
     }
-    QuadItem Quad(float x0, float y0, float x1, float y1, Rgba color = {}) const {
+    QuadItem Quad(float x0, float y0, float x1, float y1, Color color = Color::White()) const {
         QuadItem q;
         q.rect = Rect(x0, y0, x1, y1);
         q.color = color;

@@ -56,21 +56,21 @@ TEST(Shaders, MaterialPropertiesAndReassignedShader) {
     Material m("Spark", nullptr, "Particles/Alpha Blended");
     EXPECT_EQ(m.shader(), nullptr);
     EXPECT_EQ(m.shaderName(), "Particles/Alpha Blended");
-    EXPECT_EQ(m.GetColor("_TintColor"), (Rgba{0.5f, 0.5f, 0.5f, 0.5f}));
-    EXPECT_EQ(m.GetColor("_Color"), Rgba{});
+    EXPECT_EQ(m.GetColor("_TintColor"), (Color{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(m.GetColor("_Color"), Color::White());
     EXPECT_FALSE(m.HasFloat("_EffectAmount"));
     EXPECT_EQ(m.GetFloat("_EffectAmount", 3.0f), 3.0f);
     m.SetFloat("_EffectAmount", 0.25f);
     m.SetColor("_TintColor", {1, 0, 0, 1});
     EXPECT_EQ(m.GetFloat("_EffectAmount"), 0.25f);
-    EXPECT_EQ(m.GetColor("_TintColor"), (Rgba{1, 0, 0, 1}));
+    EXPECT_EQ(m.GetColor("_TintColor"), (Color{1, 0, 0, 1}));
     m.SetShader(ShaderRegistry::BuiltIn().Find("Mobile/Particles/Alpha Blended"));
     EXPECT_EQ(m.shaderName(), "Mobile/Particles/Alpha Blended");
-    EXPECT_EQ(m.GetColor("_TintColor"), (Rgba{1, 0, 0, 1}));  // properties survive the rebinding
+    EXPECT_EQ(m.GetColor("_TintColor"), (Color{1, 0, 0, 1}));  // properties survive the rebinding
 }
 
 // One pixel of a grey texture (100, 100, 100, 255) drawn with a material.
-Pixel DrawGreyWith(const Material* material, Rgba vertex = {}) {
+Pixel DrawGreyWith(const Material* material, Color vertex = Color::White()) {
     auto tex = MakeTexture(1, 1, [](int, int) { return Pixel{100, 100, 100, 255}; });
     PixelScene s(1, 1);
     QuadItem q = s.Quad(0, 0, 1, 1, vertex);
