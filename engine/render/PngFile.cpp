@@ -5,19 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
 
 namespace pulsereel {
-
-namespace {
-
-// A PNG file larger than this is refused before it is read whole.
-constexpr std::uintmax_t kMaxPngFileBytes = 256u << 20;
-
-}  // namespace
 
 PixelBuffer Unpremultiplied(const PixelBuffer& picture) {
     PixelBuffer out = picture;
@@ -72,52 +64,6 @@ bool SavePng(const PixelBuffer& picture, const std::string& path) {
         return false;
     }
     return true;
-}
-
-std::optional<PixelBuffer> DecodePng(std::span<const std::uint8_t> bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        Log::Error(std::string("PNG: cannot read picture: ") + image.message);
-        return std::nullopt;
-    }
-    const std::uint64_t pixels = static_cast<std::uint64_t>(image.width) * image.height;
-    if (image.width == 0 || image.height == 0 || pixels > kMaxPngPixels) {
-        png_image_free(&image);
-        Log::Error("PNG: picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                   " pixels is out of range");
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    PixelBuffer out(static_cast<int>(image.width), static_cast<int>(image.height));
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
-        Log::Error(std::string("PNG: damaged picture: ") + image.message);
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
-        const int a = out.rgba[i + 3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) out.rgba[i + c] = static_cast<std::uint8_t>((out.rgba[i + c] * a + 127) / 255);
-    }
-    return out;
-}
-
-std::optional<PixelBuffer> LoadPng(const std::string& path) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0 || size > kMaxPngFileBytes) {
-        Log::Error("PNG: cannot read " + path);
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (!in) {
-        Log::Error("PNG: cannot read " + path);
-        return std::nullopt;
-    }
-    return DecodePng(bytes);
 }
 
 }  // namespace pulsereel

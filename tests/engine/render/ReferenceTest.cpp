@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "RenderFixture.h"
 #include "Showcase.h"
 #include "engine/render/PngFile.h"
 
@@ -20,7 +21,7 @@ void CompareWithReference(const PixelBuffer& picture, const std::string& name) {
     if (std::getenv("PULSEREEL_UPDATE_REFERENCES")) {
         ASSERT_TRUE(SavePng(picture, path));
     }
-    const std::optional<PixelBuffer> reference = LoadPng(path);
+    const std::optional<PixelBuffer> reference = ReadPicture(path);
     ASSERT_TRUE(reference) << path;
     ASSERT_EQ(reference->width, picture.width);
     ASSERT_EQ(reference->height, picture.height);

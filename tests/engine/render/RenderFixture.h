@@ -3,9 +3,13 @@
 // maps one world unit to one pixel, and pixel access.
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "engine/media/FileBytes.h"
+#include "engine/media/ImageDecoder.h"
 #include "engine/render/CpuRenderDevice.h"
 
 namespace pulsereel::test {
@@ -25,6 +29,15 @@ inline std::shared_ptr<Texture> MakeTexture(int w, int h, const std::function<Pi
             for (int i = 0; i < 4; ++i) pb.Row(y)[x * 4 + i] = static_cast<std::uint8_t>(c[i]);
         }
     return std::make_shared<Texture>(std::move(pb));
+}
+
+/// A picture file read back through the image decoder (premultiplied); none when unreadable.
+inline std::optional<PixelBuffer> ReadPicture(const std::filesystem::path& path) {
+    const FileBytes file = ReadFileBytes(path);
+    if (!file.error.empty()) return std::nullopt;
+    DecodedImage decoded = DecodeImage(file.bytes);
+    if (!decoded.texture) return std::nullopt;
+    return decoded.texture->pixels();
 }
 
 /// A w x h picture where world x is the pixel column and world y counts up from the bottom edge.
