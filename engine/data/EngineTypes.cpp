@@ -3,6 +3,12 @@
 #include <vector>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/media/FileBytes.h"
+#include "engine/media/ImageDecoder.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderRegistry.h"
+#include "engine/render/Sprite.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Assets.h"
@@ -37,6 +43,54 @@ struct MixerFile {
     }
 };
 
+/// A material file: {"shader": "Mobile/Particles/Additive", "colors": {"_TintColor": [1, 0.5, 0, 1]},
+/// "floats": {"_EffectAmount": 1}, "textures": {"_MainTex": "sprites/spark.png"}}.
+std::shared_ptr<Material> LoadMaterial(const std::filesystem::path& file) {
+    const std::string origin = file.filename().string();
+    const nlohmann::json document = ReadObjectFile(file, origin);
+    if (!document.is_object()) throw DataError(origin + ": a material is a JSON object");
+    for (const auto& [key, value] : document.items())
+        if (key != "shader" && key != "colors" && key != "floats" && key != "textures")
+            throw DataError(origin + ": unknown key '" + key + "'");
+    const auto shaderEntry = document.find("shader");
+    if (shaderEntry != document.end() && !shaderEntry->is_string()) throw DataError(origin + ": \"shader\" must be a name");
+    const std::string shaderName = shaderEntry != document.end() ? shaderEntry->get<std::string>() : std::string();
+    auto material = std::make_shared<Material>(file.stem().string(), ShaderRegistry::BuiltIn().Find(shaderName), shaderName);
+    const nlohmann::json empty = nlohmann::json::object();
+    auto section = [&](const char* key) -> const nlohmann::json& {
+        const auto it = document.find(key);
+        if (it == document.end()) return empty;
+        if (!it->is_object()) throw DataError(std::string("\"") + key + "\" must be an object");
+        return *it;
+    };
+    try {
+        for (const auto& [property, value] : section("colors").items()) {
+            Color color;
+            FieldTypeOf<Color>().load(&color, value, {});
+            material->SetColor(property, color);
+        }
+        for (const auto& [property, value] : section("floats").items())
+            material->SetFloat(property, reflection::ReadFloat(value));
+        for (const auto& [property, value] : section("textures").items()) {
+            std::shared_ptr<Texture> texture;
+            FieldTypeOf<std::shared_ptr<Texture>>().load(&texture, value, {});
+            material->SetTexture(property, std::move(texture));
+        }
+    } catch (const std::exception& error) {
+        throw DataError(origin + ": " + error.what());
+    }
+    return material;
+}
+
+std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) {
+    const FileBytes read = ReadFileBytes(file);
+    if (!read.error.empty()) throw DataError(file.filename().string() + ": " + read.error);
+    DecodedImage decoded = DecodeImage(read.bytes);
+    if (!decoded.texture) throw DataError(file.filename().string() + ": " + decoded.error);
+    decoded.texture->name = file.stem().string();
+    return decoded.texture;
+}
+
 void RegisterTransform() {
     // Transform itself is registered by the engine core; its fields are added here.
     const ComponentType& transform = ComponentTypes::Register<Transform>("Transform");
@@ -48,6 +102,20 @@ void RegisterTransform() {
 }
 
 void RegisterLoaders() {
+    Assets::RegisterLoader<Texture>({".png", ".jpg", ".jpeg"}, LoadTexture);
+    // A sprite over a whole picture file, sharing the picture's texture asset.
+    Assets::RegisterLoader<Sprite>({".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& file) {
+        const std::string path = std::filesystem::relative(file, Assets::ContentRoot()).generic_string();
+        auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(Assets::Load<Texture>(path)));
+        sprite->name = file.stem().string();
+        return sprite;
+    });
+    Assets::RegisterLoader<Material>({".mat"}, LoadMaterial);
+    Assets::RegisterLoader<Font>({".ttf", ".otf"}, [](const std::filesystem::path& file) {
+        std::shared_ptr<Font> font = Font::Load(file.string());
+        if (!font) throw DataError(file.filename().string() + ": not a font");
+        return font;
+    });
     Assets::RegisterLoader<ObjectTemplate>({".prefab"}, [](const std::filesystem::path& file) {
         return std::make_shared<ObjectTemplate>(ReadObjectFile(file, file.filename().string()), file.stem().string(),
                                                 file.filename().string());
