@@ -5,7 +5,10 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/media/FileBytes.h"
 #include "engine/media/ImageDecoder.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderRuntime.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderRegistry.h"
 #include "engine/render/Sprite.h"
@@ -111,6 +114,20 @@ void RegisterLoaders() {
         return sprite;
     });
     Assets::RegisterLoader<Material>({".mat"}, LoadMaterial);
+    // An off-screen picture that cameras draw into and picture elements show:
+    // {"width": 720, "height": 1280, "depth": 24}.
+    Assets::RegisterLoader<RenderTarget>({".rendertexture"}, [](const std::filesystem::path& file) {
+        const nlohmann::json document = ReadObjectFile(file, file.filename().string());
+        const auto side = [&](const char* key) {
+            if (!document.is_object() || !document.contains(key)) throw DataError(file.filename().string() + ": needs \"" + key + "\"");
+            return reflection::ReadInt(document[key]);
+        };
+        const int width = side("width"), height = side("height");
+        const int depth = document.contains("depth") ? reflection::ReadInt(document["depth"]) : 0;
+        RenderTargetPtr target = RenderRuntime::Current().device().CreateRenderTarget(width, height, depth);
+        if (!target) throw DataError(file.filename().string() + ": a picture of that size cannot be made");
+        return target;
+    });
     Assets::RegisterLoader<Font>({".ttf", ".otf"}, [](const std::filesystem::path& file) {
         std::shared_ptr<Font> font = Font::Load(file.string());
         if (!font) throw DataError(file.filename().string() + ": not a font");
@@ -141,6 +158,8 @@ void RegisterEngineTypes() {
     static const bool registered = [] {
         RegisterTransform();
         RegisterComponent<AudioSource>("AudioSource");
+        RegisterComponent<Camera>("Camera");
+        RegisterComponent<SpriteRenderer>("SpriteRenderer");
         RegisterLoaders();
         return true;
     }();
