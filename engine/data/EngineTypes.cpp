@@ -10,11 +10,11 @@
 #include "engine/render/RenderRuntime.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Material.h"
-#include "engine/render/ShaderRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Assets.h"
+#include "engine/data/MaterialFile.h"
 #include "engine/data/ObjectFile.h"
 #include "engine/data/ObjectTemplate.h"
 
@@ -46,45 +46,6 @@ struct MixerFile {
     }
 };
 
-/// A material file: {"shader": "Mobile/Particles/Additive", "colors": {"_TintColor": [1, 0.5, 0, 1]},
-/// "floats": {"_EffectAmount": 1}, "textures": {"_MainTex": "sprites/spark.png"}}.
-std::shared_ptr<Material> LoadMaterial(const std::filesystem::path& file) {
-    const std::string origin = file.filename().string();
-    const nlohmann::json document = ReadObjectFile(file, origin);
-    if (!document.is_object()) throw DataError(origin + ": a material is a JSON object");
-    for (const auto& [key, value] : document.items())
-        if (key != "shader" && key != "colors" && key != "floats" && key != "textures")
-            throw DataError(origin + ": unknown key '" + key + "'");
-    const auto shaderEntry = document.find("shader");
-    if (shaderEntry != document.end() && !shaderEntry->is_string()) throw DataError(origin + ": \"shader\" must be a name");
-    const std::string shaderName = shaderEntry != document.end() ? shaderEntry->get<std::string>() : std::string();
-    auto material = std::make_shared<Material>(file.stem().string(), ShaderRegistry::BuiltIn().Find(shaderName), shaderName);
-    const nlohmann::json empty = nlohmann::json::object();
-    auto section = [&](const char* key) -> const nlohmann::json& {
-        const auto it = document.find(key);
-        if (it == document.end()) return empty;
-        if (!it->is_object()) throw DataError(std::string("\"") + key + "\" must be an object");
-        return *it;
-    };
-    try {
-        for (const auto& [property, value] : section("colors").items()) {
-            Color color;
-            FieldTypeOf<Color>().load(&color, value, {});
-            material->SetColor(property, color);
-        }
-        for (const auto& [property, value] : section("floats").items())
-            material->SetFloat(property, reflection::ReadFloat(value));
-        for (const auto& [property, value] : section("textures").items()) {
-            std::shared_ptr<Texture> texture;
-            FieldTypeOf<std::shared_ptr<Texture>>().load(&texture, value, {});
-            material->SetTexture(property, std::move(texture));
-        }
-    } catch (const std::exception& error) {
-        throw DataError(origin + ": " + error.what());
-    }
-    return material;
-}
-
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) {
     const FileBytes read = ReadFileBytes(file);
     if (!read.error.empty()) throw DataError(file.filename().string() + ": " + read.error);
@@ -113,7 +74,10 @@ void RegisterLoaders() {
         sprite->name = file.stem().string();
         return sprite;
     });
-    Assets::RegisterLoader<Material>({".mat"}, LoadMaterial);
+    Assets::RegisterLoader<Material>({".mat"}, [](const std::filesystem::path& file) {
+        const std::string origin = file.filename().string();
+        return ParseMaterial(ReadObjectFile(file, origin), file.stem().string(), origin, {});
+    });
     // An off-screen picture that cameras draw into and picture elements show:
     // {"width": 720, "height": 1280, "depth": 24}.
     Assets::RegisterLoader<RenderTarget>({".rendertexture"}, [](const std::filesystem::path& file) {
