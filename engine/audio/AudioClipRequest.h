@@ -5,7 +5,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
@@ -15,8 +14,8 @@ namespace pulsereel {
 
 class AudioClipRequest {
 public:
-    /// Starts decoding at once. The path after "file://" is taken byte for byte:
-    /// spaces, '%' and non-ASCII characters are part of the file name.
+    /// Starts decoding at once; the address is resolved as every local address is
+    /// (engine/media/FileAddress.h: raw spaces and non-ASCII names kept).
     AudioClipRequest(std::string address, const AudioFormat& format);
     AudioClipRequest(const AudioClipRequest&) = delete;
     AudioClipRequest& operator=(const AudioClipRequest&) = delete;
@@ -39,9 +38,5 @@ private:
     // to stop (the decoder checks between packets) and joined before they go.
     std::jthread worker_;
 };
-
-/// The file path an address names: what follows "file://", or the address itself when it
-/// has no scheme. Empty for other schemes (http and the like are not fetched).
-std::string AudioAddressPath(std::string_view address);
 
 }  // namespace pulsereel

@@ -254,6 +254,7 @@ AudioDecodeResult DecodeWithinMemory(ByteSource& source, const std::string& name
 AudioDecodeResult Decode(ByteSource& source, const std::string& name, const AudioFormat& format,
                          const std::stop_token& stop) {
     if (format.sampleRate <= 0) return Fail("invalid output sample rate");
+    RouteFfmpegLog();
     static const bool allocationsCapped = [] {
         av_max_alloc(kMaxFfmpegAllocationBytes);
         return true;

@@ -17,6 +17,11 @@ namespace pulsereel {
 /// FFmpeg's own description of an error code.
 std::string AvErrorText(int error);
 
+/// Sends FFmpeg's own messages to the engine log as debug lines instead of stderr:
+/// our callers report every failure themselves, in their own words. Idempotent;
+/// everything that opens an FFmpeg context calls it first.
+void RouteFfmpegLog();
+
 struct CodecContextDeleter {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };

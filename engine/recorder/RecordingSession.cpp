@@ -17,6 +17,7 @@ constexpr std::size_t kPictureQueueDepth = 2;
 constexpr std::size_t kAudioQueueChunks = 32;
 
 const RecorderSettings& Validated(const RecorderSettings& settings) {
+    RouteFfmpegLog();
     ValidateRecorderSettings(settings);
     return settings;
 }

@@ -243,14 +243,6 @@ TEST(AudioClipRequest, DroppingARunningRequestCancelsIt) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
-TEST(AudioAddressPath, TakesFileAddressesAndPlainPathsOnly) {
-    EXPECT_EQ(AudioAddressPath("file:///sd card/a b.mp3"), "/sd card/a b.mp3");
-    EXPECT_EQ(AudioAddressPath("/plain/path.ogg"), "/plain/path.ogg");
-    EXPECT_EQ(AudioAddressPath("relative/x.wav"), "relative/x.wav");
-    EXPECT_EQ(AudioAddressPath("/odd/name://x.wav"), "/odd/name://x.wav");
-    EXPECT_EQ(AudioAddressPath("https://host/x.mp3"), "");
-    EXPECT_EQ(AudioAddressPath("concat://a|b"), "");
-}
 
 }  // namespace
 }  // namespace pulsereel

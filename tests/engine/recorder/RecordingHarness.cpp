@@ -22,13 +22,6 @@ extern "C" {
 namespace pulsereel::test {
 namespace {
 
-// Every encoder FFmpeg opens reports its settings and statistics; the tests
-// keep its warnings and errors only.
-const bool kQuietFfmpeg = [] {
-    av_log_set_level(AV_LOG_WARNING);
-    return true;
-}();
-
 // Long enough for a slow sanitized run, short enough to fail a hang visibly.
 constexpr auto kOutcomeTimeout = std::chrono::seconds(60);
 
