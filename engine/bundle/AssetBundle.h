@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bundle/AsyncRequest.h"
+#include "engine/core/AsyncRequest.h"
 #include "engine/bundle/BundleArchive.h"
 
 namespace pulsereel {

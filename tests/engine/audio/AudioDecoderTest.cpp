@@ -213,12 +213,12 @@ TEST(AudioClipRequest, FileAddressKeepsSpacesAndNonAsciiCharacters) {
     const fs::path path = folder / "chanson d'été.mp3";
     test::WriteToneFile(path, test::kMp3, 0.5);
     for (const std::string& address : {"file://" + path.string(), path.string()}) {
-        AudioClipRequest request(address, kOutput);
+        AudioClipRequest request = RequestAudioClip(address, kOutput);
         WaitUntilDone(request);
         ASSERT_TRUE(request.isDone());
-        ASSERT_TRUE(request.clip()) << address << ": " << request.error();
-        EXPECT_EQ(request.clip()->name(), "chanson d'été.mp3");
-        EXPECT_NEAR(request.clip()->length(), 0.5, kOneFrame);
+        ASSERT_TRUE(request.result()) << address << ": " << request.error();
+        EXPECT_EQ(request.result()->name(), "chanson d'été.mp3");
+        EXPECT_NEAR(request.result()->length(), 0.5, kOneFrame);
     }
 }
 
@@ -226,10 +226,10 @@ TEST(AudioClipRequest, FailuresCompleteWithAnErrorAndNoClip) {
     TempDir dir;
     for (const std::string& address : {"file://" + (dir.path() / "gone.mp3").string(),
                                        std::string("http://example.com/song.mp3"), std::string("file://")}) {
-        AudioClipRequest request(address, kOutput);
+        AudioClipRequest request = RequestAudioClip(address, kOutput);
         WaitUntilDone(request);
         ASSERT_TRUE(request.isDone()) << address;
-        EXPECT_FALSE(request.clip()) << address;
+        EXPECT_FALSE(request.result()) << address;
         EXPECT_FALSE(request.error().empty()) << address;
     }
 }
@@ -239,7 +239,7 @@ TEST(AudioClipRequest, DroppingARunningRequestCancelsIt) {
     const fs::path path = dir.path() / "long.flac";
     test::WriteToneFile(path, test::kFlac, 60.0, 2);
     const auto start = std::chrono::steady_clock::now();
-    { AudioClipRequest request("file://" + path.string(), kOutput); }
+    { AudioClipRequest request = RequestAudioClip("file://" + path.string(), kOutput); }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/bundle/AsyncRequest.h"
+#include "engine/core/AsyncRequest.h"
 #include "engine/bundle/BundlePacker.h"
 
 namespace pulsereel::test {
