@@ -74,9 +74,10 @@ void GameObject::HierarchyChanged() {
 Handle<Component> GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     const ComponentType* type = FindComponentType(typeid(*raw));
+    const Handle<Component> added(raw);  // before Awake, which may destroy it
     components_.push_back(std::move(component));
     AttachComponent(*raw, type);
-    return Handle<Component>(raw);
+    return added;
 }
 
 void GameObject::AttachComponent(Component& component, const ComponentType* type) {

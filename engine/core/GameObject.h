@@ -93,9 +93,10 @@ template <class T>
 Handle<T> GameObject::AddComponent() {
     auto component = std::make_unique<T>();
     T* raw = component.get();
+    const Handle<T> added(raw);  // before Awake, which may destroy it
     components_.push_back(std::move(component));
     AttachComponent(*raw, FindComponentType(typeid(T)));
-    return Handle<T>(raw);
+    return added;
 }
 
 template <class T>

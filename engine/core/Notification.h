@@ -5,7 +5,8 @@
 //   pair, or nothing;
 // - raising calls the entries present when raising began, in the order added,
 //   so a handler may add or remove entries (itself included) while it runs;
-// - an entry whose object (an engine Object) has been destroyed is skipped;
+// - an entry whose object (an engine Object) has been destroyed is skipped, and
+//   dropped from the list when a raise begins;
 // - an empty list does nothing.
 // Plain callables (lambdas) can be added but, having no identity, only cleared.
 
@@ -51,7 +52,8 @@ public:
         entries_.push_back(std::move(entry));
     }
 
-    void Raise(Args... args) const {
+    void Raise(Args... args) {
+        std::erase_if(entries_, [](const Entry& e) { return !e.owner.IsNull() && Object::Find(e.owner) == nullptr; });
         if (entries_.empty()) return;
         const std::vector<Entry> present = entries_;
         for (const Entry& entry : present) {

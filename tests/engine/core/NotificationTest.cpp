@@ -95,7 +95,7 @@ TEST_F(NotificationOnObjects, EntryOfADestroyedComponentIsSkipped) {
     EXPECT_EQ(receiver->hits, 1);
     DestroyImmediate(receiver);
     n.Raise();  // must not touch freed memory
-    EXPECT_EQ(n.Count(), 1u);
+    EXPECT_EQ(n.Count(), 0u);  // and the dead entry is gone
 }
 
 }  // namespace

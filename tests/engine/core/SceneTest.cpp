@@ -102,6 +102,13 @@ TEST_F(SceneTest, AsyncLoadIsHeldUntilActivationIsAllowed) {
     EXPECT_EQ(engine.scenes().LoadSceneAsync("Nowhere"), nullptr);
 }
 
+TEST_F(SceneTest, DuplicateAddedAtRunTimeDestroysItselfAndTheHandleSaysSo) {
+    engine.scenes().LoadScene("Splash");
+    auto late = GameObject::Create("late keeper")->AddComponent<Keeper>();
+    EXPECT_TRUE(late == nullptr);
+    EXPECT_FALSE(GameObject::Find("late keeper"));
+}
+
 TEST_F(SceneTest, EveryObjectOfALoadedSceneExistsBeforeTheFirstAwake) {
     struct Seeker : Behaviour {
         bool sawPartner = false;
