@@ -34,8 +34,8 @@ public:
     RewardBasedVideoAd& rewardBasedVideo;        ///< the client's one rewarded-video object
     bool isInterstitialLoaded = false;           ///< loaded and not yet closed
     bool isRewardAdLoaded = false;               ///< loaded and not yet closed or failed
-    ADState rewardAdState = ADState::Null;
-    std::string appId;
+    ADState rewardAdState = ADState::Null;      ///< load state of the rewarded video; default Null
+    std::string appId;                           ///< application id the client was initialised with
     std::string adUnitIdBanner;                  ///< "" until the host sends it
     std::string adUnitIdInterstitial;            ///< "" until the host sends it
     std::string adUnitIdRewarded;                ///< "" until the host sends it
@@ -47,7 +47,7 @@ public:
     Notification<> onRewardAdClosed;
     Notification<> OnInterAdClosed;
 
-    AdSize adSize = kInitialBannerSize;
+    AdSize adSize = kInitialBannerSize;          ///< banner size; kBannerSize from the first banner request on
 
     void RequestBanner();
     void RequestInterstitial();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/ObjectFile.h"
 #include "tests/module/ads/AdTestFixture.h"
 
 namespace pulsereel::test {
@@ -33,16 +34,19 @@ TEST_F(ADManagerTest, FirstFrameMakesTheHandlerAndRequestsAnInterstitialThatFail
 }
 
 TEST_F(ADManagerTest, ALaterFacadeDestroysItselfAtOnceAndTheFirstSurvivesSceneChanges) {
-    Handle<GameObject> copy = GameObject::Create("ADManager copy");
-    EXPECT_EQ(copy->AddComponent<ADManager>(), nullptr);
-    EXPECT_EQ(copy, nullptr) << "destroyed within the same call";
     engine.scenes().SetSceneList({"SplashScreen", "_PreviewScreen"});
-    engine.scenes().SetBuilder("_PreviewScreen", [](Scene&) {});
-    engine.scenes().LoadScene("_PreviewScreen");
-    engine.RunFrame();
-    EXPECT_EQ(ADManager::Instance, facade);
-    EXPECT_EQ(facade->googleHanlder.get(), handler);
-    EXPECT_EQ(FindObjectsOfType<ADManager>().size(), 1u);
+    engine.scenes().SetBuilder("_PreviewScreen", [](Scene& scene) {
+        BuildObjects(nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "ADManager copy",
+            "components": [{"type": "ADManager"}]}]})"), scene, "_PreviewScreen.scene");
+    });
+    for (int visit = 0; visit < 2; ++visit) {
+        engine.scenes().LoadScene("_PreviewScreen");
+        EXPECT_EQ(GameObject::Find("ADManager copy"), nullptr) << "destroyed when it woke";
+        engine.RunFrame();
+        EXPECT_EQ(ADManager::Instance, facade);
+        EXPECT_EQ(facade->googleHanlder.get(), handler);
+        EXPECT_EQ(FindObjectsOfType<ADManager>().size(), 1u);
+    }
 }
 
 TEST_F(ADManagerTest, BannerRequestsUseTheWiderSizeAtTheBottomWithTestDevices) {
@@ -145,6 +149,23 @@ TEST_F(ADManagerTest, DestroyedFacadeLeavesTheSharedVideoObject) {
     EXPECT_EQ(video.OnAdLoaded.Count(), 0u);
     RunSeconds(0.2);  // the answer to the dead handler's request goes nowhere
     EXPECT_FALSE(log.Contains("OnRewardAdLoaded HandleRewardBasedVideoLoaded"));
+}
+
+TEST_F(ADManagerTest, SettingsComeFromTheSceneObject) {
+    DestroyImmediate(&facade->gameObject());
+    engine.scenes().SetSceneList({"SplashScreen"});
+    engine.scenes().SetBuilder("SplashScreen", [](Scene& scene) {
+        BuildObjects(nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "ADManager", "components": [{"type": "ADManager",
+            "fields": {"settings": {"appId": "ca-app-pub-1~2", "testDevices": ["phone-a", "phone-b"]}}}]}]})"),
+                     scene, "SplashScreen.scene");
+    });
+    engine.scenes().LoadScene("SplashScreen");
+    engine.RunFrame();
+    ASSERT_NE(ADManager::Instance, nullptr);
+    ASSERT_NE(ADManager::Instance->googleHanlder, nullptr);
+    EXPECT_EQ(ADManager::Instance->googleHanlder->appId, "ca-app-pub-1~2");
+    EXPECT_EQ(AdPlatform::Current().admob().appId(), "ca-app-pub-1~2");
+    EXPECT_EQ(network().Received().back().request.testDevices, (std::vector<std::string>{"phone-a", "phone-b"}));
 }
 
 TEST(ADStateTest, NamesAndValuesAreTheStoredOnes) {
