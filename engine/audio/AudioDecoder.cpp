@@ -1,5 +1,6 @@
 #include "engine/audio/AudioDecoder.h"
 
+#include "engine/av/AvPointers.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -118,34 +119,6 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
     return AVERROR(EPERM);
 }
 
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-struct InputDeleter {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct IoDeleter {
-    void operator()(AVIOContext* c) const {
-        av_freep(&c->buffer);
-        avio_context_free(&c);
-    }
-};
-struct CodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct ResamplerDeleter {
-    void operator()(SwrContext* s) const { swr_free(&s); }
-};
-
 // Converts decoded frames of whatever layout, format and rate into the output format,
 // appending to one interleaved float buffer. Reconfigures when the stream changes shape
 // (chained Ogg files do).
@@ -210,7 +183,7 @@ private:
         if (rc >= 0) rc = swr_init(resampler_.get());
         if (rc < 0) {
             resampler_.reset();
-            error = "unsupported sample format or rate (" + AvError(rc) + ")";
+            error = "unsupported sample format or rate (" + AvErrorText(rc) + ")";
             return false;
         }
         inFormat_ = frame.format;
@@ -222,7 +195,7 @@ private:
     bool Convert(const std::uint8_t** in, int inFrames, std::string& error) {
         const int room = swr_get_out_samples(resampler_.get(), inFrames);
         if (room < 0) {
-            error = "resampling failed (" + AvError(room) + ")";
+            error = "resampling failed (" + AvErrorText(room) + ")";
             return false;
         }
         // Checked before growing: a tiny input rate turns one frame into minutes of output.
@@ -232,7 +205,7 @@ private:
         auto* out = reinterpret_cast<std::uint8_t*>(samples_.data() + used);
         const int made = swr_convert(resampler_.get(), &out, room, in, inFrames);
         if (made < 0) {
-            error = "resampling failed (" + AvError(made) + ")";
+            error = "resampling failed (" + AvErrorText(made) + ")";
             return false;
         }
         samples_.resize(used + static_cast<std::size_t>(made) * static_cast<std::size_t>(outChannels_));
@@ -247,7 +220,7 @@ private:
     int outRate_;
     int outChannels_;
     std::int64_t maxFrames_;
-    std::unique_ptr<SwrContext, ResamplerDeleter> resampler_;
+    ResamplerPtr resampler_;
     int inFormat_ = -1;
     int inRate_ = 0;
     int inChannels_ = 0;
@@ -287,7 +260,7 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
     }();
     (void)allocationsCapped;
     auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
-    std::unique_ptr<AVIOContext, IoDeleter> io(
+    IoContextPtr io(
         avio_alloc_context(ioBuffer, kIoBufferBytes, 0, &source, ReadCallback, nullptr, SeekCallback));
     if (!io) {
         av_free(ioBuffer);
@@ -301,23 +274,23 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
     rawInput->io_open = RefuseNestedOpen;
     // On failure avformat_open_input frees the context itself.
     int rc = avformat_open_input(&rawInput, name.c_str(), nullptr, nullptr);
-    if (rc < 0) return Fail("not a readable audio file (" + AvError(rc) + ")");
-    std::unique_ptr<AVFormatContext, InputDeleter> input(rawInput);
+    if (rc < 0) return Fail("not a readable audio file (" + AvErrorText(rc) + ")");
+    InputContextPtr input(rawInput);
     rc = avformat_find_stream_info(input.get(), nullptr);
-    if (rc < 0) return Fail("cannot read the stream layout (" + AvError(rc) + ")");
+    if (rc < 0) return Fail("cannot read the stream layout (" + AvErrorText(rc) + ")");
 
     const AVCodec* codec = nullptr;
     const int streamIndex = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (streamIndex < 0 || !codec) return Fail(streamIndex == AVERROR_DECODER_NOT_FOUND ? "no decoder for its audio" : "no audio in the file");
     const AVStream& stream = *input->streams[streamIndex];
-    std::unique_ptr<AVCodecContext, CodecDeleter> decoder(avcodec_alloc_context3(codec));
+    CodecContextPtr decoder(avcodec_alloc_context3(codec));
     if (!decoder) return Fail("out of memory");
     rc = avcodec_parameters_to_context(decoder.get(), stream.codecpar);
     if (rc >= 0) rc = avcodec_open2(decoder.get(), codec, nullptr);
-    if (rc < 0) return Fail("cannot open the audio decoder (" + AvError(rc) + ")");
+    if (rc < 0) return Fail("cannot open the audio decoder (" + AvErrorText(rc) + ")");
 
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
     if (!packet || !frame) return Fail("out of memory");
     const auto maxFrames = static_cast<std::int64_t>(kMaxClipSeconds * format.sampleRate);
     Converter converter(format, maxFrames);
@@ -348,7 +321,7 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
         }
         av_packet_unref(packet.get());
     }
-    if (rc != AVERROR_EOF) Log::Warning("Audio: read error in " + name + " (" + AvError(rc) + ")");
+    if (rc != AVERROR_EOF) Log::Warning("Audio: read error in " + name + " (" + AvErrorText(rc) + ")");
     avcodec_send_packet(decoder.get(), nullptr);
     if ((!drain() && !error.empty()) || !converter.Flush(error)) return Fail(error);
 

@@ -1,5 +1,8 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Log.h"
+#include "engine/host/Host.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -44,6 +47,14 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
 
 bool Application::IsHostAttached() { return State().hostAttached; }
 void Application::SetHostAttached(bool attached) { State().hostAttached = attached; }
+void Application::OpenURL(std::string_view url) {
+    if (auto host = HostBridge::Current()) {
+        host->OpenUrl(url);
+        return;
+    }
+    Log::Info("No host to open " + std::string(url));
+}
+
 void Application::Quit() { State().quitRequested = true; }
 bool Application::QuitRequested() { return State().quitRequested; }
 void Application::ClearQuitRequest() { State().quitRequested = false; }

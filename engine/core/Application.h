@@ -21,6 +21,10 @@ public:
     static bool IsHostAttached();
     static void SetHostAttached(bool attached);
 
+    /// Opens an address (a store page, a web page) through the host; logged and
+    /// dropped when no host is attached.
+    static void OpenURL(std::string_view url);
+
     /// Asks the main loop to end after the current frame.
     static void Quit();
     static bool QuitRequested();

@@ -41,12 +41,17 @@ struct Vector3 {
     friend bool operator==(Vector3 a, Vector3 b) = default;
 };
 
+/// Straight (not premultiplied) alpha, channels nominally 0..1; values above 1 are
+/// allowed where a shader brightens (tint doubling, light).
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
 
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    /// Channel by channel.
+    friend Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+    friend Color operator*(Color x, float s) { return {x.r * s, x.g * s, x.b * s, x.a * s}; }
     friend bool operator==(Color x, Color y) = default;
 };
 

@@ -79,13 +79,19 @@ template <AssetType A>
 struct Traits<std::shared_ptr<A>> {
     static constexpr FieldKind kind = FieldKind::Asset;
     static std::string Name() { return ReadableTypeName(typeid(A)) + " asset"; }
-    static void Load(void* v, const nlohmann::json& j, const LoadContext&) {
+    static void Load(void* v, const nlohmann::json& j, const LoadContext& context) {
         if (j.is_null()) {
             static_cast<std::shared_ptr<A>*>(v)->reset();
             return;
         }
         if (!j.is_string()) Mismatch("an asset path", j);
-        *static_cast<std::shared_ptr<A>*>(v) = Assets::Load<A>(j.get<std::string>());
+        const std::string path = j.get<std::string>();
+        if (context.resolveAsset)
+            if (std::shared_ptr<void> found = context.resolveAsset(typeid(A), path)) {
+                *static_cast<std::shared_ptr<A>*>(v) = std::static_pointer_cast<A>(found);
+                return;
+            }
+        *static_cast<std::shared_ptr<A>*>(v) = Assets::Load<A>(path);
     }
     static nlohmann::json Save(const void* v, const SaveContext&) {
         const auto& asset = *static_cast<const std::shared_ptr<A>*>(v);

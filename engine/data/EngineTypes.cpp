@@ -3,9 +3,18 @@
 #include <vector>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/media/FileBytes.h"
+#include "engine/media/ImageDecoder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderRuntime.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Assets.h"
+#include "engine/data/MaterialFile.h"
 #include "engine/data/ObjectFile.h"
 #include "engine/data/ObjectTemplate.h"
 
@@ -37,6 +46,15 @@ struct MixerFile {
     }
 };
 
+std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) {
+    const FileBytes read = ReadFileBytes(file);
+    if (!read.error.empty()) throw DataError(file.filename().string() + ": " + read.error);
+    DecodedImage decoded = DecodeImage(read.bytes);
+    if (!decoded.texture) throw DataError(file.filename().string() + ": " + decoded.error);
+    decoded.texture->name = file.stem().string();
+    return decoded.texture;
+}
+
 void RegisterTransform() {
     // Transform itself is registered by the engine core; its fields are added here.
     const ComponentType& transform = ComponentTypes::Register<Transform>("Transform");
@@ -48,6 +66,37 @@ void RegisterTransform() {
 }
 
 void RegisterLoaders() {
+    Assets::RegisterLoader<Texture>({".png", ".jpg", ".jpeg"}, LoadTexture);
+    // A sprite over a whole picture file, sharing the picture's texture asset.
+    Assets::RegisterLoader<Sprite>({".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& file) {
+        const std::string path = std::filesystem::relative(file, Assets::ContentRoot()).generic_string();
+        auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(Assets::Load<Texture>(path)));
+        sprite->name = file.stem().string();
+        return sprite;
+    });
+    Assets::RegisterLoader<Material>({".mat"}, [](const std::filesystem::path& file) {
+        const std::string origin = file.filename().string();
+        return ParseMaterial(ReadObjectFile(file, origin), file.stem().string(), origin, {});
+    });
+    // An off-screen picture that cameras draw into and picture elements show:
+    // {"width": 720, "height": 1280, "depth": 24}.
+    Assets::RegisterLoader<RenderTarget>({".rendertexture"}, [](const std::filesystem::path& file) {
+        const nlohmann::json document = ReadObjectFile(file, file.filename().string());
+        const auto side = [&](const char* key) {
+            if (!document.is_object() || !document.contains(key)) throw DataError(file.filename().string() + ": needs \"" + key + "\"");
+            return reflection::ReadInt(document[key]);
+        };
+        const int width = side("width"), height = side("height");
+        const int depth = document.contains("depth") ? reflection::ReadInt(document["depth"]) : 0;
+        RenderTargetPtr target = RenderRuntime::Current().device().CreateRenderTarget(width, height, depth);
+        if (!target) throw DataError(file.filename().string() + ": a picture of that size cannot be made");
+        return target;
+    });
+    Assets::RegisterLoader<Font>({".ttf", ".otf"}, [](const std::filesystem::path& file) {
+        std::shared_ptr<Font> font = Font::Load(file.string());
+        if (!font) throw DataError(file.filename().string() + ": not a font");
+        return font;
+    });
     Assets::RegisterLoader<ObjectTemplate>({".prefab"}, [](const std::filesystem::path& file) {
         return std::make_shared<ObjectTemplate>(ReadObjectFile(file, file.filename().string()), file.stem().string(),
                                                 file.filename().string());
@@ -73,6 +122,8 @@ void RegisterEngineTypes() {
     static const bool registered = [] {
         RegisterTransform();
         RegisterComponent<AudioSource>("AudioSource");
+        RegisterComponent<Camera>("Camera");
+        RegisterComponent<SpriteRenderer>("SpriteRenderer");
         RegisterLoaders();
         return true;
     }();

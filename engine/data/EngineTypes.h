@@ -6,7 +6,8 @@
 namespace pulsereel {
 
 /// Registers Transform's fields, the engine's components and the loaders for
-/// prefabs, audio clips and mixers. Idempotent; the loaders call it first.
+/// prefabs, pictures (textures and sprites), materials, fonts, audio clips and
+/// mixers. Idempotent; loading any asset calls it first.
 void RegisterEngineTypes();
 
 }  // namespace pulsereel

@@ -18,8 +18,10 @@ template <Described T>
 std::string FromJson(std::string_view text, T& record) {
     JsonParseResult parsed = ParseJson(text);
     if (!parsed.ok()) return parsed.error;
+    LoadContext lenient;
+    lenient.strict = false;
     try {
-        LoadRecord(RecordTypeOf<T>(), &record, parsed.value, LoadContext{false, {}});
+        LoadRecord(RecordTypeOf<T>(), &record, parsed.value, lenient);
     } catch (const DataError& error) {
         return error.what();
     }

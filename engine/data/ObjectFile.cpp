@@ -52,7 +52,8 @@ void LoadFields(const ComponentType& type, Component& component, const nlohmann:
 
 }  // namespace
 
-std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Scene& scene, const std::string& origin) {
+std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Scene& scene, const std::string& origin,
+                                             const AssetResolver& resolveAsset) {
     RegisterEngineTypes();
     Engine& engine = Engine::Current();
     std::vector<Handle<GameObject>> roots;
@@ -142,6 +143,7 @@ std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Sce
         }
 
         LoadContext context;
+        context.resolveAsset = resolveAsset;
         context.resolve = [&byId](const nlohmann::json& reference) -> Object* {
             const auto found = byId.find(ReadId(reference, "a reference"));
             if (found == byId.end()) throw DataError("no object or component has id " + reference.dump());

@@ -33,7 +33,9 @@ inline constexpr std::size_t kMaximumComponentsPerObject = 256;
 
 /// Builds the document's objects as roots (and their children) of `scene` and
 /// returns the roots. `origin` names the document in error messages.
-std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Scene& scene, const std::string& origin);
+/// Asset paths are looked up with `resolveAsset` first when one is given.
+std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Scene& scene, const std::string& origin,
+                                             const AssetResolver& resolveAsset = {});
 
 /// Parses a scene or prefab document under the size and depth caps of outside JSON
 /// (prefabs also come from downloaded bundles); DataError names `origin` on failure.

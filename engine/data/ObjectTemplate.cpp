@@ -10,8 +10,11 @@
 
 namespace pulsereel {
 
-ObjectTemplate::ObjectTemplate(nlohmann::json document, std::string name, std::string origin)
-    : document_(std::move(document)), name_(std::move(name)), origin_(origin.empty() ? name_ : std::move(origin)) {
+ObjectTemplate::ObjectTemplate(nlohmann::json document, std::string name, std::string origin, AssetResolver resolveAsset)
+    : document_(std::move(document)),
+      name_(std::move(name)),
+      origin_(origin.empty() ? name_ : std::move(origin)),
+      resolveAsset_(std::move(resolveAsset)) {
     Build();
 }
 
@@ -21,7 +24,7 @@ ObjectTemplate::~ObjectTemplate() {
 
 void ObjectTemplate::Build() {
     std::vector<Handle<GameObject>> roots =
-        BuildObjects(document_, Engine::Current().scenes().TemplateScene(), origin_);
+        BuildObjects(document_, Engine::Current().scenes().TemplateScene(), origin_, resolveAsset_);
     if (roots.size() != 1) {
         for (auto& root : roots) DestroyImmediate(root);
         throw DataError(origin_ + ": a prefab has exactly one root object, this one has " + std::to_string(roots.size()));

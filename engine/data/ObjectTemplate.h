@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/Reflection.h"
 
 namespace pulsereel {
 
@@ -17,8 +18,9 @@ class ObjectTemplate {
 public:
     /// Builds the template now; throws DataError when the document is not a prefab
     /// with exactly one root object.
-    /// `origin` names the document in error messages (default: the template's name).
-    ObjectTemplate(nlohmann::json document, std::string name, std::string origin = {});
+    /// `origin` names the document in error messages (default: the template's name);
+    /// `resolveAsset` finds the assets it names before the content folder does.
+    ObjectTemplate(nlohmann::json document, std::string name, std::string origin = {}, AssetResolver resolveAsset = {});
     ~ObjectTemplate();
     ObjectTemplate(const ObjectTemplate&) = delete;
     ObjectTemplate& operator=(const ObjectTemplate&) = delete;
@@ -37,6 +39,7 @@ private:
     nlohmann::json document_;
     std::string name_;
     std::string origin_;
+    AssetResolver resolveAsset_;
     Handle<GameObject> root_;
     bool unloaded_ = false;
 };

@@ -53,10 +53,15 @@ public:
 
 /// How a load treats its input. `resolve` turns a file id into the object or
 /// component built for it (files only).
+/// Finds an asset by path in a place of its own (an asset bundle) before the
+/// content folder is asked; null: not there.
+using AssetResolver = std::function<std::shared_ptr<void>(const std::type_info& type, const std::string& path)>;
+
 struct LoadContext {
     /// true: unknown keys are errors (scene and prefab files); false: ignored (host JSON).
     bool strict = true;
     std::function<Object*(const nlohmann::json& reference)> resolve;
+    AssetResolver resolveAsset;
 };
 
 /// Maps originals to copies: references to objects inside the copied tree point to

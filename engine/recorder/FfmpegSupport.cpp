@@ -1,18 +1,8 @@
 #include "engine/recorder/FfmpegSupport.h"
 
-extern "C" {
-#include <libavutil/error.h>
-}
-
 #include "engine/recorder/RecorderError.h"
 
 namespace pulsereel {
-
-std::string AvErrorText(int error) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
-}
 
 int CheckAv(int result, const std::string& what) {
     if (result < 0) throw RecorderError(what + ": " + AvErrorText(result));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/host/Host.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingHost.h"
 
 namespace pulsereel {
@@ -42,6 +43,24 @@ TEST_F(HostBridgeTest, RecordingHostKeepsCallsAnswersAndUiThreadWork) {
     EXPECT_FALSE(ran);  // posted, not run inline
     EXPECT_EQ(host->RunUiThread(), 1);
     EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace pulsereel
+
+namespace pulsereel {
+namespace {
+
+TEST(Application, OpenUrlGoesThroughTheHostWhenOneIsAttached) {
+    test::LogCapture log;
+    Application::OpenURL("market://details?id=x");
+    EXPECT_TRUE(log.Contains("No host to open market://details?id=x"));
+    auto host = std::make_shared<test::RecordingHost>();
+    HostBridge::Attach(host);
+    Application::OpenURL("market://details?id=x");
+    HostBridge::Detach();
+    ASSERT_EQ(host->CallsOf("OpenUrl").size(), 1u);
+    EXPECT_EQ(std::get<std::string>(host->CallsOf("OpenUrl")[0].arguments[0]), "market://details?id=x");
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// Internal to the software device: items prepared for one camera in picture
+// pixels, and the code that shades them into one tile. Every pixel's result
+// depends only on its own coordinates and the item, never on the tile it falls
+// in, so any split of the picture gives the same picture.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderMath.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace pulsereel::raster {
+
+/// Half-open pixel rectangle.
+struct IRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    IRect Intersect(const IRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+/// Brightness factors are 8.8 fixed point (256 = unchanged); capped at 16x.
+inline constexpr int kFixedOne = 256;
+inline constexpr int kMaxFactor = 16 * kFixedOne;
+/// A linear gradient is looked up in this many steps (finer than 8-bit colour can show).
+inline constexpr int kGradientSteps = 1024;
+
+struct Shade {
+    BlendMode blend = BlendMode::Alpha;
+    std::array<std::int32_t, 4> k{kFixedOne, kFixedOne, kFixedOne, kFixedOne};  // premultiplied tint
+    bool identity = true;    // k is all kFixedOne
+    bool lit = false;
+    int grayAmount = 0;      // 0..256, the shader's grey
+    ToneMode tone = ToneMode::None;
+    int toneFactor = 0;      // 0..256
+};
+
+struct Quad {
+    IRect bounds;
+    Affine2D toUv;        // pixel point to quad coordinates, u right and v down, both 0..1 inside
+    float invA = 0, invD = 0;  // 1 / toUv.a and 1 / toUv.d, 0 where those are 0
+    const PixelBuffer* texels = nullptr;  // null: white
+    Affine2D toTexel;     // pixel point to texel coordinates of the texels
+    int clampX0 = 0, clampY0 = 0, clampX1 = 0, clampY1 = 0;  // inclusive texel limits (the sprite rect)
+    bool direct = false;  // one texel per pixel: texel (x + dx, y + dy)
+    int dx = 0, dy = 0;
+    Shade shade;
+    FillMethod fill = FillMethod::None;
+    int fillOrigin = 0;
+    float fillAmount = 1.0f;
+    bool fillClockwise = true;
+    bool gradient = false;         // linear when gRamp is filled, otherwise diagonal
+    float gu = 0, gv = 0, g0 = 0;  // linear gradient: t = gu*u + gv*v + g0
+    float gOffU = 0, gOffV = 0;    // diagonal shifts
+    std::array<std::array<float, 4>, 4> gColors{};  // premultiplied 0..1
+    std::vector<std::array<std::int32_t, 4>> gRamp;  // linear gradient: kGradientSteps factors along t
+    std::vector<std::uint32_t> gRampWhite;           // the same applied to white, as pixels
+};
+
+struct Line {
+    IRect bounds;
+    std::vector<std::array<float, 4>> segments;  // x0, y0, x1, y1 in pixels
+    float halfWidth = 0.5f;
+    Shade shade;
+};
+
+struct Glow {
+    IRect bounds;
+    float cx = 0, cy = 0, radius2 = 1;
+    std::array<float, 4> color{};  // premultiplied, 0..255 scale, intensity included
+};
+
+struct Light {
+    float x = 0, y = 0, invRange2 = 0;
+    std::array<float, 3> color{};  // intensity included
+};
+
+struct Lighting {
+    std::array<float, 3> ambient{};
+    std::vector<Light> lights;
+};
+
+void DrawQuad(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting);
+void DrawLine(const Line& l, const IRect& area, PixelBuffer& target);
+void DrawGlow(const Glow& g, const IRect& area, PixelBuffer& target);
+void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> premultiplied);
+
+/// White times 8.8 factors, as a premultiplied pixel (bytes R, G, B, A).
+std::uint32_t WhiteTimes(const std::array<std::int32_t, 4>& k);
+
+/// Blends one premultiplied source pixel onto a destination pixel (exposed for tests of the formulas).
+void BlendPixel(BlendMode mode, const std::uint8_t* src, std::uint8_t* dst);
+
+}  // namespace pulsereel::raster

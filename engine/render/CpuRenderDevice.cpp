@@ -1,0 +1,441 @@
+#include "engine/render/CpuRenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/render/CpuRaster.h"
+#include "engine/render/ShaderRegistry.h"
+#include "engine/render/TextLayout.h"
+
+namespace pulsereel {
+
+namespace {
+
+using raster::IRect;
+
+// More threads than this only add contention on a 64 x 64 tiling.
+constexpr int kMaxThreads = 64;
+// A line drawing with more points is cut: the renderer tests every nearby
+// segment per pixel, and our content's lines have tens of points.
+constexpr std::size_t kMaxLinePoints = 10000;
+
+bool Finite(const Affine2D& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.e) && std::isfinite(m.f);
+}
+
+int ClampToInt(double v) { return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9)); }
+
+IRect BoundsOf(const Vector2* points, std::size_t count, float margin) {
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (std::size_t i = 0; i < count; ++i) {
+        x0 = std::min<double>(x0, points[i].x), x1 = std::max<double>(x1, points[i].x);
+        y0 = std::min<double>(y0, points[i].y), y1 = std::max<double>(y1, points[i].y);
+    }
+    return {ClampToInt(std::floor(x0 - margin)), ClampToInt(std::floor(y0 - margin)),
+            ClampToInt(std::ceil(x1 + margin)), ClampToInt(std::ceil(y1 + margin))};
+}
+
+std::array<float, 4> Premultiplied(const Color& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+
+int ToFixed(float v) { return static_cast<int>(std::clamp(v * raster::kFixedOne + 0.5f, 0.0f, float(raster::kMaxFactor))); }
+
+// What an item's material contributes to its shading.
+raster::Shade ShadeFor(const Material* material, const Color& vertexColor) {
+    const Shader* shader = material && material->shader() ? material->shader() : &ShaderRegistry::Fallback();
+    raster::Shade s;
+    s.blend = shader->blend;
+    Color tint = vertexColor;
+    if (shader->op == ColorOp::ParticleTint) {
+        tint = tint * (material ? material->GetColor("_TintColor") : Color{0.5f, 0.5f, 0.5f, 0.5f}) * 2.0f;
+    } else if (material) {
+        tint = tint * material->GetColor("_Color");
+    }
+    const auto k = Premultiplied(tint);
+    for (int i = 0; i < 4; ++i) s.k[i] = ToFixed(k[i]);
+    s.identity = std::all_of(s.k.begin(), s.k.end(), [](int v) { return v == raster::kFixedOne; });
+    s.lit = shader->op == ColorOp::Lit;
+    if (shader->op == ColorOp::Grayscale)
+        s.grayAmount = ToFixed(std::clamp(material ? material->GetFloat("_EffectAmount") : 0.0f, 0.0f, 1.0f));
+    return s;
+}
+
+}  // namespace
+
+struct CpuRenderDevice::Frame {
+    enum class Kind : std::uint8_t { Quad, Line, Glow };
+    struct Ref {
+        Kind kind;
+        std::uint32_t index;
+    };
+    struct Key {
+        int sortingOrder;
+        std::uint32_t hierarchyOrder;
+        std::uint32_t sequence;
+        bool operator<(const Key& o) const {
+            if (sortingOrder != o.sortingOrder) return sortingOrder < o.sortingOrder;
+            if (hierarchyOrder != o.hierarchyOrder) return hierarchyOrder < o.hierarchyOrder;
+            return sequence < o.sequence;
+        }
+    };
+
+    std::vector<Key> order;
+    std::vector<raster::Quad> quads;
+    std::vector<raster::Line> lines;
+    std::vector<raster::Glow> glows;
+    std::vector<Ref> refs;
+    std::vector<std::vector<std::uint32_t>> bins;
+    std::vector<PlacedGlyph> glyphs;
+    std::vector<std::shared_ptr<const Texture>> keepAlive;  // glyphs the cache may drop mid-frame
+    raster::Lighting lighting;
+    int tilesX = 0, tilesY = 0;
+    IRect full;
+    Affine2D worldToPixel;
+    float pixelsPerUnit = 1.0f;
+    const PixelBuffer* targetPixels = nullptr;
+    bool warnedSelfSample = false;
+
+    void Reset() {
+        order.clear();
+        quads.clear();
+        lines.clear();
+        glows.clear();
+        refs.clear();
+        keepAlive.clear();
+        lighting.lights.clear();
+        warnedSelfSample = false;
+    }
+
+    IRect ClipFor(const DrawOrder& item) const {
+        if (!item.clipped) return full;
+        const Vector2 a = worldToPixel.Apply({item.clip.xMin, item.clip.yMin});
+        const Vector2 b = worldToPixel.Apply({item.clip.xMax, item.clip.yMax});
+        const IRect r{ClampToInt(std::ceil(std::min(a.x, b.x) - 0.5)), ClampToInt(std::ceil(std::min(a.y, b.y) - 0.5)),
+                      ClampToInt(std::ceil(std::max(a.x, b.x) - 0.5)), ClampToInt(std::ceil(std::max(a.y, b.y) - 0.5))};
+        return r.Intersect(full);
+    }
+
+    void AddQuad(const Affine2D& uvToPixel, const Texture* texture, RectF texRect, const raster::Shade& shade,
+                 const IRect& clip, const QuadItem* effects) {
+        raster::Quad q;
+        if (!Finite(uvToPixel)) return;
+        q.toUv = uvToPixel.Inverse();
+        if (q.toUv.a == 0.0f && q.toUv.b == 0.0f && q.toUv.d == 0.0f && q.toUv.e == 0.0f) return;  // singular
+        q.invA = q.toUv.a != 0.0f ? 1.0f / q.toUv.a : 0.0f;
+        q.invD = q.toUv.d != 0.0f ? 1.0f / q.toUv.d : 0.0f;
+        const Vector2 corners[4] = {uvToPixel.Apply({0, 0}), uvToPixel.Apply({1, 0}), uvToPixel.Apply({0, 1}),
+                                   uvToPixel.Apply({1, 1})};
+        q.bounds = BoundsOf(corners, 4, 0.0f).Intersect(clip);
+        if (q.bounds.Empty()) return;
+        q.shade = shade;
+        if (texture) {
+            const PixelBuffer& pb = texture->pixels();
+            if (pb.width <= 0 || pb.height <= 0 || texture->width() <= 0 || texture->height() <= 0) return;
+            if (&pb == targetPixels) {
+                if (!warnedSelfSample) Log::Warning("Render: a picture cannot show itself while it is drawn; skipped");
+                warnedSelfSample = true;
+                return;
+            }
+            if (texRect.Empty())
+                texRect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+            const float sx = static_cast<float>(pb.width) / static_cast<float>(texture->width());
+            const float sy = static_cast<float>(pb.height) / static_cast<float>(texture->height());
+            const RectF t{texRect.xMin * sx, texRect.yMin * sy, texRect.xMax * sx, texRect.yMax * sy};
+            q.texels = &pb;
+            q.toTexel = Affine2D{t.Width(), 0, t.xMin, 0, t.Height(), t.yMin} * q.toUv;
+            q.clampX0 = std::clamp(static_cast<int>(std::floor(t.xMin)), 0, pb.width - 1);
+            q.clampY0 = std::clamp(static_cast<int>(std::floor(t.yMin)), 0, pb.height - 1);
+            q.clampX1 = std::clamp(static_cast<int>(std::ceil(t.xMax)) - 1, q.clampX0, pb.width - 1);
+            q.clampY1 = std::clamp(static_cast<int>(std::ceil(t.yMax)) - 1, q.clampY0, pb.height - 1);
+            DetectDirect(q);
+        }
+        if (effects && !ApplyEffects(*effects, q)) return;
+        refs.push_back({Kind::Quad, static_cast<std::uint32_t>(quads.size())});
+        quads.push_back(q);
+    }
+
+    // One texel per pixel when the texel mapping is a whole-texel shift across
+    // the item's whole area (a sampling error under 1/512 texel).
+    static void DetectDirect(raster::Quad& q) {
+        const Affine2D& m = q.toTexel;
+        const float dxf = std::round(m.c), dyf = std::round(m.f);
+        const float xs[2] = {static_cast<float>(q.bounds.x0) + 0.5f, static_cast<float>(q.bounds.x1) - 0.5f};
+        const float ys[2] = {static_cast<float>(q.bounds.y0) + 0.5f, static_cast<float>(q.bounds.y1) - 0.5f};
+        constexpr float kTolerance = 1.0f / 512.0f;
+        for (float x : xs)
+            for (float y : ys) {
+                const float es = m.a * x + m.b * y + m.c - (x + dxf);
+                const float et = m.d * x + m.e * y + m.f - (y + dyf);
+                if (std::fabs(es) > kTolerance || std::fabs(et) > kTolerance) return;
+            }
+        if (std::fabs(dxf) > 1e8f || std::fabs(dyf) > 1e8f) return;
+        q.direct = true;
+        q.dx = static_cast<int>(dxf);
+        q.dy = static_cast<int>(dyf);
+    }
+
+    static bool ApplyEffects(const QuadItem& item, raster::Quad& q) {
+        const float amount = std::isfinite(item.fill.amount) ? std::clamp(item.fill.amount, 0.0f, 1.0f) : 0.0f;
+        if (item.fill.method != FillMethod::None) {
+            if (amount <= 0.0f) return false;
+            if (amount < 1.0f) {
+                q.fill = item.fill.method;
+                q.fillOrigin = std::clamp(item.fill.origin, 0, 3);
+                q.fillAmount = amount;
+                q.fillClockwise = item.fill.clockwise;
+            }
+        }
+        if (item.tone.mode != ToneMode::None) {
+            q.shade.tone = item.tone.mode;
+            q.shade.toneFactor = ToFixed(std::clamp(item.tone.factor, 0.0f, 1.0f));
+            if (q.shade.toneFactor == 0) q.shade.tone = ToneMode::None;
+        }
+        const GradientEffect& g = item.gradient;
+        if (g.enabled) {
+            q.gradient = true;
+            q.gColors = {Premultiplied(g.color1), Premultiplied(g.color2), Premultiplied(g.color3),
+                         Premultiplied(g.color4)};
+            for (auto& color : q.gColors)
+                for (float& v : color) v = std::isfinite(v) ? std::clamp(v, 0.0f, 16.0f) : 0.0f;
+            if (g.direction == GradientDirection::Diagonal) {
+                q.gOffU = g.offset2;
+                q.gOffV = g.offset;
+            } else {
+                const float degrees = g.direction == GradientDirection::Horizontal ? -90.0f
+                                      : g.direction == GradientDirection::Vertical ? 0.0f
+                                                                                   : g.rotation;
+                const double rad = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+                const auto du = static_cast<float>(-std::sin(rad)), dv = static_cast<float>(std::cos(rad));
+                const float w = std::fabs(item.rect.Width()), h = std::fabs(item.rect.Height());
+                const float den = std::fabs(du) * w + std::fabs(dv) * h;
+                if (den > 0.0f) {
+                    q.gu = w * du / den;
+                    q.gv = h * dv / den;
+                }
+                q.g0 = 0.5f + g.offset - 0.5f * (q.gu + q.gv);
+                q.gRamp.resize(raster::kGradientSteps);
+                q.gRampWhite.resize(raster::kGradientSteps);
+                for (int i = 0; i < raster::kGradientSteps; ++i) {
+                    const float t = static_cast<float>(i) / (raster::kGradientSteps - 1);
+                    for (int c = 0; c < 4; ++c)
+                        q.gRamp[i][c] = ToFixed(q.gColors[0][c] + (q.gColors[1][c] - q.gColors[0][c]) * t);
+                    q.gRampWhite[i] = raster::WhiteTimes(q.gRamp[i]);
+                }
+            }
+        }
+        return true;
+    }
+
+    void AddText(const TextItem& item, const IRect& clip) {
+        if (!item.font || item.text.empty()) return;
+        const Affine2D local = worldToPixel * item.transform;
+        const float scale = std::sqrt(std::fabs(local.Determinant()));
+        if (!std::isfinite(scale) || !(scale > 0.0f) || !std::isfinite(item.fontSize)) return;
+        const float size = item.fontSize * scale;
+        if (!(size >= 0.5f)) return;
+        const int pixelSize = std::clamp(static_cast<int>(std::lround(std::min(size, 1.0e6f))), Font::kMinPixelSize,
+                                         Font::kMaxPixelSize);
+        glyphs.clear();
+        TextLayoutRequest request;
+        request.text = item.text;
+        request.pixelSize = pixelSize;
+        request.boxWidth = std::fabs(item.rect.Width()) * scale;
+        request.boxHeight = std::fabs(item.rect.Height()) * scale;
+        request.alignment = item.alignment;
+        request.wrap = item.wrap;
+        request.lineSpacing = std::isfinite(item.lineSpacing) ? item.lineSpacing : 1.0f;
+        LayoutText(*item.font, request, glyphs);
+
+        // Layout pixels (y down from the box's top left) to picture pixels.
+        const Affine2D toPixel = local * Affine2D::Translate(item.rect.xMin, item.rect.yMax) *
+                                 Affine2D::Scale(1.0f / scale, -1.0f / scale);
+        const bool upright = std::fabs(toPixel.a - 1.0f) < 1e-4f && std::fabs(toPixel.e - 1.0f) < 1e-4f &&
+                             std::fabs(toPixel.b) < 1e-4f && std::fabs(toPixel.d) < 1e-4f;
+        const raster::Shade shade = ShadeFor(nullptr, item.color);
+        for (const PlacedGlyph& pg : glyphs) {
+            const Texture* bitmap = pg.glyph->bitmap.get();
+            const auto gw = static_cast<float>(bitmap->width()), gh = static_cast<float>(bitmap->height());
+            Affine2D uvToPixel;
+            if (upright) {
+                // Whole pixels keep glyphs exactly as FreeType drew them: sharp.
+                const Vector2 p = toPixel.Apply({pg.x, pg.y});
+                uvToPixel = {gw, 0, std::round(p.x), 0, gh, std::round(p.y)};
+            } else {
+                uvToPixel = toPixel * Affine2D{gw, 0, pg.x, 0, gh, pg.y};
+            }
+            keepAlive.push_back(pg.glyph->bitmap);
+            AddQuad(uvToPixel, bitmap, {}, shade, clip, nullptr);
+        }
+    }
+
+    void AddLine(const LineStripItem& item, const IRect& clip) {
+        const std::size_t count = std::min(item.points.size(), kMaxLinePoints);
+        if (count < 2 || !(item.width > 0.0f) || !std::isfinite(item.width)) return;
+        raster::Line l;
+        l.halfWidth = item.width * pixelsPerUnit * 0.5f;
+        std::vector<Vector2> pts(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            pts[i] = worldToPixel.Apply(item.points[i]);
+            if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return;
+        }
+        for (std::size_t i = 0; i + 1 < count; ++i) l.segments.push_back({pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y});
+        l.bounds = BoundsOf(pts.data(), count, l.halfWidth + 1.0f).Intersect(clip);
+        if (l.bounds.Empty()) return;
+        l.shade = ShadeFor(item.material, item.color);
+        refs.push_back({Kind::Line, static_cast<std::uint32_t>(lines.size())});
+        lines.push_back(std::move(l));
+    }
+
+    void AddGlow(const GlowItem& item, const IRect& clip) {
+        const float r = item.radius * pixelsPerUnit;
+        if (!(r > 0.0f) || !std::isfinite(r) || !(item.intensity > 0.0f) || !std::isfinite(item.intensity)) return;
+        raster::Glow g;
+        const Vector2 c = worldToPixel.Apply(item.center);
+        if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
+        g.cx = c.x, g.cy = c.y, g.radius2 = r * r;
+        const auto pm = Premultiplied(item.color);
+        for (int i = 0; i < 4; ++i) g.color[i] = std::min(pm[i] * item.intensity, 16.0f) * 255.0f;
+        const Vector2 box[2] = {{c.x - r, c.y - r}, {c.x + r, c.y + r}};
+        g.bounds = BoundsOf(box, 2, 0.0f).Intersect(clip);
+        if (g.bounds.Empty()) return;
+        refs.push_back({Kind::Glow, static_cast<std::uint32_t>(glows.size())});
+        glows.push_back(g);
+    }
+
+    void AddQuadItem(const QuadItem& item, const IRect& clip) {
+        const Texture* texture = item.texture;
+        if (!texture && item.material) texture = item.material->GetTexture("_MainTex").get();
+        const RectF& r = item.rect;
+        const Affine2D uvToPixel = worldToPixel * item.transform * Affine2D{r.Width(), 0, r.xMin, 0, -r.Height(), r.yMax};
+        AddQuad(uvToPixel, texture, item.texRect, ShadeFor(item.material, item.color), clip, &item);
+    }
+
+    void Bin() {
+        const std::size_t tiles = static_cast<std::size_t>(tilesX) * tilesY;
+        if (bins.size() < tiles) bins.resize(tiles);
+        for (std::size_t i = 0; i < tiles; ++i) bins[i].clear();
+        for (std::uint32_t i = 0; i < refs.size(); ++i) {
+            const IRect& b = BoundsOfRef(refs[i]);
+            const int tx0 = b.x0 / kTileSize, tx1 = (b.x1 - 1) / kTileSize;
+            const int ty0 = b.y0 / kTileSize, ty1 = (b.y1 - 1) / kTileSize;
+            for (int ty = ty0; ty <= ty1; ++ty)
+                for (int tx = tx0; tx <= tx1; ++tx) bins[static_cast<std::size_t>(ty) * tilesX + tx].push_back(i);
+        }
+    }
+
+    const IRect& BoundsOfRef(const Ref& r) const {
+        switch (r.kind) {
+            case Kind::Quad: return quads[r.index].bounds;
+            case Kind::Line: return lines[r.index].bounds;
+            case Kind::Glow: break;
+        }
+        return glows[r.index].bounds;
+    }
+
+    void DrawTile(int tile, PixelBuffer& target, const RenderCamera& camera) const {
+        const int tx = tile % tilesX, ty = tile / tilesX;
+        const IRect area = IRect{tx * kTileSize, ty * kTileSize, (tx + 1) * kTileSize, (ty + 1) * kTileSize}.Intersect(full);
+        if (camera.clearFlags == CameraClear::SolidColor) {
+            const Color& c = camera.background;
+            const auto pm = Premultiplied({std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                           std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)});
+            std::array<std::uint8_t, 4> bytes{};
+            for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(std::lround(pm[i] * 255.0f));
+            raster::Fill(area, target, bytes);
+        }
+        for (std::uint32_t i : bins[tile]) {
+            const Ref& r = refs[i];
+            switch (r.kind) {
+                case Kind::Quad: raster::DrawQuad(quads[r.index], area, target, lighting); break;
+                case Kind::Line: raster::DrawLine(lines[r.index], area, target); break;
+                case Kind::Glow: raster::DrawGlow(glows[r.index], area, target); break;
+            }
+        }
+    }
+};
+
+CpuRenderDevice::CpuRenderDevice(int threads, int screenWidth, int screenHeight)
+    : frame_(std::make_unique<Frame>()),
+      workers_(std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads)) {
+    SetScreenSize(screenWidth, screenHeight);
+    if (!screen_) screen_ = std::make_shared<RenderTarget>(1, 1, 0);
+}
+
+CpuRenderDevice::~CpuRenderDevice() = default;
+
+RenderTargetPtr CpuRenderDevice::CreateRenderTarget(int width, int height, int depthBits) {
+    if (width < 1 || height < 1 || width > RenderTarget::kMaxSide || height > RenderTarget::kMaxSide) {
+        Log::Error("Render: picture size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
+        return nullptr;
+    }
+    return std::make_shared<RenderTarget>(width, height, depthBits);
+}
+
+void CpuRenderDevice::SetScreenSize(int width, int height) {
+    if (screen_ && screen_->width() == width && screen_->height() == height) return;
+    if (RenderTargetPtr t = CreateRenderTarget(width, height, 24)) screen_ = std::move(t);
+}
+
+PixelBuffer CpuRenderDevice::ReadPixels(const RenderTarget& target) const { return target.pixels(); }
+
+void CpuRenderDevice::Render(const RenderCamera& camera, const DrawList& list) {
+    RenderTarget& target = camera.target ? *camera.target : *screen_;
+    PixelBuffer& pixels = target.pixels();
+    Frame& f = *frame_;
+    f.Reset();
+    f.full = {0, 0, pixels.width, pixels.height};
+    f.targetPixels = &pixels;
+    f.tilesX = (pixels.width + kTileSize - 1) / kTileSize;
+    f.tilesY = (pixels.height + kTileSize - 1) / kTileSize;
+    const float ortho = camera.orthographicSize;
+    f.pixelsPerUnit = ortho > 0.0f && std::isfinite(ortho) ? static_cast<float>(pixels.height) / (2.0f * ortho) : 0.0f;
+    const float s = f.pixelsPerUnit;
+    f.worldToPixel = {s, 0, static_cast<float>(pixels.width) * 0.5f - camera.position.x * s,
+                      0, -s, static_cast<float>(pixels.height) * 0.5f + camera.position.y * s};
+
+    if (s > 0.0f) {
+        f.lighting.ambient = {list.ambient.r, list.ambient.g, list.ambient.b};
+        for (const PointLight& l : list.lights) {
+            const Vector2 p = f.worldToPixel.Apply(l.position);
+            const float range = l.range * s;
+            if (!(range > 0.0f) || !std::isfinite(range)) continue;
+            f.lighting.lights.push_back({p.x, p.y, 1.0f / (range * range),
+                                         {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity}});
+        }
+        // Sort what the camera sees; the sequence number keeps the order of addition.
+        auto orderOf = [&](const DrawList::Entry& e) -> const DrawOrder& {
+            switch (e.kind) {
+                case DrawList::Kind::Quad: return list.quads[e.index];
+                case DrawList::Kind::Line: return list.lines[e.index];
+                case DrawList::Kind::Glow: return list.glows[e.index];
+                case DrawList::Kind::Text: break;
+            }
+            return list.texts[e.index];
+        };
+        for (std::uint32_t i = 0; i < list.entries.size(); ++i) {
+            const DrawOrder& o = orderOf(list.entries[i]);
+            if (o.layer < 0 || o.layer > 31 || !(camera.cullingMask & (1u << o.layer))) continue;
+            f.order.push_back({o.sortingOrder, o.hierarchyOrder, i});
+        }
+        std::sort(f.order.begin(), f.order.end());
+        for (const Frame::Key& k : f.order) {
+            const DrawList::Entry& e = list.entries[k.sequence];
+            const IRect clip = f.ClipFor(orderOf(e));
+            if (clip.Empty()) continue;
+            switch (e.kind) {
+                case DrawList::Kind::Quad: f.AddQuadItem(list.quads[e.index], clip); break;
+                case DrawList::Kind::Line: f.AddLine(list.lines[e.index], clip); break;
+                case DrawList::Kind::Glow: f.AddGlow(list.glows[e.index], clip); break;
+                case DrawList::Kind::Text: f.AddText(list.texts[e.index], clip); break;
+            }
+        }
+    }
+    f.Bin();
+    const std::function<void(int)> job = [&](int tile) { f.DrawTile(tile, pixels, camera); };
+    workers_.Run(f.tilesX * f.tilesY, job);
+}
+
+}  // namespace pulsereel

@@ -1,0 +1,50 @@
+#include "engine/render/RenderRuntime.h"
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace pulsereel {
+namespace {
+
+int RenderThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, RenderRuntime::kMaxRenderThreads);
+}
+
+}  // namespace
+
+RenderRuntime::RenderRuntime(Engine& engine)
+    : engine_(engine),
+      device_(RenderThreads(), engine.screen().width, engine.screen().height),
+      renderStep_(engine.AddSystem(FramePhase::Render, [this] { RenderFrame(); })) {}
+
+RenderRuntime::~RenderRuntime() { engine_.RemoveSystem(renderStep_); }
+
+void RenderRuntime::RenderFrame() {
+    const ScreenState& screen = engine_.screen();
+    if (device_.Screen().width() != screen.width || device_.Screen().height() != screen.height)
+        device_.SetScreenSize(screen.width, screen.height);
+
+    list_.Clear();
+    std::vector<RenderCamera> cameras;
+    std::uint32_t order = 0;
+    engine_.ForEachGameObject(
+        [&](GameObject& object) {
+            for (const auto& component : object.components()) {
+                if (auto* renderer = dynamic_cast<Renderer*>(component.get()); renderer && renderer->enabled())
+                    renderer->AddToDrawList(list_, order++);
+                else if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->enabled())
+                    cameras.push_back(camera->ToRenderCamera());
+            }
+        },
+        false);
+    std::vector<const RenderCamera*> drawing;
+    for (const RenderCamera& camera : cameras) drawing.push_back(&camera);
+    device_.RenderCameras(drawing, list_);
+}
+
+}  // namespace pulsereel

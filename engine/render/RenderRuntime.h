@@ -1,0 +1,40 @@
+#pragma once
+// The engine's rendering: one software device per engine and the frame's draw
+// list. In the render step of every frame it gathers the items of every enabled
+// renderer on an active object, in hierarchy order, and lets every enabled
+// camera draw them, in order of depth. The screen picture follows the screen size.
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/render/CpuRenderDevice.h"
+#include "engine/render/DrawList.h"
+
+namespace pulsereel {
+
+class RenderRuntime {
+public:
+    /// Render threads: the machine's cores, up to this many (the output is the same
+    /// whatever the count; more than the cores only adds switching).
+    static constexpr int kMaxRenderThreads = 8;
+
+    explicit RenderRuntime(Engine& engine);
+    ~RenderRuntime();
+
+    /// The current engine's rendering.
+    static RenderRuntime& Current() { return Engine::Current().Service<RenderRuntime>(); }
+
+    RenderDevice& device() { return device_; }
+    /// The items of the last frame drawn.
+    const DrawList& drawList() const { return list_; }
+    /// Gathers and draws now (the render step; tests call it for a picture).
+    void RenderFrame();
+
+private:
+    Engine& engine_;
+    CpuRenderDevice device_;
+    DrawList list_;
+    Engine::SystemId renderStep_;
+};
+
+}  // namespace pulsereel
