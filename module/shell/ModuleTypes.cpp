@@ -1,6 +1,7 @@
 #include "module/shell/ModuleTypes.h"
 
 #include "engine/data/Reflection.h"
+#include "module/ads/AdTypes.h"
 #include "module/effects/EffectTypes.h"
 #include "module/export/ExportController.h"
 
@@ -8,6 +9,7 @@ namespace pulsereel {
 
 void RegisterModuleComponents() {
     RegisterEffectComponents();
+    RegisterAdComponents();
     RegisterComponent<ExportController>("ExportController");
 }
 
