@@ -61,6 +61,7 @@ void AudioSystem::MixBlock(std::int64_t frames) {
                 Log::Warning("Audio: recorder tap overflowed; oldest samples dropped");
             }
             tapped_.insert(tapped_.end(), own.begin(), own.end());
+            if (tapSilenced_) continue;
         }
         const float gain = source->outputAudioMixerGroup ? source->outputAudioMixerGroup->gain() : 1.0f;
         if (gain == 0.0f) continue;
@@ -86,8 +87,9 @@ void AudioSystem::GetSpectrumData(std::span<float, kSpectrumBins> bins) {
     analyzer_.Analyze(window_, bins);
 }
 
-void AudioSystem::SetTapSource(const SoundSource* source) {
+void AudioSystem::SetTapSource(const SoundSource* source, bool silenceInMix) {
     tapSource_ = source;
+    tapSilenced_ = source != nullptr && silenceInMix;
     tapped_.clear();
     tapStart_ = mixed_;
     if (source) {

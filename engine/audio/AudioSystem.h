@@ -59,8 +59,9 @@ public:
 
     /// Chooses the source the recorder hears (null: none). From this call on, every mixed
     /// frame yields one frame of that source's own output (after its volume and mute,
-    /// before its mixer group), silence while it does not play.
-    void SetTapSource(const SoundSource* source);
+    /// before its mixer group), silence while it does not play. With `silenceInMix` the
+    /// source is left out of the listener's mix while it is tapped.
+    void SetTapSource(const SoundSource* source, bool silenceInMix = false);
     /// Appends the tapped frames not taken yet to `out` (interleaved, output channels) and
     /// returns the mix frame of the first one, which is its clock stamp times the rate.
     std::int64_t TakeTapped(std::vector<float>& out);
@@ -84,6 +85,7 @@ private:
     SpectrumAnalyzer analyzer_;
 
     const SoundSource* tapSource_ = nullptr;
+    bool tapSilenced_ = false;
     std::vector<float> tapped_;
     std::int64_t tapStart_ = 0;
 };
