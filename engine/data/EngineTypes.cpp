@@ -26,6 +26,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
 namespace pulsereel {
@@ -177,6 +178,7 @@ void RegisterEngineTypes() {
         RegisterComponent<Image>("Image");
         RegisterComponent<RawImage>("RawImage");
         RegisterComponent<Text>("Text");
+        RegisterComponent<RichText>("RichText");
         RegisterComponent<Button>("Button");
         RegisterComponent<Slider>("Slider");
         RegisterComponent<ScrollRect>("ScrollRect");
