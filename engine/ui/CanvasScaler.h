@@ -13,7 +13,7 @@ public:
     Vector2 referenceResolution{720.0f, 1280.0f};  ///< pixels the layout is made for; default 720 x 1280
     float matchWidthOrHeight = 0.0f;               ///< 0 width .. 1 height; default 0
 
-    /// Canvas units per screen pixel's inverse: screen pixels per canvas unit.
+    /// Screen pixels per canvas unit on a screen of this size.
     float ScaleFactor(int screenWidth, int screenHeight) const;
     static float ScaleFactor(Vector2 screen, Vector2 reference, float match);
 

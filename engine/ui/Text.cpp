@@ -8,12 +8,16 @@
 namespace pulsereel {
 
 std::shared_ptr<Font> DefaultFont() {
-    try {
-        return Assets::Load<Font>("fonts/DejaVuSans.ttf");
-    } catch (const std::exception& error) {
-        Log::Error(std::string("No bundled font: ") + error.what());
-        return nullptr;
-    }
+    // Kept for the process: looked up for every text of every frame otherwise.
+    static const std::shared_ptr<Font> font = []() -> std::shared_ptr<Font> {
+        try {
+            return Assets::Load<Font>("fonts/DejaVuSans.ttf");
+        } catch (const std::exception& error) {
+            Log::Error(std::string("No bundled font: ") + error.what());
+            return nullptr;
+        }
+    }();
+    return font;
 }
 
 TextItem Text::BaseItem(std::uint32_t order) const {

@@ -33,7 +33,7 @@ inline std::array<EnumEntry<VerticalWrapMode>, 2> EnumEntries(VerticalWrapMode) 
     return {{{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}}};
 }
 
-/// The bundled font (content/fonts/DejaVuSans.ttf), loaded once; null when missing.
+/// The bundled font (content/fonts/DejaVuSans.ttf), loaded once per process; null when missing.
 std::shared_ptr<Font> DefaultFont();
 
 class Text : public Graphic {

@@ -7,6 +7,8 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Tween.h"
+#include "engine/data/Assets.h"
+#include "engine/data/ObjectFile.h"
 #include "tests/support/TempDir.h"
 
 namespace pulsereel::test {
@@ -153,6 +155,33 @@ TEST(Ease, EveryEaseRunsFromZeroToOne) {
         EXPECT_NEAR(Evaluate(ease, 1), 1, 1e-6f);
         EXPECT_LT(Evaluate(ease, 0.4f), Evaluate(ease, 0.6f));
     }
+}
+
+}  // namespace
+}  // namespace pulsereel::test
+
+namespace pulsereel::test {
+namespace {
+
+TEST_F(UiTest, AnimatorDataComesFromContentFilesNamedInSceneData) {
+    TempDir content;
+    content.Write("animations/toast.controller", R"({"parameters": [], "defaultState": "Idle", "states": [
+        {"name": "Idle"},
+        {"name": "Toast", "clip": {"length": 0.5, "curves": [{"property": "alpha", "keys": [{"time": 0, "value": [1]}, {"time": 0.5, "value": [0]}]}]}}]})");
+    Assets::SetContentRoot(content.path());
+    const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Canvas", "transformType": "RectTransform", "components": [{"type": "Canvas"}]},
+        {"id": 2, "name": "ToastTemp", "parent": 1, "transformType": "RectTransform",
+         "components": [{"type": "Image"}, {"type": "Animator", "fields": {"controller": "animations/toast.controller"}}]}]})");
+    BuildObjects(scene, engine.scenes().ActiveScene(), "toast.scene");
+    Assets::SetContentRoot(PULSEREEL_CONTENT_DIR);
+    Handle<GameObject> toast = GameObject::Find("ToastTemp");
+    ASSERT_TRUE(toast);
+    Handle<Animator> animator = toast->GetComponent<Animator>();
+    EXPECT_EQ(animator->currentState(), "Idle");
+    animator->Play("Toast");
+    engine.RunFrames(6);
+    EXPECT_NEAR(toast->GetComponent<Image>()->color.a, 0.6f, 1e-4f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRuntime.h"
 
 namespace pulsereel::test {
 namespace {
@@ -129,6 +130,30 @@ TEST_F(PointerTest, BackKeyHoldsForOneFrame) {
     input.PressBack();
     engine.RunFrames(2);
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+}
+
+}  // namespace
+}  // namespace pulsereel::test
+
+namespace pulsereel::test {
+namespace {
+
+TEST_F(PointerTest, PanelsHiddenByScaleOrActivationNeitherShowNorCatchClicks) {
+    Clicks clicks;
+    Handle<Image> panel = MakeElement<Image>("transactionPanel", canvas->transform(), {}, {400, 400});
+    Handle<Button> inside = MakeButton("inside", panel->transform(), {}, {100, 100});
+    inside->onClick.Add(&clicks, &Clicks::Top);
+    RectOf(*panel).localScale = {0, 0, 0};
+    EXPECT_FALSE(input.Click({360, 640}));
+    engine.RunFrame();
+    EXPECT_TRUE(UiRuntime::Current().drawList().quads.size() == 2u);  // listed, but of no size
+    RectOf(*panel).localScale = {1, 1, 1};
+    EXPECT_TRUE(input.Click({360, 640}));
+    panel->gameObject().SetActive(false);
+    engine.RunFrame();
+    EXPECT_TRUE(UiRuntime::Current().drawList().quads.empty());
+    EXPECT_FALSE(input.Click({360, 640}));
+    EXPECT_EQ(clicks.seen.size(), 1u);
 }
 
 }  // namespace
