@@ -64,6 +64,7 @@ void Animator::OnDisable() { Engine::Current().Service<AnimatorRuntime>().Remove
 const AnimatorState* Animator::Current() const { return controller ? controller->FindState(state_) : nullptr; }
 
 void Animator::Play(std::string_view name) {
+    const std::shared_ptr<AnimatorController> keep = controller;  // as in Step
     const AnimatorState* state = controller ? controller->FindState(name) : nullptr;
     if (state == nullptr) {
         Log::Warning("'" + gameObject().name + "': the animator has no state '" + std::string(name) + "'");
@@ -109,7 +110,9 @@ bool Animator::TakeTransition() {
 }
 
 void Animator::Step() {
-    if (!controller) return;
+    // Held for the step: a component woken by an "active" key may swap the controller.
+    const std::shared_ptr<AnimatorController> keep = controller;
+    if (!keep) return;
     // At most one transition a frame: a chain of states whose conditions all hold
     // is walked one frame at a time, as a frame-based animator would.
     if (TakeTransition()) return;
