@@ -1,6 +1,9 @@
 // Canvases on pictures: an overlay canvas over what the cameras drew, a world
-// canvas seen by a camera on its layer, masks; and the sample canvas picture.
+// canvas seen by a camera on its layer, masks; and the sample canvas picture
+// (written to the temporary folder as pulsereel_ui_sample_canvas.png for a look).
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "UiFixture.h"
 #include "engine/render/Camera.h"
@@ -143,7 +146,7 @@ TEST_F(CanvasRenderTest, SampleCanvasPicture) {
     toned->gameObject().AddComponent<UiTone>()->SetFactor(0.5f);
 
     engine.RunFrame();
-    ASSERT_TRUE(SavePng(ScreenPixels(), "ui_sample_canvas.png"));
+    ASSERT_TRUE(SavePng(ScreenPixels(), (std::filesystem::temp_directory_path() / "pulsereel_ui_sample_canvas.png").string()));
 
     // Gradient: red on the left, blue on the right of the banner (clear of the title).
     const Pixel left = AtCanvas(-310, 440), right = AtCanvas(310, 440);

@@ -2,6 +2,8 @@
 // unknown tags show as written; the runs are drawn on a shared baseline.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngFile.h"
@@ -89,7 +91,7 @@ TEST_F(RichTextTest, RunsAreDrawnInTheirColoursOnOneBaseline) {
             if (p[0] > 150 && p[1] < 90 && p[2] < 110) ++red;
         }
     EXPECT_GT(red, 100);
-    ASSERT_TRUE(SavePng(screen, "ui_rich_text.png"));
+    ASSERT_TRUE(SavePng(screen, (std::filesystem::temp_directory_path() / "pulsereel_ui_rich_text.png").string()));
 
     text->horizontalOverflow = HorizontalWrapMode::Wrap;
     RectOf(*text).sizeDelta = {150, 400};  // too narrow for one line: words wrap
