@@ -8,10 +8,16 @@
 namespace pulsereel {
 
 void Button::OnPointerClick(Vector2) {
-    if (interactable && isActiveAndEnabled()) onClick.Raise();
+    if (!interactable || !isActiveAndEnabled()) return;
+    Handle<Button> self(this);
+    InvokeAll(onClickCalls, "'" + gameObject().name + "' click");
+    if (self) onClick.Raise();
 }
 
-void Button::Describe(FieldList<Button>& f) { f.Field("interactable", &Button::interactable); }
+void Button::Describe(FieldList<Button>& f) {
+    f.Field("interactable", &Button::interactable);
+    f.Field("onClick", &Button::onClickCalls);
+}
 
 float Slider::Constrain(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
@@ -24,7 +30,9 @@ void Slider::SetValue(float v) {
     if (v == value_) return;
     value_ = v;
     UpdateVisuals();
-    onValueChanged.Raise(v);
+    Handle<Slider> self(this);
+    InvokeAll(onValueChangedCalls, "'" + gameObject().name + "' value");
+    if (self) onValueChanged.Raise(v);
 }
 
 void Slider::SetValueWithoutNotify(float v) {
@@ -67,6 +75,7 @@ void Slider::Describe(FieldList<Slider>& f) {
     f.Field("fillRect", &Slider::fillRect);
     f.Field("handleRect", &Slider::handleRect);
     f.Field("value", &Slider::value_);
+    f.Field("onValueChanged", &Slider::onValueChangedCalls);
 }
 
 Vector2 ScrollRect::Hidden() {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
 #include "engine/data/Reflection.h"
+#include "engine/ui/PersistentCall.h"
 #include "engine/ui/RectTransform.h"
 
 namespace pulsereel {
@@ -22,6 +23,7 @@ class Button : public Behaviour, public PointerClickHandler {
 public:
     bool interactable = true;  ///< false: clicks stop here and do nothing (default true)
     Notification<> onClick;    ///< raised on each click while interactable, active and enabled
+    std::vector<PersistentCall> onClickCalls;  ///< bound in scene data ("onClick"); called before onClick
 
     void OnPointerClick(Vector2 worldPoint) override;
     static void Describe(FieldList<Button>& f);
@@ -36,6 +38,7 @@ public:
     Handle<RectTransform> fillRect;    ///< stretched from the left to the value; optional
     Handle<RectTransform> handleRect;  ///< placed at the value; optional
     Notification<float> onValueChanged;  ///< raised with the new value whenever it changes
+    std::vector<PersistentCall> onValueChangedCalls;  ///< bound in scene data ("onValueChanged"); called first
 
     float value() const { return value_; }
     /// Clamps to min..max (rounds for whole numbers); a change notifies the listeners,

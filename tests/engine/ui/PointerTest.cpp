@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/data/ObjectFile.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
@@ -154,6 +155,45 @@ TEST_F(PointerTest, PanelsHiddenByScaleOrActivationNeitherShowNorCatchClicks) {
     EXPECT_TRUE(UiRuntime::Current().drawList().quads.empty());
     EXPECT_FALSE(input.Click({360, 640}));
     EXPECT_EQ(clicks.seen.size(), 1u);
+}
+
+}  // namespace
+}  // namespace pulsereel::test
+
+namespace pulsereel::test {
+namespace {
+
+/// An editor-like controller with operations bound from scene data.
+class Controller : public Behaviour {
+public:
+    static inline std::vector<std::string>* seen = nullptr;
+    void BeatsController() { seen->push_back("beats"); }
+    void Open(const std::string& what) { seen->push_back("open " + what); }
+    static void Describe(FieldList<Controller>&) {}
+    static void DescribeMessages(MessageList<Controller>& m) {
+        m.Receive("BeatsController", &Controller::BeatsController);
+        m.Receive("Open", &Controller::Open);
+    }
+};
+
+TEST_F(PointerTest, ListenersBoundInSceneDataAreCalledByOperationName) {
+    RegisterComponent<Controller>("TestController");
+    std::vector<std::string> seen;
+    Controller::seen = &seen;
+    const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "SettingController", "components": [{"type": "TestController"}]},
+        {"id": 2, "name": "Screen", "transformType": "RectTransform", "components": [{"type": "Canvas"}]},
+        {"id": 3, "name": "Gallery", "parent": 2, "transformType": "RectTransform", "components": [
+            {"type": "Image"}, {"type": "Button", "fields": {"onClick": [
+                {"target": 1, "operation": "Open", "argument": "gallery"}, {"target": 1, "operation": "Missing"}]}}]},
+        {"id": 4, "name": "sliderBeat", "parent": 2, "transformType": "RectTransform", "components": [
+            {"type": "Slider", "fields": {"minValue": -20, "maxValue": 20, "value": 0,
+                                          "onValueChanged": [{"target": 1, "operation": "BeatsController"}]}}]}]})");
+    BuildObjects(scene, engine.scenes().ActiveScene(), "editor.scene");
+    EXPECT_TRUE(input.ClickObject("Gallery"));
+    EXPECT_TRUE(log.Contains("no component of 'SettingController' has Missing"));
+    GameObject::Find("sliderBeat")->GetComponent<Slider>()->SetValue(14);  // a reset button's write
+    EXPECT_EQ(seen, (std::vector<std::string>{"open gallery", "beats"}));
 }
 
 }  // namespace
