@@ -22,7 +22,8 @@ Handle<GameObject> GameObject::CreateInScene(Scene& scene, std::string name, std
     GameObject& object = engine.AddGameObject(std::unique_ptr<GameObject>(new GameObject(std::move(name), scene)));
     if (!transform) transform = std::make_unique<Transform>();
     object.transform_ = transform.get();
-    const std::type_info& transformType = typeid(*transform);
+    const Transform& made = *transform;
+    const std::type_info& transformType = typeid(made);
     object.components_.push_back(std::move(transform));
     object.AttachComponent(*object.transform_, FindComponentType(transformType));
     scene.roots_.push_back(&object);

@@ -51,7 +51,8 @@ struct CopyPlan {
 GameObject& CopyTree(GameObject& original, Transform* parent, Scene& scene, CopyPlan& plan) {
     // The copy's transform is of the original's kind (a plain or an interface one).
     std::unique_ptr<Transform> transform;
-    if (const ComponentType* kind = original.transform().type(); kind != nullptr && typeid(original.transform()) != typeid(Transform))
+    const Transform& originalTransform = original.transform();
+    if (const ComponentType* kind = originalTransform.type(); kind != nullptr && typeid(originalTransform) != typeid(Transform))
         transform.reset(static_cast<Transform*>(kind->create().release()));
     Handle<GameObject> copy = parent != nullptr ? GameObject::Create(original.name, parent, std::move(transform))
                                                 : GameObject::CreateInScene(scene, original.name, std::move(transform));
