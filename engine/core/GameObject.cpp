@@ -9,21 +9,23 @@ GameObject::GameObject(std::string objectName, Scene& scene) : scene_(&scene) { 
 
 GameObject::~GameObject() = default;
 
-Handle<GameObject> GameObject::Create(std::string name, Transform* parent) {
+Handle<GameObject> GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     Engine& engine = Engine::Current();
     Scene& scene = parent != nullptr ? parent->gameObject().scene() : engine.scenes().ActiveScene();
-    Handle<GameObject> created = CreateInScene(scene, std::move(name));
+    Handle<GameObject> created = CreateInScene(scene, std::move(name), std::move(transform));
     if (parent != nullptr) created->transform().SetParent(parent, false);
     return created;
 }
 
-Handle<GameObject> GameObject::CreateInScene(Scene& scene, std::string name) {
+Handle<GameObject> GameObject::CreateInScene(Scene& scene, std::string name, std::unique_ptr<Transform> transform) {
     Engine& engine = Engine::Current();
     GameObject& object = engine.AddGameObject(std::unique_ptr<GameObject>(new GameObject(std::move(name), scene)));
-    auto transform = std::make_unique<Transform>();
+    if (!transform) transform = std::make_unique<Transform>();
     object.transform_ = transform.get();
+    const Transform& made = *transform;
+    const std::type_info& transformType = typeid(made);
     object.components_.push_back(std::move(transform));
-    object.AttachComponent(*object.transform_, FindComponentType(typeid(Transform)));
+    object.AttachComponent(*object.transform_, FindComponentType(transformType));
     scene.roots_.push_back(&object);
     return Handle<GameObject>(&object);
 }

@@ -20,10 +20,13 @@ class Scene;
 
 class GameObject final : public Object {
 public:
-    /// A new active root object in the active scene (or under `parent`).
-    static Handle<GameObject> Create(std::string name = "GameObject", Transform* parent = nullptr);
+    /// A new active root object in the active scene (or under `parent`). `transform`
+    /// is the object's transform when it must be a derived kind (an interface
+    /// rectangle); null makes a plain Transform.
+    static Handle<GameObject> Create(std::string name = "GameObject", Transform* parent = nullptr,
+                                     std::unique_ptr<Transform> transform = nullptr);
     /// A new active root object in the given scene.
-    static Handle<GameObject> CreateInScene(Scene& scene, std::string name);
+    static Handle<GameObject> CreateInScene(Scene& scene, std::string name, std::unique_ptr<Transform> transform = nullptr);
     /// The first active object, in hierarchy order over the loaded scenes, with this
     /// name; "a/b" names a path from a root. Null when there is none.
     static Handle<GameObject> Find(std::string_view nameOrPath);

@@ -17,6 +17,17 @@
 #include "engine/data/MaterialFile.h"
 #include "engine/data/ObjectFile.h"
 #include "engine/data/ObjectTemplate.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MeshEffects.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 
 namespace pulsereel {
 namespace {
@@ -107,6 +118,7 @@ void RegisterLoaders() {
                                                 if (!decoded.clip) throw DataError(file.filename().string() + ": " + decoded.error);
                                                 return std::const_pointer_cast<AudioClip>(decoded.clip);
                                             });
+    Assets::RegisterLoader<AnimatorController>({".controller"}, AnimatorController::Load);
     Assets::RegisterLoader<AudioMixer>({".mixer"}, [](const std::filesystem::path& file) {
         MixerFile description;
         LoadRecord(description, ReadObjectFile(file, file.filename().string()));
@@ -124,6 +136,20 @@ void RegisterEngineTypes() {
         RegisterComponent<AudioSource>("AudioSource");
         RegisterComponent<Camera>("Camera");
         RegisterComponent<SpriteRenderer>("SpriteRenderer");
+        RegisterComponent<RectTransform>("RectTransform");
+        RegisterComponent<Canvas>("Canvas");
+        RegisterComponent<CanvasScaler>("CanvasScaler");
+        RegisterComponent<Image>("Image");
+        RegisterComponent<RawImage>("RawImage");
+        RegisterComponent<Text>("Text");
+        RegisterComponent<RichText>("RichText");
+        RegisterComponent<Button>("Button");
+        RegisterComponent<Slider>("Slider");
+        RegisterComponent<ScrollRect>("ScrollRect");
+        RegisterComponent<RectMask>("RectMask");
+        RegisterComponent<Animator>("Animator");
+        RegisterComponent<UiGradient>("UIGradient");
+        RegisterComponent<UiTone>("UITone");
         RegisterLoaders();
         return true;
     }();

@@ -85,7 +85,16 @@ std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Sce
                         throw DataError("its parent must be an object listed before it");
                     parent = &static_cast<GameObject*>(found->second)->transform();
                 }
-                Handle<GameObject> created = GameObject::CreateInScene(scene, name);
+                std::unique_ptr<Transform> transform;
+                if (const nlohmann::json* kind = Member(entry, "transformType")) {
+                    // A derived transform (an interface rectangle) named by its registered type.
+                    const ComponentType* type = kind->is_string() ? ComponentTypes::Find(kind->get<std::string>()) : nullptr;
+                    std::unique_ptr<Component> made = type != nullptr ? type->create() : nullptr;
+                    if (dynamic_cast<Transform*>(made.get()) == nullptr)
+                        throw DataError("\"transformType\" must name a registered transform type");
+                    transform.reset(static_cast<Transform*>(made.release()));
+                }
+                Handle<GameObject> created = GameObject::CreateInScene(scene, name, std::move(transform));
                 if (parent != nullptr)
                     created->transform().SetParent(parent, false);
                 else
@@ -104,7 +113,7 @@ std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Sce
                 }
                 for (const auto& [key, value] : entry.items())
                     if (key != "id" && key != "name" && key != "parent" && key != "active" && key != "layer" &&
-                        key != "transform" && key != "components")
+                        key != "transform" && key != "transformType" && key != "components")
                         throw DataError("unknown key '" + key + "'");
 
                 if (const nlohmann::json* components = Member(entry, "components")) {
@@ -153,7 +162,8 @@ std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Sce
         for (PendingObject& object : pending) {
             try {
                 if (const nlohmann::json* transform = Member(*object.entry, "transform"))
-                    LoadFields(transformType, object.object->transform(), *transform, context);
+                    LoadFields(object.object->transform().type() != nullptr ? *object.object->transform().type() : transformType,
+                               object.object->transform(), *transform, context);
                 for (PendingComponent& c : object.components)
                     if (c.fields != nullptr) LoadFields(*c.type, *c.component, *c.fields, context);
             } catch (const std::exception& error) {

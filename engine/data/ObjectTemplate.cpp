@@ -52,8 +52,13 @@ struct CopyPlan {
 };
 
 GameObject& CopyTree(GameObject& original, Transform* parent, Scene& scene, CopyPlan& plan) {
-    Handle<GameObject> copy = parent != nullptr ? GameObject::Create(original.name, parent)
-                                                : GameObject::CreateInScene(scene, original.name);
+    // The copy's transform is of the original's kind (a plain or an interface one).
+    std::unique_ptr<Transform> transform;
+    const Transform& originalTransform = original.transform();
+    if (const ComponentType* kind = originalTransform.type(); kind != nullptr && typeid(originalTransform) != typeid(Transform))
+        transform.reset(static_cast<Transform*>(kind->create().release()));
+    Handle<GameObject> copy = parent != nullptr ? GameObject::Create(original.name, parent, std::move(transform))
+                                                : GameObject::CreateInScene(scene, original.name, std::move(transform));
     copy->layer = original.layer;
     plan.remap[&original] = copy.Get();
     plan.remap[&original.transform()] = &copy->transform();

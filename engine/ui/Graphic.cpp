@@ -1,0 +1,80 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+#include "engine/data/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/MeshEffects.h"
+#include "engine/ui/RectMask.h"
+
+namespace pulsereel {
+namespace {
+
+RectF WorldBounds(RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    RectF bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vector2& c : corners) {
+        bounds.xMin = std::min(bounds.xMin, c.x);
+        bounds.yMin = std::min(bounds.yMin, c.y);
+        bounds.xMax = std::max(bounds.xMax, c.x);
+        bounds.yMax = std::max(bounds.yMax, c.y);
+    }
+    return bounds;
+}
+
+}  // namespace
+
+Canvas* Graphic::canvas() const { return Canvas::RootOf(gameObject()); }
+
+void Graphic::AddToDrawList(DrawList& list, std::uint32_t order) {
+    const Canvas* root = canvas();
+    if (root == nullptr || root->renderMode != CanvasRenderMode::WorldSpace) return;
+    if (RectTransform* rect = rectTransform()) rect->Layout();
+    AddItems(list, order);
+}
+
+DrawOrder Graphic::ElementOrder(std::uint32_t order) const {
+    DrawOrder drawOrder = Order(order);
+    if (const Canvas* root = canvas()) drawOrder.layer = root->gameObject().layer;  // cameras cull by the canvas's layer
+    if (Handle<RectMask> mask = gameObject().GetComponentInParent<RectMask>(); mask && mask->enabled())
+        if (auto* maskRect = dynamic_cast<RectTransform*>(&mask->transform())) {
+            drawOrder.clipped = true;
+            drawOrder.clip = WorldBounds(*maskRect);
+        }
+    return drawOrder;
+}
+
+QuadItem Graphic::ElementQuad(std::uint32_t order) const {
+    QuadItem item;
+    static_cast<DrawOrder&>(item) = ElementOrder(order);
+    item.transform = WorldAffine(transform());
+    if (const RectTransform* rect = rectTransform()) item.rect = rect->rect();
+    item.color = color;
+    item.material = drawMaterial();
+    if (Handle<UiGradient> gradient = GetComponent<UiGradient>(); gradient && gradient->enabled()) item.gradient = gradient->ToEffect();
+    if (Handle<UiTone> tone = GetComponent<UiTone>(); tone && tone->enabled()) item.tone = tone->ToEffect();
+    return item;
+}
+
+bool Graphic::Contains(Vector2 worldPoint) {
+    RectTransform* rect = rectTransform();
+    if (rect == nullptr) return false;
+    rect->Layout();
+    const DrawOrder order = ElementOrder(0);
+    if (order.clipped && !(worldPoint.x >= order.clip.xMin && worldPoint.x <= order.clip.xMax &&
+                           worldPoint.y >= order.clip.yMin && worldPoint.y <= order.clip.yMax))
+        return false;
+    const Affine2D world = WorldAffine(transform());
+    if (world.Determinant() == 0.0f) return false;
+    const Vector2 local = world.Inverse().Apply(worldPoint);
+    const RectF r = rect->rect();
+    return local.x >= r.xMin && local.x <= r.xMax && local.y >= r.yMin && local.y <= r.yMax;
+}
+
+void Graphic::Describe(FieldList<Graphic>& f) {
+    f.Inherit<Renderer>();
+    f.Field("color", &Graphic::color);
+    f.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+}  // namespace pulsereel

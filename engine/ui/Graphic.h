@@ -1,0 +1,43 @@
+#pragma once
+// The base of every drawn interface element (image, picture, text): a colour,
+// whether pointer clicks stop at it, and its items. In a world canvas the
+// render step collects the items with the scene's; for an overlay canvas the
+// interface runtime draws them over the screen after the cameras.
+
+#include <cstdint>
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+
+namespace pulsereel {
+
+class Canvas;
+
+class Graphic : public Renderer {
+public:
+    Color color = Color::White();  ///< tint, straight alpha (default white)
+    bool raycastTarget = true;     ///< clicks on it stop here (default true)
+
+    /// The element's rectangle; null when its transform is a plain one.
+    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+    /// The outermost canvas above it, or null.
+    Canvas* canvas() const;
+
+    /// World canvases only; overlay elements are drawn by the interface runtime.
+    void AddToDrawList(DrawList& list, std::uint32_t order) final;
+    /// Adds this element's items for this frame (its rectangle already laid out).
+    virtual void AddItems(DrawList& list, std::uint32_t order) = 0;
+    /// Whether a world point falls on the element (inside its rectangle and mask).
+    bool Contains(Vector2 worldPoint);
+
+    static void Describe(FieldList<Graphic>& f);
+
+protected:
+    /// Layer, sorting, hierarchy order and the mask of the nearest RectMask above.
+    DrawOrder ElementOrder(std::uint32_t order) const;
+    /// A quad over the rectangle with the colour and material, the gradient and
+    /// tone effects of the object applied.
+    QuadItem ElementQuad(std::uint32_t order) const;
+};
+
+}  // namespace pulsereel

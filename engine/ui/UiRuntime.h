@@ -1,0 +1,43 @@
+#pragma once
+// The engine's interface pass: in the interface phase of every frame it lays
+// out every overlay canvas to the screen and draws its elements, in hierarchy
+// order and canvases by sorting order, over the screen picture the cameras
+// drew. It also answers which element lies topmost under a screen point.
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
+
+namespace pulsereel {
+
+class Canvas;
+class Graphic;
+
+class UiRuntime {
+public:
+    explicit UiRuntime(Engine& engine);
+    ~UiRuntime();
+    UiRuntime(const UiRuntime&) = delete;
+    UiRuntime& operator=(const UiRuntime&) = delete;
+
+    static UiRuntime& Current() { return Engine::Current().Service<UiRuntime>(); }
+
+    /// Draws the overlay canvases onto the screen picture now (the interface step).
+    void DrawOverlay();
+    /// The items of the last overlay pass.
+    const DrawList& drawList() const { return list_; }
+    /// The topmost click-catching element of the overlay canvases under a world
+    /// point (screen pixels, y up), or null.
+    Graphic* HitTest(Vector2 worldPoint);
+    /// Every enabled element of the active overlay canvases in drawing order,
+    /// after fitting each canvas to the screen.
+    void ForEachOverlayGraphic(const std::function<void(Graphic&)>& visit);
+
+private:
+    Engine& engine_;
+    DrawList list_;
+    Engine::SystemId step_;
+};
+
+}  // namespace pulsereel
