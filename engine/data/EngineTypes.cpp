@@ -5,6 +5,11 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/media/FileBytes.h"
 #include "engine/media/ImageDecoder.h"
+#include "engine/particles/LensFlare.h"
+#include "engine/particles/Light.h"
+#include "engine/particles/LineRenderer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderRuntime.h"
@@ -160,6 +165,11 @@ void RegisterEngineTypes() {
         RegisterComponent<AudioSource>("AudioSource");
         RegisterComponent<Camera>("Camera");
         RegisterComponent<SpriteRenderer>("SpriteRenderer");
+        RegisterComponent<ParticleSystem>("ParticleSystem");
+        RegisterComponent<ParticleSystemRenderer>("ParticleSystemRenderer");
+        RegisterComponent<LineRenderer>("LineRenderer");
+        RegisterComponent<Light>("Light");
+        RegisterComponent<LensFlare>("LensFlare");
         RegisterLoaders();
         return true;
     }();
