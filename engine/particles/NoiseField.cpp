@@ -8,18 +8,23 @@
 namespace pulsereel {
 namespace {
 
+constexpr float kPeriod = 256.0f;  // lattice cells before the field repeats
+
 float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
-/// The dot product of one of twelve edge directions with (x, y, z).
-float Grad(std::uint8_t hash, float x, float y, float z) {
-    const int h = hash & 15;
-    const float u = h < 8 ? x : y;
-    const float v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
-    return ((h & 1) ? -u : u) + ((h & 2) ? -v : v);
+/// The twelve edge directions of a cube (four repeated to make sixteen), by hash.
+constexpr float kGradients[16][3] = {{1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1},
+                                     {1, 0, -1}, {-1, 0, -1}, {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1},
+                                     {1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
+
+/// A table lookup rather than branches: hashes are random, so branches mispredict.
+inline float Grad(std::uint32_t hash, float x, float y, float z) {
+    const float* g = kGradients[hash & 15u];
+    return g[0] * x + g[1] * y + g[2] * z;
 }
 
-/// Far apart offsets so the three axes of a push do not move together.
-constexpr Vector3 kAxisOffsets[3] = {{0.0f, 0.0f, 0.0f}, {31.416f, 47.853f, 12.679f}, {-19.127f, 73.291f, -58.513f}};
+/// Into 0..kPeriod; far-away or non-finite coordinates cannot overflow a cell index.
+float Wrap(float c) { return std::isfinite(c) ? c - kPeriod * std::floor(c / kPeriod) : 0.0f; }
 
 }  // namespace
 
@@ -31,37 +36,41 @@ NoiseField::NoiseField(std::uint32_t seed) {
     for (int i = 0; i < 512; ++i) permutation_[i] = order[i & 255];
 }
 
-float NoiseField::Sample(Vector3 p) const {
-    // The lattice repeats every 256 cells: wrapping first keeps far-away (or
-    // non-finite) positions from overflowing the cell index.
-    const auto wrap = [](float c) { return std::isfinite(c) ? c - 256.0f * std::floor(c / 256.0f) : 0.0f; };
-    p = {wrap(p.x), wrap(p.y), wrap(p.z)};
-    const float fx = std::floor(p.x), fy = std::floor(p.y), fz = std::floor(p.z);
-    const int xi = static_cast<int>(fx) & 255, yi = static_cast<int>(fy) & 255, zi = static_cast<int>(fz) & 255;
-    const float x = p.x - fx, y = p.y - fy, z = p.z - fz;
+Vector3 NoiseField::Sample(Vector3 p) const {
+    // Coordinates are non-negative here, so truncation is the floor.
+    const auto cx = static_cast<std::uint32_t>(p.x), cy = static_cast<std::uint32_t>(p.y), cz = static_cast<std::uint32_t>(p.z);
+    const float x = p.x - static_cast<float>(cx), y = p.y - static_cast<float>(cy), z = p.z - static_cast<float>(cz);
+    const std::uint32_t xi = cx & 255u, yi = cy & 255u, zi = cz & 255u;
     const float u = Fade(x), v = Fade(y), w = Fade(z);
     const auto& P = permutation_;
-    const int a = P[xi] + yi, aa = P[a] + zi, ab = P[a + 1] + zi;
-    const int b = P[xi + 1] + yi, ba = P[b] + zi, bb = P[b + 1] + zi;
+    const std::uint32_t a = P[xi] + yi, aa = P[a] + zi, ab = P[a + 1] + zi;
+    const std::uint32_t b = P[xi + 1] + yi, ba = P[b] + zi, bb = P[b + 1] + zi;
+    const std::uint32_t corners[8] = {P[aa], P[ba], P[ab], P[bb], P[aa + 1], P[ba + 1], P[ab + 1], P[bb + 1]};
     const auto lerp = [](float t, float lo, float hi) { return lo + t * (hi - lo); };
-    return lerp(w,
-                lerp(v, lerp(u, Grad(P[aa], x, y, z), Grad(P[ba], x - 1, y, z)),
-                     lerp(u, Grad(P[ab], x, y - 1, z), Grad(P[bb], x - 1, y - 1, z))),
-                lerp(v, lerp(u, Grad(P[aa + 1], x, y, z - 1), Grad(P[ba + 1], x - 1, y, z - 1)),
-                     lerp(u, Grad(P[ab + 1], x, y - 1, z - 1), Grad(P[bb + 1], x - 1, y - 1, z - 1))));
+    float out[3];
+    for (std::uint32_t field = 0; field < 3; ++field) {
+        // Each field reads its gradients through the table once more, from its own place.
+        const auto g = [&](int corner) { return P[(corners[corner] + field * 85u) & 255u]; };
+        out[field] = lerp(w,
+                          lerp(v, lerp(u, Grad(g(0), x, y, z), Grad(g(1), x - 1, y, z)),
+                               lerp(u, Grad(g(2), x, y - 1, z), Grad(g(3), x - 1, y - 1, z))),
+                          lerp(v, lerp(u, Grad(g(4), x, y, z - 1), Grad(g(5), x - 1, y, z - 1)),
+                               lerp(u, Grad(g(6), x, y - 1, z - 1), Grad(g(7), x - 1, y - 1, z - 1))));
+    }
+    return {out[0], out[1], out[2]};
 }
 
 Vector3 NoiseField::Push(Vector3 p, int octaves) const {
-    float push[3] = {0.0f, 0.0f, 0.0f};
+    p = {Wrap(p.x), Wrap(p.y), Wrap(p.z)};
+    Vector3 push;
     float weight = 1.0f, total = 0.0f, scale = 1.0f;
     for (int octave = 0; octave < octaves; ++octave) {
-        for (int axis = 0; axis < 3; ++axis) push[axis] += weight * Sample(p * scale + kAxisOffsets[axis]);
+        push = push + Sample(p * scale) * weight;
         total += weight;
         weight *= 0.5f;
         scale *= 2.0f;
     }
-    const float norm = total > 0.0f ? 1.0f / total : 0.0f;
-    return {push[0] * norm, push[1] * norm, push[2] * norm};
+    return total > 0.0f ? push / total : push;
 }
 
 }  // namespace pulsereel
