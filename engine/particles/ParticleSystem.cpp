@@ -57,9 +57,10 @@ void ParticleSystem::Play() {
     cycleTime_ = 0.0f;
     emitCarry_ = 0.0;
     if (fresh && main.prewarm && main.loop && main.duration > 0.0f) {
-        // One whole cycle in ordinary steps, however many that takes.
-        const int steps = static_cast<int>(std::ceil(std::min(main.duration, 600.0f) / kMaxStep));
-        for (int i = 0; i < steps; ++i) Step(main.duration / static_cast<float>(steps));
+        // One whole cycle (at most kMaxPrewarm seconds of it) in ordinary steps.
+        const float seconds = std::min(main.duration, kMaxPrewarm);
+        const int steps = static_cast<int>(std::ceil(seconds / kMaxStep));
+        for (int i = 0; i < steps; ++i) Step(seconds / static_cast<float>(steps));
     }
 }
 
@@ -141,7 +142,7 @@ void ParticleSystem::Step(float dt) {
         }
         const float end = cycleTime_ + dt;
         FireBursts(cycleTime_, std::min(end, duration), end);
-        if (end >= duration && main.loop) FireBursts(0.0f, end - duration, end - duration);
+        if (end >= duration && main.loop && main.duration > 0.0f) FireBursts(0.0f, end - duration, end - duration);
     }
 
     totalTime_ += dt;
@@ -175,7 +176,10 @@ void ParticleSystem::FireBursts(float from, float to, float stepEnd) {
         const double first = std::max(0.0, std::ceil((from - burst.time) / interval));
         double last = std::ceil((to - burst.time) / interval) - 1.0;
         if (burst.cycleCount > 0) last = std::min(last, static_cast<double>(burst.cycleCount - 1));
-        for (double k = first; k <= last && fired < kMaxEmitPerStep; ++k) fire(burst, burst.time + k * interval);
+        // Counted apart from k: a tiny interval makes k too large for ++k to change it.
+        int firings = 0;
+        for (double k = first; k <= last && firings < kMaxEmitPerStep && fired < kMaxEmitPerStep; ++k, ++firings)
+            fire(burst, burst.time + k * interval);
     }
 }
 

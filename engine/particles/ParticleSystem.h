@@ -44,7 +44,10 @@ public:
     static constexpr std::int32_t kMaxParticles = 100000;
     /// Particles one step may emit (a huge rate or burst count from outside data).
     static constexpr int kMaxEmitPerStep = 100000;
+    /// Finer octaves than this add nothing visible at our sizes and only cost time.
     static constexpr int kMaxNoiseOctaves = 4;
+    /// Seconds a prewarm simulates at most: a cycle from outside data may be endless.
+    static constexpr float kMaxPrewarm = 60.0f;
 
     MainModule main;
     EmissionModule emission;

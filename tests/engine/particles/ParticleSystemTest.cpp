@@ -267,5 +267,36 @@ TEST_F(ParticleTest, PrewarmStartsAsIfACycleHadRun) {
     EXPECT_EQ(warm->particleCount(), 20u);
 }
 
+TEST_F(ParticleTest, ExtremeSettingsFromDataStayBoundedAndDoNotHang) {
+    auto flood = MakeSystem();
+    flood->main.maxParticles = 2000000000;
+    flood->main.startLifetime = 1e30f;
+    flood->emission.rateOverTime = 1e30f;
+    flood->emission.bursts.push_back({0.0f, 2000000000, 0, 1e-30f, 0.0f});  // endless, never fires
+    engine.RunFrames(2);
+    EXPECT_EQ(flood->particleCount(), static_cast<std::size_t>(ParticleSystem::kMaxParticles));
+    DestroyImmediate(&flood->gameObject());
+
+    auto wild = MakeSystem();
+    wild->main.duration = -1.0f;
+    wild->main.startSpeed = 1e30f;
+    wild->noise.enabled = true;
+    wild->noise.frequency = 1e30f;
+    wild->noise.octaveCount = 1000;
+    AddBurst(*wild, 10);
+    wild->Simulate(1e30f);
+    engine.RunFrames(2);
+    EXPECT_EQ(wild->particleCount(), 10u);
+
+    auto warm = MakeSystem();
+    warm->main.duration = 1e30f;
+    warm->main.prewarm = true;
+    warm->Stop();
+    warm->Simulate(0.001f);  // nothing left: it stops playing
+    ASSERT_FALSE(warm->isPlaying());
+    warm->Play();            // prewarms a bounded time
+    EXPECT_TRUE(warm->isPlaying());
+}
+
 }  // namespace
 }  // namespace pulsereel::test
