@@ -83,6 +83,22 @@ TEST_F(DrawingTest, SizeOverLifetimeShowsPerAxisAndTheTintColourTintsEveryPartic
     EXPECT_EQ(At(target->pixels(), 31, 50)[0], 255);                // 40 wide
 }
 
+TEST_F(DrawingTest, ASpriteSheetPlaysItsFramesOverTheLifetime) {
+    auto renderer = OneParticle(20.0f);
+    auto& system = *renderer->GetComponent<ParticleSystem>();
+    system.main.startLifetime = 2.0f;
+    system.textureSheetAnimation.enabled = true;
+    system.textureSheetAnimation.numTilesX = 2;
+    renderer->sharedMaterial = std::make_shared<Material>("sheet", nullptr);
+    renderer->sharedMaterial->SetTexture("_MainTex", MakeTexture(8, 4, [](int x, int) {
+        return x < 4 ? Pixel{255, 0, 0, 255} : Pixel{0, 255, 0, 255};
+    }));
+    engine.RunFrame();
+    EXPECT_EQ(At(target->pixels(), 50, 50), (Pixel{255, 0, 0, 255}));  // first half of the life: the left frame
+    engine.RunFrames(35);
+    EXPECT_EQ(At(target->pixels(), 50, 50), (Pixel{0, 255, 0, 255}));
+}
+
 TEST_F(DrawingTest, StretchedParticlesLieAlongTheirMotion) {
     auto renderer = OneParticle(4.0f);
     renderer->renderMode = ParticleRenderMode::Stretch;
