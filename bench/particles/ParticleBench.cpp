@@ -1,7 +1,7 @@
 // 10,000 glowing sparks in a 720x1280 frame: a looping system at its particle
 // cap, stirred by two octaves of noise, coloured and sized along the lifetime,
-// drawn additively. Frame/N simulates one 1/30 s frame and draws it with N render
-// threads (fps counter); Simulate and Draw/N time the two halves.
+// drawn additively. Frame/N simulates one 1/30 s frame and draws it, both on N
+// threads (fps counter); Simulate/N and Draw/N time the two halves.
 // Run: taskset -c 0,1 build/release/bench/bench_particles
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
+#include "engine/particles/ParticleWorkers.h"
 #include "engine/render/CpuRenderDevice.h"
 #include "engine/render/ShaderRegistry.h"
 
@@ -95,7 +96,9 @@ struct Picture {
 
 void Frame(benchmark::State& state) {
     Scene& scene = SharedScene();
-    Picture picture(static_cast<int>(state.range(0)));
+    const int threads = static_cast<int>(state.range(0));
+    scene.engine.Service<ParticleWorkers>().SetThreads(threads);
+    Picture picture(threads);
     for (auto _ : state) {
         scene.system->Simulate(kFrame);
         picture.Draw(*scene.renderer);
@@ -106,6 +109,7 @@ void Frame(benchmark::State& state) {
 
 void Simulate(benchmark::State& state) {
     Scene& scene = SharedScene();
+    scene.engine.Service<ParticleWorkers>().SetThreads(static_cast<int>(state.range(0)));
     for (auto _ : state) scene.system->Simulate(kFrame);
     state.counters["particles"] = static_cast<double>(scene.system->particleCount());
 }
@@ -117,7 +121,7 @@ void Draw(benchmark::State& state) {
 }
 
 BENCHMARK(Frame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Simulate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Simulate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Draw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

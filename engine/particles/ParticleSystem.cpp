@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/particles/ParticleWorkers.h"
 
 namespace pulsereel {
 namespace {
@@ -106,29 +108,43 @@ void ParticleSystem::Step(float dt) {
     const float amplitude = noise.damping ? frequency : 1.0f;
     const Vector3 scroll = Vector3{1.0f, 1.0f, 1.0f} * (noise.scrollSpeed * totalTime_);
 
+    const auto move = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Particle& p = particles_[i];
+            p.age += dt;
+            p.velocity = p.velocity + dv;
+            Vector3 motion = p.velocity;
+            if (stir) {
+                const float t = p.NormalizedAge();
+                Vector3 strength;
+                if (noise.separateAxes)
+                    strength = {noise.strengthX.Evaluate(t, p.random), noise.strengthY.Evaluate(t, p.random),
+                                noise.strengthZ.Evaluate(t, p.random)};
+                else
+                    strength = Vector3::One() * noise.strength.Evaluate(t, p.random);
+                const Vector3 push = field_.Push(p.position * frequency + scroll, octaves);
+                motion = motion + Vector3::Scale(push, strength) * amplitude;
+            }
+            p.position = p.position + motion * dt;
+        }
+    };
+    const std::size_t count = particles_.size();
+    if (count >= kParallelChunk * 2 && Engine::HasCurrent()) {
+        const int chunks = static_cast<int>((count + kParallelChunk - 1) / kParallelChunk);
+        Engine::Current().Service<ParticleWorkers>().Run(chunks, [&](int chunk) {
+            const std::size_t begin = static_cast<std::size_t>(chunk) * kParallelChunk;
+            move(begin, std::min(begin + kParallelChunk, count));
+        });
+    } else {
+        move(0, count);
+    }
     for (std::size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        if (!(p.age < p.lifetime)) {
-            p = particles_.back();
-            particles_.pop_back();
+        if (particles_[i].age < particles_[i].lifetime) {
+            ++i;
             continue;
         }
-        p.velocity = p.velocity + dv;
-        Vector3 move = p.velocity;
-        if (stir) {
-            const float t = p.NormalizedAge();
-            Vector3 strength;
-            if (noise.separateAxes)
-                strength = {noise.strengthX.Evaluate(t, p.random), noise.strengthY.Evaluate(t, p.random),
-                            noise.strengthZ.Evaluate(t, p.random)};
-            else
-                strength = Vector3::One() * noise.strength.Evaluate(t, p.random);
-            const Vector3 push = field_.Push(p.position * frequency + scroll, octaves);
-            move = move + Vector3::Scale(push, strength) * amplitude;
-        }
-        p.position = p.position + move * dt;
-        ++i;
+        particles_[i] = particles_.back();
+        particles_.pop_back();
     }
 
     if (isEmitting() && emission.enabled) {

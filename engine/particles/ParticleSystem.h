@@ -46,6 +46,8 @@ public:
     static constexpr int kMaxEmitPerStep = 100000;
     /// Finer octaves than this add nothing visible at our sizes and only cost time.
     static constexpr int kMaxNoiseOctaves = 4;
+    /// Particles one worker moves at a time; smaller systems move on the calling thread.
+    static constexpr std::size_t kParallelChunk = 2048;
     /// Seconds a prewarm simulates at most: a cycle from outside data may be endless.
     static constexpr float kMaxPrewarm = 60.0f;
 
