@@ -88,7 +88,9 @@ void ParticleSystemRenderer::AddToDrawList(DrawList& list, std::uint32_t order) 
             // Texture up along the motion, its width across it.
             item.transform = {along.y * sx, along.x * length, center.x, -along.x * sx, along.y * length, center.y};
         } else {
-            item.transform = Affine2D::TRS(center, p.rotation + objectAngle, {sx, sy});
+            const float angle = p.rotation + objectAngle;
+            item.transform = angle == 0.0f ? Affine2D{sx, 0.0f, center.x, 0.0f, sy, center.y}
+                                           : Affine2D::TRS(center, angle, {sx, sy});
         }
         item.color = system.CurrentColor(p);
         if (animated) {
