@@ -5,6 +5,9 @@
 // the particle's colour; the material's "_TintColor" tints them all (its own
 // instance, material(), is what colour effects change).
 //
+// Sizes scale with the object's world scale in either simulation space (a
+// template scaled to fit the picture scales its particles too).
+//
 // The minimum and maximum particle size are fractions of the view height of the
 // camera that sees the renderer's layer, so tiny or distant particles stay
 // visible and huge ones do not cover the picture.
