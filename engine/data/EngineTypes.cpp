@@ -3,20 +3,25 @@
 #include <vector>
 
 #include "engine/audio/AudioDecoder.h"
-#include "engine/media/FileBytes.h"
-#include "engine/media/ImageDecoder.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Font.h"
-#include "engine/render/RenderRuntime.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Material.h"
-#include "engine/render/Sprite.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Assets.h"
 #include "engine/data/MaterialFile.h"
 #include "engine/data/ObjectFile.h"
 #include "engine/data/ObjectTemplate.h"
+#include "engine/media/FileBytes.h"
+#include "engine/media/ImageDecoder.h"
+#include "engine/particles/LensFlare.h"
+#include "engine/particles/Light.h"
+#include "engine/particles/LineRenderer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderRuntime.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -150,6 +155,11 @@ void RegisterEngineTypes() {
         RegisterComponent<Animator>("Animator");
         RegisterComponent<UiGradient>("UIGradient");
         RegisterComponent<UiTone>("UITone");
+        RegisterComponent<ParticleSystem>("ParticleSystem");
+        RegisterComponent<ParticleSystemRenderer>("ParticleSystemRenderer");
+        RegisterComponent<LineRenderer>("LineRenderer");
+        RegisterComponent<Light>("Light");
+        RegisterComponent<LensFlare>("LensFlare");
         RegisterLoaders();
         return true;
     }();

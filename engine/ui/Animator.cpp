@@ -38,7 +38,7 @@ private:
     std::vector<Handle<Animator>> animators_;
 };
 
-std::vector<float> Sample(const AnimationCurve& curve, float time, bool stepped) {
+std::vector<float> Sample(const AnimationTrack& curve, float time, bool stepped) {
     const auto& keys = curve.keys;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
@@ -126,7 +126,7 @@ void Animator::Step() {
 }
 
 void Animator::Apply(const AnimationClip& clip, float time) {
-    for (const AnimationCurve& curve : clip.curves) {
+    for (const AnimationTrack& curve : clip.curves) {
         Transform* target = &transform();
         if (!curve.path.empty()) {
             Handle<Transform> found = transform().Find(curve.path);

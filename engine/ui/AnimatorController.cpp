@@ -21,7 +21,7 @@ void Check(const AnimatorController& controller) {
     for (const AnimatorState& state : controller.states) {
         const std::string where = "state '" + state.name + "': ";
         if (!std::isfinite(state.clip.length) || state.clip.length < 0.0f) throw DataError(where + "the length must be 0 or more");
-        for (const AnimationCurve& curve : state.clip.curves) {
+        for (const AnimationTrack& curve : state.clip.curves) {
             const std::size_t count = ValueCount(curve.property);
             if (count == 0) throw DataError(where + "unknown property '" + curve.property + "'");
             if (curve.keys.empty() || curve.keys.size() > AnimatorController::kMaxKeysPerCurve)
@@ -70,10 +70,10 @@ void AnimationKey::Describe(FieldList<AnimationKey>& f) {
     f.Field("time", &AnimationKey::time);
     f.Field("value", &AnimationKey::value);
 }
-void AnimationCurve::Describe(FieldList<AnimationCurve>& f) {
-    f.Field("path", &AnimationCurve::path);
-    f.Field("property", &AnimationCurve::property);
-    f.Field("keys", &AnimationCurve::keys);
+void AnimationTrack::Describe(FieldList<AnimationTrack>& f) {
+    f.Field("path", &AnimationTrack::path);
+    f.Field("property", &AnimationTrack::property);
+    f.Field("keys", &AnimationTrack::keys);
 }
 void AnimationClip::Describe(FieldList<AnimationClip>& f) {
     f.Field("length", &AnimationClip::length);

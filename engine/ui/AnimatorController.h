@@ -29,18 +29,18 @@ struct AnimationKey {
     static void Describe(FieldList<AnimationKey>& f);
 };
 
-struct AnimationCurve {
+struct AnimationTrack {
     std::string path;      ///< object below the animator's, "" for its own
     std::string property;  ///< anchoredPosition, localScale, color, alpha, active
     std::vector<AnimationKey> keys;  ///< by increasing time
-    static void Describe(FieldList<AnimationCurve>& f);
+    static void Describe(FieldList<AnimationTrack>& f);
 };
 
 struct AnimationClip {
     float length = 0.0f;        ///< seconds
     bool loop = false;          ///< default false
     bool unscaledTime = false;  ///< runs on real time while the time scale is 0 (default false)
-    std::vector<AnimationCurve> curves;
+    std::vector<AnimationTrack> curves;
     static void Describe(FieldList<AnimationClip>& f);
 };
 
