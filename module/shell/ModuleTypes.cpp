@@ -4,6 +4,7 @@
 #include "module/ads/AdTypes.h"
 #include "module/effects/EffectTypes.h"
 #include "module/export/ExportController.h"
+#include "module/shell/PlayerPrefsHelper.h"
 
 namespace pulsereel {
 
@@ -11,6 +12,7 @@ void RegisterModuleComponents() {
     RegisterEffectComponents();
     RegisterAdComponents();
     RegisterComponent<ExportController>("ExportController");
+    RegisterComponent<PlayerPrefsHelper>("PlayerPrefsHelper");
 }
 
 }  // namespace pulsereel

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Screen.h"
+#include "engine/store/StoreRuntime.h"
+
 namespace pulsereel {
 namespace {
 
@@ -28,85 +31,81 @@ std::string FavouriteKey(int id, bool downloaded) {
 
 }  // namespace
 
-PlayerPrefsHelper* PlayerPrefsHelper::instance = nullptr;
+void PlayerPrefsHelper::Awake() { instance = this; }
 
-PlayerPrefsHelper::PlayerPrefsHelper(KeyValueStore& store, ScreenSizeSource currentScreen)
-    : store_(store), currentScreen_(std::move(currentScreen)) {
-    instance = this;
-}
-
-PlayerPrefsHelper::~PlayerPrefsHelper() {
+void PlayerPrefsHelper::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+KeyValueStore& PlayerPrefsHelper::Store() { return StoreRuntime::Current(); }
+
 bool PlayerPrefsHelper::UnlockParticle(int num) {
     try {
-        store_.SetInt(std::to_string(num), kUnlocked);
+        Store().SetInt(std::to_string(num), kUnlocked);
         return true;
     } catch (const std::exception&) {
         return false;  // the caller logs "Truble to unlock particle"
     }
 }
 
-bool PlayerPrefsHelper::CheckParticleIsUnlock(int num) { return store_.GetInt(std::to_string(num)) != 0; }
+bool PlayerPrefsHelper::CheckParticleIsUnlock(int num) { return Store().GetInt(std::to_string(num)) != 0; }
 
-void PlayerPrefsHelper::UnlockTransaction(int num) { store_.SetInt(Prefixed(kTransitionPrefix, num), kUnlocked); }
+void PlayerPrefsHelper::UnlockTransaction(int num) { Store().SetInt(Prefixed(kTransitionPrefix, num), kUnlocked); }
 
 bool PlayerPrefsHelper::IsTransactionUnlocked(int num) {
-    return store_.GetInt(Prefixed(kTransitionPrefix, num)) == kUnlocked;
+    return Store().GetInt(Prefixed(kTransitionPrefix, num)) == kUnlocked;
 }
 
-bool PlayerPrefsHelper::CheckIsTransitionUnlock(int num) { return store_.GetInt(Prefixed(kTransitionPrefix, num)) != 0; }
+bool PlayerPrefsHelper::CheckIsTransitionUnlock(int num) { return Store().GetInt(Prefixed(kTransitionPrefix, num)) != 0; }
 
-void PlayerPrefsHelper::UnlockTheme(int num) { store_.SetInt(Prefixed(kThemePrefix, num), kUnlocked); }
+void PlayerPrefsHelper::UnlockTheme(int num) { Store().SetInt(Prefixed(kThemePrefix, num), kUnlocked); }
 
-bool PlayerPrefsHelper::IsThemeUnlocked(int num) { return store_.GetInt(Prefixed(kThemePrefix, num)) == kUnlocked; }
+bool PlayerPrefsHelper::IsThemeUnlocked(int num) { return Store().GetInt(Prefixed(kThemePrefix, num)) == kUnlocked; }
 
-bool PlayerPrefsHelper::CheckIsThemeUnlock(int num) { return store_.GetInt(Prefixed(kThemePrefix, num)) != 0; }
+bool PlayerPrefsHelper::CheckIsThemeUnlock(int num) { return Store().GetInt(Prefixed(kThemePrefix, num)) != 0; }
 
 void PlayerPrefsHelper::SetToFavouriteTemplate(int number, bool isFavorite) {
     const int order = UniqueNoForFavouriteTemplate() + 1;
-    store_.SetInt(FavouriteKey(number, isFavorite), order);
+    Store().SetInt(FavouriteKey(number, isFavorite), order);
     ChangeFavouriteTemplateUniqueNo(order);
 }
 
 void PlayerPrefsHelper::RemoveFromFavouriteTemplate(int number, bool isFavorite) {
-    store_.SetInt(FavouriteKey(number, isFavorite), kFavouriteRemoved);
+    Store().SetInt(FavouriteKey(number, isFavorite), kFavouriteRemoved);
 }
 
 bool PlayerPrefsHelper::IsFav(int num, bool shouldLoadPartileFromBundle) {
-    return store_.GetInt(FavouriteKey(num, shouldLoadPartileFromBundle)) > 0;
+    return Store().GetInt(FavouriteKey(num, shouldLoadPartileFromBundle)) > 0;
 }
 
-int PlayerPrefsHelper::ShortingNo(int num, bool isFavGet) { return store_.GetInt(FavouriteKey(num, isFavGet)); }
+int PlayerPrefsHelper::ShortingNo(int num, bool isFavGet) { return Store().GetInt(FavouriteKey(num, isFavGet)); }
 
-int PlayerPrefsHelper::UniqueNoForFavouriteTemplate() { return store_.GetInt(kFavouriteCounterKey); }
+int PlayerPrefsHelper::UniqueNoForFavouriteTemplate() { return Store().GetInt(kFavouriteCounterKey); }
 
-void PlayerPrefsHelper::ChangeFavouriteTemplateUniqueNo(int num) { store_.SetInt(kFavouriteCounterKey, num); }
+void PlayerPrefsHelper::ChangeFavouriteTemplateUniqueNo(int num) { Store().SetInt(kFavouriteCounterKey, num); }
 
 void PlayerPrefsHelper::StoreScreenSize() {
-    const ScreenSize screen = currentScreen_();
-    store_.SetInt(kWidthKey, screen.width);
-    store_.SetInt(kHeightKey, screen.height);
-    store_.SetInt(kResolutionStoredKey, kStored);
+    Store().SetInt(kWidthKey, Screen::Width());
+    Store().SetInt(kHeightKey, Screen::Height());
+    Store().SetInt(kResolutionStoredKey, kStored);
 }
 
-int PlayerPrefsHelper::IsStoredResolution() { return store_.GetInt(kResolutionStoredKey); }
+int PlayerPrefsHelper::IsStoredResolution() { return Store().GetInt(kResolutionStoredKey); }
 
-int PlayerPrefsHelper::GetWidth() { return store_.GetInt(kWidthKey); }
+int PlayerPrefsHelper::GetWidth() { return Store().GetInt(kWidthKey); }
 
-int PlayerPrefsHelper::GetHeight() { return store_.GetInt(kHeightKey); }
+int PlayerPrefsHelper::GetHeight() { return Store().GetInt(kHeightKey); }
 
 void PlayerPrefsHelper::StoreObjectPosition(float left, float right) {
-    store_.SetFloat(kLeftPositionKey, left);
-    store_.SetFloat(kRightPositionKey, right);
-    store_.SetInt(kObjectPositionKey, kStored);
+    Store().SetFloat(kLeftPositionKey, left);
+    Store().SetFloat(kRightPositionKey, right);
+    Store().SetInt(kObjectPositionKey, kStored);
 }
 
-int PlayerPrefsHelper::isStoredObjectPosition() { return store_.GetInt(kObjectPositionKey); }
+int PlayerPrefsHelper::isStoredObjectPosition() { return Store().GetInt(kObjectPositionKey); }
 
-float PlayerPrefsHelper::GetLeftPosition() { return store_.GetFloat(kLeftPositionKey); }
+float PlayerPrefsHelper::GetLeftPosition() { return Store().GetFloat(kLeftPositionKey); }
 
-float PlayerPrefsHelper::GetRightPosition() { return store_.GetFloat(kRightPositionKey); }
+float PlayerPrefsHelper::GetRightPosition() { return Store().GetFloat(kRightPositionKey); }
 
 }  // namespace pulsereel

@@ -8,9 +8,9 @@
 // "17", transition 4 under "TRN4", theme 2 under "THM2"; favourites of template 17
 // under "17Fav" (built-in) and "17FavBundle" (downloaded).
 
-#include <functional>
 #include <string_view>
 
+#include "engine/core/Component.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace pulsereel {
@@ -21,22 +21,14 @@ inline constexpr std::string_view kIsAllUnlockKey = "IsAllUnlock";            //
 inline constexpr std::string_view kLastEditedTextKey = "LastEditedText";      ///< string, last non-empty text
 inline constexpr std::string_view kShouldShowRateUsKey = "ShouldShowRateUs";  ///< int 11 may show, 10 rated
 
-class PlayerPrefsHelper {
+/// A scene object; its operations reach the engine's persistent store each time.
+class PlayerPrefsHelper final : public Behaviour {
 public:
-    struct ScreenSize {
-        int width = 0;   ///< pixels
-        int height = 0;  ///< pixels
-    };
-    using ScreenSizeSource = std::function<ScreenSize()>;
+    /// The helper of the running screen: set when it wakes, cleared when it goes.
+    static inline PlayerPrefsHelper* instance = nullptr;
 
-    /// The helper of the running editor screen: set when it wakes, cleared when it goes.
-    static PlayerPrefsHelper* instance;
-
-    /// `currentScreen` gives the screen size StoreScreenSize records.
-    PlayerPrefsHelper(KeyValueStore& store, ScreenSizeSource currentScreen);
-    ~PlayerPrefsHelper();
-    PlayerPrefsHelper(const PlayerPrefsHelper&) = delete;
-    PlayerPrefsHelper& operator=(const PlayerPrefsHelper&) = delete;
+    void Awake() override;
+    void OnDestroy() override;
 
     /// The one guarded operation: a store error gives false instead of propagating.
     bool UnlockParticle(int num);
@@ -58,6 +50,7 @@ public:
     int UniqueNoForFavouriteTemplate();
     void ChangeFavouriteTemplateUniqueNo(int num);
 
+    /// Records the current screen size.
     void StoreScreenSize();
     int IsStoredResolution();
     int GetWidth();
@@ -69,8 +62,7 @@ public:
     float GetRightPosition();
 
 private:
-    KeyValueStore& store_;
-    ScreenSizeSource currentScreen_;
+    static KeyValueStore& Store();
 };
 
 }  // namespace pulsereel

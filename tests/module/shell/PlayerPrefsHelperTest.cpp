@@ -3,8 +3,11 @@
 #include <climits>
 #include <map>
 
+#include "engine/core/Application.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreRuntime.h"
 #include "module/shell/PlayerPrefsHelper.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 
 namespace pulsereel {
@@ -34,11 +37,18 @@ private:
     }
 };
 
-class PlayerPrefsHelperTest : public ::testing::Test {
+/// The helper as a scene object over the given store.
+PlayerPrefsHelper& MakeHelper(Engine& engine, std::shared_ptr<KeyValueStore> store) {
+    engine.Service<StoreRuntime>().Use(std::move(store));
+    return *GameObject::Create("PlayerPrefsHelper")->AddComponent<PlayerPrefsHelper>();
+}
+
+class PlayerPrefsHelperTest : public test::EngineTest {
 protected:
     test::TempDir folder;
-    SqliteStore store{folder / SqliteStore::kFileName};
-    PlayerPrefsHelper prefs{store, [] { return PlayerPrefsHelper::ScreenSize{720, 1280}; }};
+    std::shared_ptr<SqliteStore> file = std::make_shared<SqliteStore>(folder / SqliteStore::kFileName);
+    SqliteStore& store = *file;
+    PlayerPrefsHelper& prefs = MakeHelper(engine, file);
 };
 
 TEST_F(PlayerPrefsHelperTest, FreshInstallReadsAsNothingUnlockedStoredOrFavourite) {
@@ -134,8 +144,11 @@ TEST_F(PlayerPrefsHelperTest, ScreenSizeAndSliderPositionsAreStoredOnce) {
 }
 
 TEST(PlayerPrefsHelper, WritesInOrderAndOnlyUnlockParticleSwallowsStoreErrors) {
-    RecordingStore store;
-    PlayerPrefsHelper prefs(store, [] { return PlayerPrefsHelper::ScreenSize{1080, 1920}; });
+    Engine engine;
+    Screen::SetResolution(1080, 1920, true);
+    auto recording = std::make_shared<RecordingStore>();
+    RecordingStore& store = *recording;
+    PlayerPrefsHelper& prefs = MakeHelper(engine, recording);
     prefs.StoreScreenSize();
     prefs.StoreObjectPosition(1.5f, 2.5f);
     prefs.SetToFavouriteTemplate(8, true);
@@ -152,13 +165,29 @@ TEST(PlayerPrefsHelper, WritesInOrderAndOnlyUnlockParticleSwallowsStoreErrors) {
     EXPECT_THROW(prefs.StoreScreenSize(), StoreError);
 }
 
-TEST(PlayerPrefsHelper, InstanceIsClearedWhenTheHelperGoes) {
-    RecordingStore store;
-    {
-        PlayerPrefsHelper prefs(store, [] { return PlayerPrefsHelper::ScreenSize{}; });
-        EXPECT_EQ(PlayerPrefsHelper::instance, &prefs);
-    }
+TEST(PlayerPrefsHelper, InstanceIsSetWhenItWakesAndClearedWhenItGoes) {
+    Engine engine;
+    PlayerPrefsHelper& prefs = MakeHelper(engine, std::make_shared<RecordingStore>());
+    EXPECT_EQ(PlayerPrefsHelper::instance, &prefs);
+    DestroyImmediate(&prefs.gameObject());
     EXPECT_EQ(PlayerPrefsHelper::instance, nullptr);
+}
+
+TEST(StoreRuntime, UnwritableDataFolderFallsBackToMemoryAndSaysSo) {
+    test::TempDir folder;
+    const std::filesystem::path blocked = folder / "file-not-folder";
+    folder.Write("file-not-folder", "x");
+    Application::SetPersistentDataPath(blocked / "data");
+    {
+        Engine engine;
+        test::LogCapture log;
+        KeyValueStore& store = StoreRuntime::Current();
+        store.SetInt("17", 1);
+        EXPECT_EQ(store.GetInt("17"), 1);
+        EXPECT_EQ(store.GetString("17"), "");
+        EXPECT_TRUE(log.Contains("Settings cannot be kept on disk"));
+    }
+    Application::SetPersistentDataPath({});
 }
 
 }  // namespace
