@@ -5,6 +5,8 @@
 #include "module/effects/EffectTypes.h"
 #include "module/export/ExportController.h"
 #include "module/shell/PlayerPrefsHelper.h"
+#include "module/shell/SetResolution.h"
+#include "module/shell/Toasts.h"
 
 namespace pulsereel {
 
@@ -13,6 +15,9 @@ void RegisterModuleComponents() {
     RegisterAdComponents();
     RegisterComponent<ExportController>("ExportController");
     RegisterComponent<PlayerPrefsHelper>("PlayerPrefsHelper");
+    RegisterComponent<SetResolution>("SetResolution");
+    RegisterComponent<ShowToast>("ShowToast");
+    RegisterComponent<ToastTemp>("ToastTemp");
 }
 
 }  // namespace pulsereel
