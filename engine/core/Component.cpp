@@ -46,13 +46,13 @@ void Behaviour::StartCoroutine(std::string name, Routine routine) {
 }
 
 void Behaviour::StopCoroutine(std::string_view name) {
-    Engine::Current().routines().Stop(id(), name, RoutineKind::Routine);
+    Engine::Current().routines().Stop(objectId(), name, RoutineKind::Routine);
 }
 
-void Behaviour::StopAllCoroutines() { Engine::Current().routines().Stop(id(), std::nullopt, RoutineKind::Routine); }
+void Behaviour::StopAllCoroutines() { Engine::Current().routines().Stop(objectId(), std::nullopt, RoutineKind::Routine); }
 
 bool Behaviour::IsCoroutineRunning(std::string_view name) const {
-    return Engine::Current().routines().IsRunning(id(), name, RoutineKind::Routine);
+    return Engine::Current().routines().IsRunning(objectId(), name, RoutineKind::Routine);
 }
 
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> action) {
@@ -65,12 +65,12 @@ void Behaviour::InvokeRepeating(std::string name, float delay, float period, std
                                        RoutineKind::Invoke);
 }
 
-void Behaviour::CancelInvoke(std::string_view name) { Engine::Current().routines().Stop(id(), name, RoutineKind::Invoke); }
+void Behaviour::CancelInvoke(std::string_view name) { Engine::Current().routines().Stop(objectId(), name, RoutineKind::Invoke); }
 
-void Behaviour::CancelInvoke() { Engine::Current().routines().Stop(id(), std::nullopt, RoutineKind::Invoke); }
+void Behaviour::CancelInvoke() { Engine::Current().routines().Stop(objectId(), std::nullopt, RoutineKind::Invoke); }
 
 bool Behaviour::IsInvoking(std::string_view name) const {
-    return Engine::Current().routines().IsRunning(id(), name, RoutineKind::Invoke);
+    return Engine::Current().routines().IsRunning(objectId(), name, RoutineKind::Invoke);
 }
 
 }  // namespace pulsereel

@@ -186,13 +186,13 @@ void Engine::EndAwakeBatch() {
 
 void Engine::Awaken(Component& component) {
     if (awakeBatchDepth_ > 0) {
-        awakeBatch_.push_back(component.id());
+        awakeBatch_.push_back(component.objectId());
         return;
     }
     component.awoken_ = true;
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (b == nullptr) return;
-    const ObjectId id = b->id();
+    const ObjectId id = b->objectId();
     Protected(*b, "Awake", [b] { b->Awake(); });
     if (Object::Find(id) == nullptr) return;  // it destroyed itself
     if (b->enabled_ && b->gameObject().activeInHierarchy()) Enable(*b);
@@ -203,7 +203,7 @@ void Engine::Enable(Behaviour& b) {
     b.live_ = true;
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
-        pendingStart_.push_back(b.id());
+        pendingStart_.push_back(b.objectId());
     }
     Protected(b, "OnEnable", [&b] { b.OnEnable(); });
 }
@@ -216,7 +216,7 @@ void Engine::Disable(Behaviour& b) {
 
 void Engine::ActivationChanged(GameObject& object, bool nowActive) {
     if (object.scene().dormant()) return;
-    const ObjectId objectId = object.id();
+    const ObjectId objectId = object.objectId();
     // By index: callbacks may add components.
     for (std::size_t i = 0; i < object.components_.size() && Object::Find(objectId) != nullptr; ++i) {
         Component& component = *object.components_[i];
@@ -227,7 +227,7 @@ void Engine::ActivationChanged(GameObject& object, bool nowActive) {
             else if (b != nullptr && b->enabled_)
                 Enable(*b);
         } else if (b != nullptr) {
-            routines_.Stop(b->id(), std::nullopt, RoutineKind::Routine);
+            routines_.Stop(b->objectId(), std::nullopt, RoutineKind::Routine);
             Disable(*b);
         }
     }
@@ -239,7 +239,7 @@ void Engine::Destroy(Object* object) {
         if (gameObject->destroyQueued_) return;
         gameObject->destroyQueued_ = true;
     }
-    pendingDestroy_.push_back(object->id());
+    pendingDestroy_.push_back(object->objectId());
 }
 
 void Engine::DestroyImmediate(Object* object) {
@@ -257,7 +257,7 @@ void Engine::DestroyImmediate(Object* object) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-    const ObjectId id = component.id();
+    const ObjectId id = component.objectId();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         routines_.Stop(id, std::nullopt, std::nullopt);
         Disable(*b);
@@ -271,7 +271,7 @@ void Engine::DestroyComponentNow(Component& component) {
 }
 
 void Engine::DestroyGameObjectNow(GameObject& object) {
-    const ObjectId id = object.id();
+    const ObjectId id = object.objectId();
     // Children first, last to first, so the hierarchy above them still stands.
     while (Object::Find(id) != nullptr && object.transform_->childCount() > 0)
         DestroyGameObjectNow(object.transform_->children_.back()->gameObject());
@@ -314,7 +314,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 void Engine::ForEachGameObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
     std::function<void(GameObject&)> walk = [&](GameObject& object) {
         if (!includeInactive && !object.activeInHierarchy()) return;
-        const ObjectId id = object.id();
+        const ObjectId id = object.objectId();
         visit(object);
         if (Object::Find(id) == nullptr) return;
         const std::vector<Transform*> children = object.transform().children();

@@ -24,8 +24,8 @@ class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* object) : id_(object != nullptr ? object->id() : ObjectId{}) {}
-    Handle(T& object) : id_(object.id()) {}
+    Handle(T* object) : id_(object != nullptr ? object->objectId() : ObjectId{}) {}
+    Handle(T& object) : id_(object.objectId()) {}
     template <class U>
         requires std::derived_from<U, T>
     Handle(const Handle<U>& other) : id_(other.id()) {}

@@ -93,7 +93,7 @@ private:
         entry.target = object;
         entry.key = KeyOf(operation);
         entry.identified = true;
-        if constexpr (std::derived_from<T, Object>) entry.owner = object->id();
+        if constexpr (std::derived_from<T, Object>) entry.owner = object->objectId();
         entry.call = [object, operation](Args... args) { (object->*operation)(args...); };
         return entry;
     }

@@ -24,7 +24,7 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    ObjectId id() const { return id_; }
+    ObjectId objectId() const { return id_; }
     /// Looks an id up; null when the object is gone or the id was never valid.
     static Object* Find(ObjectId id);
 

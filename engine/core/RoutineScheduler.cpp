@@ -23,7 +23,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 void RoutineScheduler::Start(Behaviour& owner, std::string name, Routine routine, RoutineKind kind) {
     auto entry = std::make_unique<Entry>();
-    entry->owner = owner.id();
+    entry->owner = owner.objectId();
     entry->name = std::move(name);
     entry->kind = kind;
     entry->handle = routine.Release();

@@ -24,10 +24,14 @@ void ExportController::Describe(FieldList<ExportController>& f) {
     f.Field("selectedTheme", &ExportController::selectedTheme);
     f.Field("selectedParticle", &ExportController::selectedParticle);
     f.Field("prefabName", &ExportController::prefabName);
+    f.Field("selectedImageSprite", &ExportController::selectedImageSprite);
+    f.Field("id", &ExportController::id);
     f.Field("selectionAudioClip", &ExportController::selectionAudioClip);
     f.Field("audioPath", &ExportController::audioPath);
+    f.Field("lightMaterial", &ExportController::lightMaterial);
     f.Field("particleToUnlock", &ExportController::particleToUnlock);
     f.Field("exportResolution", &ExportController::exportResolution);
+    f.Field("selectedLayer", &ExportController::selectedLayer);
     f.Field("shouldLoadPartileFromBundle", &ExportController::shouldLoadPartileFromBundle);
     f.Field("thumbPath", &ExportController::thumbPath);
     f.Field("particlePath", &ExportController::particlePath);

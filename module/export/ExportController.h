@@ -3,18 +3,21 @@
 // change from the editor screen to the export screen and back, plus the
 // bookkeeping of rewarded unlocks and of the watermark removal. Readers and
 // writers touch its fields directly; its only behaviour is the single-instance
-// rule. Fields are in their established order; the ones whose types live in
-// parts still to come (photos, materials, texts, catalogue records) join them
-// in place when those parts land.
+// rule. Fields are in their established order; the two whose types live in
+// parts still to come (the user's texts, the catalogue record of the template)
+// join them in place when those parts land.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Component.h"
 #include "engine/data/ObjectTemplate.h"
 #include "engine/data/Reflection.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 
 namespace pulsereel {
 
@@ -28,10 +31,14 @@ public:
     std::shared_ptr<AssetBundle> particleBundle;  ///< open bundle of the chosen downloaded template
     ObjectTemplatePtr selectedParticle;       ///< the last built-in template chosen
     std::string prefabName;                   ///< the template's name inside particleBundle
+    std::shared_ptr<Sprite> selectedImageSprite;  ///< the photo of the single-photo composition
+    std::vector<std::shared_ptr<Sprite>> id;      ///< the photos of the multi-photo composition, in order
     AudioClipPtr selectionAudioClip;          ///< the song as loaded in the editor
     std::string audioPath;                    ///< local path of the song
+    std::shared_ptr<Material> lightMaterial;  ///< for a theme's user images when the theme asks; set in the scene
     int particleToUnlock = 0;                 ///< template loaded or offered for unlock; 0 none
     int exportResolution = 0;                 ///< 360, 480 or 720
+    std::shared_ptr<Sprite> selectedLayer;    ///< the overlay layer chosen in the editor
     bool shouldLoadPartileFromBundle = false; ///< the template comes from particleBundle
     std::string thumbPath;                    ///< thumbnail of the downloaded template
     std::string particlePath;                 ///< bundle file of the downloaded template
