@@ -12,13 +12,15 @@ namespace pulsereel::raster {
 
 namespace {
 
-constexpr int kMaxSpan = 256;  // longest run shaded at once (a multiple of 4); tiles are narrower
+constexpr int kMaxSpan = 256;  // longest run shaded at once (a multiple of 4); longer rows go in pieces
+constexpr int kShortSpan = 24;  // spans up to this long sample without the edge test (small particles)
 constexpr float kTwoPi = 6.28318530717958647692f;
 
 using Px = std::uint32_t;  // bytes R, G, B, A in memory order
 
 // The per-pixel helpers below must inline into the span loops to be fast.
 #define PULSEREEL_HOT [[gnu::always_inline]] inline
+#define PULSEREEL_HOT_LAMBDA __attribute__((always_inline))
 
 PULSEREEL_HOT Px Load(const std::uint8_t* p) {
     Px v;
@@ -219,6 +221,49 @@ PULSEREEL_HOT void NarrowToUnit(float a, float inv, float rowTerm, int& lo, int&
     hi = std::min(hi, static_cast<int>(FloorD(t1 - 0.5)) + 1);
 }
 
+// The pixels [lo, hi) of row y inside both the quad and the area; false when none.
+bool RowSpan(const Quad& q, const IRect& area, int y, int& lo, int& hi) {
+    const float py = static_cast<float>(y) + 0.5f;
+    const float uRow = q.toUv.b * py + q.toUv.c, vRow = q.toUv.e * py + q.toUv.f;
+    lo = area.x0, hi = area.x1;
+    NarrowToUnit(q.toUv.a, q.invA, uRow, lo, hi);
+    NarrowToUnit(q.toUv.d, q.invD, vRow, lo, hi);
+    lo = std::clamp(lo, area.x0, area.x1);
+    hi = std::clamp(hi, lo, area.x1);
+#if defined(__SSE2__)
+    // The estimate is almost always exact: confirm it with one test of the
+    // pixels on both sides of both ends (the same float arithmetic as below).
+    if (lo < hi) {
+        const __m128 fx = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(lo - 1, lo, hi - 1, hi)), _mm_set1_ps(0.5f));
+        const __m128 u = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(q.toUv.a), fx), _mm_set1_ps(uRow));
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(q.toUv.d), fx), _mm_set1_ps(vRow));
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmplt_ps(u, one)),
+                                     _mm_and_ps(_mm_cmpge_ps(v, zero), _mm_cmplt_ps(v, one)));
+        const int m = _mm_movemask_ps(in);
+        const bool loExact = (m & 2) && (lo == area.x0 || !(m & 1));
+        const bool hiExact = (m & 4) && (hi == area.x1 || !(m & 8));
+        if (loExact && hiExact) return true;
+    }
+#endif
+    auto inside = [&](int x) {
+        const float fx = static_cast<float>(x) + 0.5f;
+        const float u = q.toUv.a * fx + uRow, v = q.toUv.d * fx + vRow;
+        return u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f;
+    };
+    if (lo == hi) {
+        // An empty estimate may still sit next to one inside pixel.
+        if (lo > area.x0 && inside(lo - 1)) --lo;
+        else if (hi < area.x1 && inside(hi)) ++hi;
+        else return false;
+    }
+    while (lo > area.x0 && inside(lo - 1)) --lo;
+    while (lo < hi && !inside(lo)) ++lo;
+    while (hi < area.x1 && inside(hi)) ++hi;
+    while (hi > lo && !inside(hi - 1)) --hi;
+    return lo < hi;
+}
+
 #if defined(__SSE2__)
 // The same weighting in 16-bit lanes: both rows and all four channels at once.
 PULSEREEL_HOT Px Bilinear(const std::uint8_t* p00, std::ptrdiff_t right, std::ptrdiff_t down, Px fx, Px fy) {
@@ -275,22 +320,29 @@ void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
         const std::int64_t si = (s + sStep * i) >> 16, ti = (t + tStep * i) >> 16;
         return si >= q.clampX0 && si + 1 <= q.clampX1 && ti >= q.clampY0 && ti + 1 <= q.clampY1;
     };
-    int a = 0, b = n;
-    if (!(insideAt(0) && insideAt(n - 1))) {
-        a = 1, b = n - 1;
-        if (b <= a || !(insideAt(a) && insideAt(b - 1))) a = b = n;
-    }
     // Clamped to the sprite rectangle: a position past an edge samples the edge
-    // texel alone (weight 0 on its outer neighbour, which is never read).
+    // texel alone (weight 0 on its outer neighbour, which is never read). Inside
+    // the rectangle this is exactly the unclamped sample.
     const std::int64_t sMin = static_cast<std::int64_t>(q.clampX0) << 16, sMax = static_cast<std::int64_t>(q.clampX1) << 16;
     const std::int64_t tMin = static_cast<std::int64_t>(q.clampY0) << 16, tMax = static_cast<std::int64_t>(q.clampY1) << 16;
-    auto clamped = [&](int i) {
+    auto clamped = [&](int i) PULSEREEL_HOT_LAMBDA {
         const std::int64_t si = std::clamp(s + sStep * i, sMin, sMax), ti = std::clamp(t + tStep * i, tMin, tMax);
         const auto xi = static_cast<int>(si >> 16), yi = static_cast<int>(ti >> 16);
         const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(yi) * stride + xi * 4;
         px[i] = Bilinear(p, xi < q.clampX1 ? 4 : 0, yi < q.clampY1 ? stride : 0, static_cast<Px>((si >> 8) & 255),
                          static_cast<Px>((ti >> 8) & 255));
     };
+    // Short spans (small particles) clamp every pixel: cheaper than branching on
+    // which of their pixels reach the edge.
+    if (n <= kShortSpan) {
+        for (int i = 0; i < n; ++i) clamped(i);
+        return;
+    }
+    int a = 0, b = n;
+    if (!(insideAt(0) && insideAt(n - 1))) {
+        a = 1, b = n - 1;
+        if (b <= a || !(insideAt(a) && insideAt(b - 1))) a = b = n;
+    }
     for (int i = 0; i < a; ++i) clamped(i);
     std::int64_t si = s + sStep * a, ti = t + tStep * a;
     for (int i = a; i < b; ++i, si += sStep, ti += tStep) {
@@ -418,35 +470,15 @@ void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> co
     }
 }
 
-void DrawQuad(const Quad& q, const IRect& tile, PixelBuffer& target, const Lighting& lighting) {
-    const IRect area = q.bounds.Intersect(tile);
+void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
+    const IRect area = q.bounds.Intersect(strip);
     if (area.Empty()) return;
     const bool needsShade = !q.shade.identity || q.shade.lit || q.shade.grayAmount > 0 ||
                             q.shade.tone != ToneMode::None || q.fill != FillMethod::None || q.gradient;
-    Px px[kMaxSpan];
+    Px px[kMaxSpan + 4];  // room to pad a span to whole groups of four
     for (int y = area.y0; y < area.y1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
-        const float uRow = q.toUv.b * py + q.toUv.c, vRow = q.toUv.e * py + q.toUv.f;
-        int lo = area.x0, hi = area.x1;
-        NarrowToUnit(q.toUv.a, q.invA, uRow, lo, hi);
-        NarrowToUnit(q.toUv.d, q.invD, vRow, lo, hi);
-        auto inside = [&](int x) {
-            const float fx = static_cast<float>(x) + 0.5f;
-            const float u = q.toUv.a * fx + uRow, v = q.toUv.d * fx + vRow;
-            return u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f;
-        };
-        lo = std::clamp(lo, area.x0, area.x1);
-        hi = std::clamp(hi, lo, area.x1);
-        if (lo == hi) {
-            // An empty estimate may still sit next to one inside pixel.
-            if (lo > area.x0 && inside(lo - 1)) --lo;
-            else if (hi < area.x1 && inside(hi)) ++hi;
-            else continue;
-        }
-        while (lo > area.x0 && inside(lo - 1)) --lo;
-        while (lo < hi && !inside(lo)) ++lo;
-        while (hi < area.x1 && inside(hi)) ++hi;
-        while (hi > lo && !inside(hi - 1)) --hi;
+        int lo = 0, hi = 0;
+        if (!RowSpan(q, area, y, lo, hi)) continue;
         for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
             const int n = std::min(kMaxSpan, hi - x0);
             if (!q.texels) {
@@ -463,10 +495,10 @@ void DrawQuad(const Quad& q, const IRect& tile, PixelBuffer& target, const Light
                 SampleSpan(q, y, x0, n, px);
             }
             if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
-            // Short spans blend whole groups of four where the tile has room: empty
-            // pixels change nothing in any blend mode, and the tile is this thread's.
+            // Short spans blend whole groups of four where the strip has room: empty
+            // pixels change nothing in any blend mode, and the strip is this thread's.
             const int padded = std::min((n + 3) & ~3, area.x1 - x0);
-            std::fill(px + n, px + padded, 0u);
+            px[n] = px[n + 1] = px[n + 2] = 0;
             BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
         }
     }
@@ -486,8 +518,8 @@ float SegmentDistance(const std::array<float, 4>& s, float x, float y) {
 
 }  // namespace
 
-void DrawLine(const Line& l, const IRect& tile, PixelBuffer& target) {
-    const IRect area = l.bounds.Intersect(tile);
+void DrawLine(const Line& l, const IRect& strip, PixelBuffer& target) {
+    const IRect area = l.bounds.Intersect(strip);
     if (area.Empty()) return;
     // Only the segments that can reach this area are tested per pixel.
     std::vector<const std::array<float, 4>*> near;
@@ -521,8 +553,8 @@ void DrawLine(const Line& l, const IRect& tile, PixelBuffer& target) {
     }
 }
 
-void DrawGlow(const Glow& g, const IRect& tile, PixelBuffer& target) {
-    const IRect area = g.bounds.Intersect(tile);
+void DrawGlow(const Glow& g, const IRect& strip, PixelBuffer& target) {
+    const IRect area = g.bounds.Intersect(strip);
     if (area.Empty()) return;
     Px px[kMaxSpan];
     const float inv = 1.0f / g.radius2;

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the software device: items prepared for one camera in picture
-// pixels, and the code that shades them into one tile. Every pixel's result
-// depends only on its own coordinates and the item, never on the tile it falls
+// pixels, and the code that shades them into one strip. Every pixel's result
+// depends only on its own coordinates and the item, never on the strip it falls
 // in, so any split of the picture gives the same picture.
 
 #include <array>

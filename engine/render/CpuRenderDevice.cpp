@@ -16,7 +16,7 @@ namespace {
 
 using raster::IRect;
 
-// More threads than this only add contention on a 64 x 64 tiling.
+// More threads than this only add contention: a 1280 row picture has 80 strips.
 constexpr int kMaxThreads = 64;
 // A line drawing with more points is cut: the renderer tests every nearby
 // segment per pixel, and our content's lines have tens of points.
@@ -91,7 +91,7 @@ struct CpuRenderDevice::Frame {
     std::vector<PlacedGlyph> glyphs;
     std::vector<std::shared_ptr<const Texture>> keepAlive;  // glyphs the cache may drop mid-frame
     raster::Lighting lighting;
-    int tilesX = 0, tilesY = 0;
+    int strips = 0;
     IRect full;
     Affine2D worldToPixel;
     float pixelsPerUnit = 1.0f;
@@ -314,15 +314,12 @@ struct CpuRenderDevice::Frame {
     }
 
     void Bin() {
-        const std::size_t tiles = static_cast<std::size_t>(tilesX) * tilesY;
-        if (bins.size() < tiles) bins.resize(tiles);
-        for (std::size_t i = 0; i < tiles; ++i) bins[i].clear();
+        if (bins.size() < static_cast<std::size_t>(strips)) bins.resize(static_cast<std::size_t>(strips));
+        for (int i = 0; i < strips; ++i) bins[static_cast<std::size_t>(i)].clear();
         for (std::uint32_t i = 0; i < refs.size(); ++i) {
             const IRect& b = BoundsOfRef(refs[i]);
-            const int tx0 = b.x0 / kTileSize, tx1 = (b.x1 - 1) / kTileSize;
-            const int ty0 = b.y0 / kTileSize, ty1 = (b.y1 - 1) / kTileSize;
-            for (int ty = ty0; ty <= ty1; ++ty)
-                for (int tx = tx0; tx <= tx1; ++tx) bins[static_cast<std::size_t>(ty) * tilesX + tx].push_back(i);
+            for (int strip = b.y0 / kStripHeight; strip <= (b.y1 - 1) / kStripHeight; ++strip)
+                bins[static_cast<std::size_t>(strip)].push_back(i);
         }
     }
 
@@ -335,9 +332,8 @@ struct CpuRenderDevice::Frame {
         return glows[r.index].bounds;
     }
 
-    void DrawTile(int tile, PixelBuffer& target, const RenderCamera& camera) const {
-        const int tx = tile % tilesX, ty = tile / tilesX;
-        const IRect area = IRect{tx * kTileSize, ty * kTileSize, (tx + 1) * kTileSize, (ty + 1) * kTileSize}.Intersect(full);
+    void DrawStrip(int strip, PixelBuffer& target, const RenderCamera& camera) const {
+        const IRect area = IRect{full.x0, strip * kStripHeight, full.x1, (strip + 1) * kStripHeight}.Intersect(full);
         if (camera.clearFlags == CameraClear::SolidColor) {
             const Color& c = camera.background;
             const auto pm = Premultiplied({std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
@@ -346,7 +342,7 @@ struct CpuRenderDevice::Frame {
             for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(std::lround(pm[i] * 255.0f));
             raster::Fill(area, target, bytes);
         }
-        for (std::uint32_t i : bins[tile]) {
+        for (std::uint32_t i : bins[static_cast<std::size_t>(strip)]) {
             const Ref& r = refs[i];
             switch (r.kind) {
                 case Kind::Quad: raster::DrawQuad(quads[r.index], area, target, lighting); break;
@@ -388,8 +384,7 @@ void CpuRenderDevice::Render(const RenderCamera& camera, const DrawList& list) {
     f.Reset();
     f.full = {0, 0, pixels.width, pixels.height};
     f.targetPixels = &pixels;
-    f.tilesX = (pixels.width + kTileSize - 1) / kTileSize;
-    f.tilesY = (pixels.height + kTileSize - 1) / kTileSize;
+    f.strips = (pixels.height + kStripHeight - 1) / kStripHeight;
     const float ortho = camera.orthographicSize;
     f.pixelsPerUnit = ortho > 0.0f && std::isfinite(ortho) ? static_cast<float>(pixels.height) / (2.0f * ortho) : 0.0f;
     const float s = f.pixelsPerUnit;
@@ -434,8 +429,8 @@ void CpuRenderDevice::Render(const RenderCamera& camera, const DrawList& list) {
         }
     }
     f.Bin();
-    const std::function<void(int)> job = [&](int tile) { f.DrawTile(tile, pixels, camera); };
-    workers_.Run(f.tilesX * f.tilesY, job);
+    const std::function<void(int)> job = [&](int strip) { f.DrawStrip(strip, pixels, camera); };
+    workers_.Run(f.strips, job);
 }
 
 }  // namespace pulsereel
