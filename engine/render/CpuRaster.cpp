@@ -13,7 +13,6 @@ namespace pulsereel::raster {
 namespace {
 
 constexpr int kMaxSpan = 256;  // longest run shaded at once (a multiple of 4); longer rows go in pieces
-constexpr int kShortSpan = 24;  // spans up to this long sample without the edge test (small particles)
 constexpr float kTwoPi = 6.28318530717958647692f;
 
 using Px = std::uint32_t;  // bytes R, G, B, A in memory order
@@ -77,8 +76,8 @@ PULSEREEL_HOT Px BlendSoftAdditive(Px s, Px d) {
 
 #if defined(__SSE2__)
 // Four pixels at a time, with exactly the arithmetic of the scalar helpers.
-__m128i Load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-void Store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+PULSEREEL_HOT __m128i Load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+PULSEREEL_HOT void Store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
 // round(d * inv / 255) + s per 16-bit lane, for two pixels.
 __m128i OverLanes(__m128i s16, __m128i d16) {
@@ -89,8 +88,7 @@ __m128i OverLanes(__m128i s16, __m128i d16) {
     return _mm_add_epi16(x, s16);
 }
 
-void BlendAlpha4(const Px* src, std::uint8_t* dst) {
-    const __m128i s = Load4(src);
+PULSEREEL_HOT void BlendAlpha4(__m128i s, std::uint8_t* dst) {
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i sa = _mm_and_si128(s, alphaMask);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask)) == 0xFFFF) {  // all opaque: covers
@@ -105,8 +103,8 @@ void BlendAlpha4(const Px* src, std::uint8_t* dst) {
     Store4(dst, _mm_packus_epi16(lo, hi));
 }
 
-void BlendAdditive4(const Px* src, std::uint8_t* dst) {
-    const __m128i colour = _mm_and_si128(Load4(src), _mm_set1_epi32(0x00FFFFFF));
+PULSEREEL_HOT void BlendAdditive4(__m128i s, std::uint8_t* dst) {
+    const __m128i colour = _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF));
     Store4(dst, _mm_adds_epu8(Load4(dst), colour));
 }
 #endif
@@ -115,9 +113,9 @@ void BlendSpan(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
     int i = 0;
 #if defined(__SSE2__)
     if (mode == BlendMode::Alpha)
-        for (; i + 4 <= n; i += 4) BlendAlpha4(src + i, dst + i * 4);
+        for (; i + 4 <= n; i += 4) BlendAlpha4(Load4(src + i), dst + i * 4);
     if (mode == BlendMode::Additive)
-        for (; i + 4 <= n; i += 4) BlendAdditive4(src + i, dst + i * 4);
+        for (; i + 4 <= n; i += 4) BlendAdditive4(Load4(src + i), dst + i * 4);
 #endif
     switch (mode) {
         case BlendMode::Alpha:
@@ -200,34 +198,59 @@ bool InsideFill(const Quad& q, float u, float v) {
     return dist < q.fillAmount;
 }
 
-// floor() without a library call (the default x86-64 target has no rounding instruction).
-PULSEREEL_HOT double FloorD(double v) {
-    const double t = static_cast<double>(static_cast<long long>(v));
-    return t > v ? t - 1.0 : t;
-}
-
-// [lo, hi) narrowed to an estimate of the pixels x whose a*(x+0.5) + rowTerm
-// lies in [0, 1), given inv = 1/a. The estimate is off by a pixel at most; the
-// exact test in DrawQuad settles the ends.
-PULSEREEL_HOT void NarrowToUnit(float a, float inv, float rowTerm, int& lo, int& hi) {
-    if (a == 0.0f) {
-        if (!(rowTerm >= 0.0f && rowTerm < 1.0f)) hi = lo;
-        return;
+// The pixels of each row inside a quad: an estimate from the quad's edges, in
+// double precision and linear in the row, confirmed or corrected by the exact
+// per-pixel test (u and v in [0, 1), in float).
+class RowSpanner {
+public:
+    explicit RowSpanner(const Quad& q) : q_(q) {
+        EdgesOf(q.toUv.a, q.toUv.b, q.toUv.c, uEdges_);
+        EdgesOf(q.toUv.d, q.toUv.e, q.toUv.f, vEdges_);
     }
-    double t0 = -static_cast<double>(rowTerm) * inv, t1 = (1.0 - static_cast<double>(rowTerm)) * inv;
-    if (t0 > t1) std::swap(t0, t1);
-    t0 = std::clamp(t0, -1.0e9, 1.0e9), t1 = std::clamp(t1, -1.0e9, 1.0e9);
-    lo = std::max(lo, static_cast<int>(FloorD(t0 - 0.5)) + 1);
-    hi = std::min(hi, static_cast<int>(FloorD(t1 - 0.5)) + 1);
-}
 
-// The pixels [lo, hi) of row y inside both the quad and the area; false when none.
-bool RowSpan(const Quad& q, const IRect& area, int y, int& lo, int& hi) {
+    // The pixels [lo, hi) of row y inside both the quad and the area; false when none.
+    bool Span(const IRect& area, int y, int& lo, int& hi) const;
+
+private:
+    // Where a*(x + 0.5) + b*py + c reaches 0 and 1 (the first pixel past each is
+    // floor(edge) + 1), as first + step * py; a flat coordinate (a = 0) bounds
+    // nothing along the row and is tested per row instead.
+    struct Edges {
+        bool flat = false;
+        double lowFirst = 0, lowStep = 0, highFirst = 0, highStep = 0;
+    };
+    static void EdgesOf(float a, float b, float c, Edges& e) {
+        if (a == 0.0f) {
+            e.flat = true;
+            return;
+        }
+        const double inv = 1.0 / a, step = -static_cast<double>(b) * inv;
+        const double at0 = -static_cast<double>(c) * inv - 0.5, at1 = (1.0 - static_cast<double>(c)) * inv - 0.5;
+        e = a > 0.0f ? Edges{false, at0, step, at1, step} : Edges{false, at1, step, at0, step};
+    }
+    // The first pixel past an edge; far edges are clamped well beyond any picture.
+    static int PastEdge(double edge) {
+        constexpr double kFar = 1 << 29;
+        return static_cast<int>(std::clamp(edge, -kFar, kFar) + 2 * kFar) - static_cast<int>(2 * kFar) + 1;
+    }
+    static void Narrow(const Edges& e, double py, int& lo, int& hi) {
+        if (e.flat) return;
+        lo = std::max(lo, PastEdge(e.lowFirst + e.lowStep * py));
+        hi = std::min(hi, PastEdge(e.highFirst + e.highStep * py));
+    }
+
+    const Quad& q_;
+    Edges uEdges_, vEdges_;
+};
+
+bool RowSpanner::Span(const IRect& area, int y, int& lo, int& hi) const {
+    const Quad& q = q_;
     const float py = static_cast<float>(y) + 0.5f;
     const float uRow = q.toUv.b * py + q.toUv.c, vRow = q.toUv.e * py + q.toUv.f;
+    if ((uEdges_.flat && !(uRow >= 0.0f && uRow < 1.0f)) || (vEdges_.flat && !(vRow >= 0.0f && vRow < 1.0f))) return false;
     lo = area.x0, hi = area.x1;
-    NarrowToUnit(q.toUv.a, q.invA, uRow, lo, hi);
-    NarrowToUnit(q.toUv.d, q.invD, vRow, lo, hi);
+    Narrow(uEdges_, static_cast<double>(y) + 0.5, lo, hi);
+    Narrow(vEdges_, static_cast<double>(y) + 0.5, lo, hi);
     lo = std::clamp(lo, area.x0, area.x1);
     hi = std::clamp(hi, lo, area.x1);
 #if defined(__SSE2__)
@@ -301,55 +324,133 @@ PULSEREEL_HOT Px Bilinear(const std::uint8_t* p00, std::ptrdiff_t right, std::pt
 }
 #endif
 
-// Bilinear samples of pixels x0 .. x0 + n - 1 of row y. Sample positions are
-// 16.16 fixed point stepped from the row's pixel 0, so a pixel's sample does not
-// depend on where its span starts.
-void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
+#if defined(__SSE2__)
+PULSEREEL_HOT __m128i Clamp32(__m128i v, __m128i lo, __m128i hi) {
+    const __m128i aboveLo = _mm_cmpgt_epi32(v, lo);
+    v = _mm_or_si128(_mm_and_si128(aboveLo, v), _mm_andnot_si128(aboveLo, lo));
+    const __m128i belowHi = _mm_cmplt_epi32(v, hi);
+    return _mm_or_si128(_mm_and_si128(belowHi, v), _mm_andnot_si128(belowHi, hi));
+}
+
+// Four samples at once with exactly the result of Bilinear on the clamped
+// positions. Positions, clamping and texel addresses go in 32-bit lanes; each
+// pixel then reads its two texel pairs with one load per row. A position clamped
+// onto the last column (row) has weight 0 on its outer neighbour: reading the
+// pair one texel left (up) with the whole weight on the second texel gives the
+// same sample without reading outside the sprite.
+class GroupSampler {
+public:
+    explicit GroupSampler(const Quad& q)
+        : base_(q.texels->rgba.data()),
+          stride_(static_cast<std::ptrdiff_t>(q.texels->width) * 4),
+          sMin_(_mm_set1_epi32(q.clampX0 << 16)), sMax_(_mm_set1_epi32(q.clampX1 << 16)),
+          tMin_(_mm_set1_epi32(q.clampY0 << 16)), tMax_(_mm_set1_epi32(q.clampY1 << 16)),
+          lastX_(_mm_set1_epi32(q.clampX1)), lastY_(_mm_set1_epi32(q.clampY1)),
+          toIndex_(_mm_set1_epi32(1 | (q.texels->width << 16))) {}
+
+    // The lanes hold positions of up to 2^14 texels (positions are clamped, so
+    // only the 32-bit range matters) and texel columns and rows as 16-bit pairs.
+    static bool Suits(const Quad& q) {
+        constexpr int kMaxLaneSide = 32767;
+        return q.clampX1 >= 1 && q.clampY1 >= 1 && q.texels->width <= kMaxLaneSide && q.texels->height <= kMaxLaneSide;
+    }
+    static bool Fits(std::int64_t position) {
+        constexpr std::int64_t kLaneLimit = std::int64_t{1} << 30;
+        return position > -kLaneLimit && position < kLaneLimit;
+    }
+
+    // Samples at 16.16 positions (s, t) per lane.
+    PULSEREEL_HOT __m128i Sample4(__m128i s, __m128i t) const {
+        const __m128i sc = Clamp32(s, sMin_, sMax_), tc = Clamp32(t, tMin_, tMax_);
+        const __m128i onLastX = _mm_cmpeq_epi32(_mm_srai_epi32(sc, 16), lastX_);
+        const __m128i onLastY = _mm_cmpeq_epi32(_mm_srai_epi32(tc, 16), lastY_);
+        const __m128i xi = _mm_add_epi32(_mm_srai_epi32(sc, 16), onLastX);
+        const __m128i yi = _mm_add_epi32(_mm_srai_epi32(tc, 16), onLastY);
+        const __m128i frac = _mm_set1_epi32(255), whole = _mm_set1_epi32(256), whole2 = _mm_set1_epi32(256 | (256 << 16));
+        auto twice = [](__m128i w) { return _mm_or_si128(w, _mm_slli_epi32(w, 16)); };  // both 16-bit halves
+        const __m128i fx = twice(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(sc, 8), frac), _mm_and_si128(onLastX, whole)));
+        const __m128i fy = twice(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(tc, 8), frac), _mm_and_si128(onLastY, whole)));
+        const __m128i fx1 = _mm_sub_epi16(whole2, fx), fy1 = _mm_sub_epi16(whole2, fy);
+        alignas(16) std::int32_t index[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_madd_epi16(_mm_or_si128(xi, _mm_slli_epi32(yi, 16)), toIndex_));
+        const __m128i v0 = One(index[0], _mm_shuffle_epi32(fx, 0x00), _mm_shuffle_epi32(fx1, 0x00), _mm_shuffle_epi32(fy, 0x00), _mm_shuffle_epi32(fy1, 0x00));
+        const __m128i v1 = One(index[1], _mm_shuffle_epi32(fx, 0x55), _mm_shuffle_epi32(fx1, 0x55), _mm_shuffle_epi32(fy, 0x55), _mm_shuffle_epi32(fy1, 0x55));
+        const __m128i v2 = One(index[2], _mm_shuffle_epi32(fx, 0xAA), _mm_shuffle_epi32(fx1, 0xAA), _mm_shuffle_epi32(fy, 0xAA), _mm_shuffle_epi32(fy1, 0xAA));
+        const __m128i v3 = One(index[3], _mm_shuffle_epi32(fx, 0xFF), _mm_shuffle_epi32(fx1, 0xFF), _mm_shuffle_epi32(fy, 0xFF), _mm_shuffle_epi32(fy1, 0xFF));
+        return _mm_packus_epi16(_mm_unpacklo_epi64(v0, v1), _mm_unpacklo_epi64(v2, v3));
+    }
+
+private:
+    // One sample in 16-bit lanes 0..3, weights repeated in every lane.
+    PULSEREEL_HOT __m128i One(std::int32_t index, __m128i wx, __m128i wx1, __m128i wy, __m128i wy1) const {
+        const std::uint8_t* p = base_ + static_cast<std::ptrdiff_t>(index) * 4;
+        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+        const __m128i pairs = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride_)));
+        const __m128i left = _mm_unpacklo_epi8(pairs, zero), right = _mm_unpackhi_epi8(pairs, zero);  // both rows
+        const __m128i h = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx1), _mm_mullo_epi16(right, wx)), round), 8);
+        const __m128i bottom = _mm_unpackhi_epi64(h, h);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(h, wy1), _mm_mullo_epi16(bottom, wy)), round), 8);
+    }
+
+    const std::uint8_t* base_;
+    std::ptrdiff_t stride_;
+    __m128i sMin_, sMax_, tMin_, tMax_, lastX_, lastY_, toIndex_;
+};
+
+PULSEREEL_HOT __m128i Steps4(std::int32_t start, std::int32_t step) {
+    return _mm_setr_epi32(start, start + step, start + 2 * step, start + 3 * step);
+}
+#endif
+
+// 16.16 sample position of pixel x0 of row y and its step per pixel, stepped
+// from the row's pixel 0 so that a pixel's sample does not depend on where its
+// span starts.
+struct RowPositions {
+    std::int64_t s, t, sStep, tStep;
+};
+
+PULSEREEL_HOT RowPositions PositionsAt(const Quad& q, int y, int x0) {
     const Affine2D& m = q.toTexel;
     const double py = static_cast<double>(y) + 0.5;
     auto fixed = [](double v) { return static_cast<std::int64_t>(std::clamp(v, -1.0e12, 1.0e12) * 65536.0); };
     const std::int64_t sStep = fixed(m.a), tStep = fixed(m.d);
-    std::int64_t s = fixed(m.b * py + m.c + m.a * 0.5 - 0.5) + sStep * x0;
-    std::int64_t t = fixed(m.e * py + m.f + m.d * 0.5 - 0.5) + tStep * x0;
+    return {fixed(m.b * py + m.c + m.a * 0.5 - 0.5) + sStep * x0, fixed(m.e * py + m.f + m.d * 0.5 - 0.5) + tStep * x0,
+            sStep, tStep};
+}
+
+// Bilinear samples of pixels x0 .. x0 + n - 1 of row y, clamped to the sprite
+// rectangle: a position past an edge samples the edge texel alone (weight 0 on
+// its outer neighbour, which is never read). px has room for n rounded up to
+// whole groups of four.
+void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
+    const auto [s, t, sStep, tStep] = PositionsAt(q, y, x0);
+#if defined(__SSE2__)
+    const std::int64_t groupsEnd = (n + 3) & ~3;
+    if (GroupSampler::Suits(q) && GroupSampler::Fits(s) && GroupSampler::Fits(t) &&
+        GroupSampler::Fits(s + sStep * groupsEnd) && GroupSampler::Fits(t + tStep * groupsEnd)) {
+        const GroupSampler sampler(q);
+        __m128i sv = Steps4(static_cast<std::int32_t>(s), static_cast<std::int32_t>(sStep));
+        __m128i tv = Steps4(static_cast<std::int32_t>(t), static_cast<std::int32_t>(tStep));
+        const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * sStep));
+        const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * tStep));
+        for (int i = 0; i < n; i += 4, sv = _mm_add_epi32(sv, sStep4), tv = _mm_add_epi32(tv, tStep4))
+            Store4(px + i, sampler.Sample4(sv, tv));
+        return;
+    }
+#endif
     const std::uint8_t* base = q.texels->rgba.data();
     const auto stride = static_cast<std::ptrdiff_t>(q.texels->width) * 4;
-    // Texel footprints inside the sprite rectangle need no clamping. Positions are
-    // linear in i, so a run is inside when its two ends are; typically only the
-    // first and last pixels of a span reach past the edge.
-    auto insideAt = [&](int i) {
-        const std::int64_t si = (s + sStep * i) >> 16, ti = (t + tStep * i) >> 16;
-        return si >= q.clampX0 && si + 1 <= q.clampX1 && ti >= q.clampY0 && ti + 1 <= q.clampY1;
-    };
-    // Clamped to the sprite rectangle: a position past an edge samples the edge
-    // texel alone (weight 0 on its outer neighbour, which is never read). Inside
-    // the rectangle this is exactly the unclamped sample.
     const std::int64_t sMin = static_cast<std::int64_t>(q.clampX0) << 16, sMax = static_cast<std::int64_t>(q.clampX1) << 16;
     const std::int64_t tMin = static_cast<std::int64_t>(q.clampY0) << 16, tMax = static_cast<std::int64_t>(q.clampY1) << 16;
-    auto clamped = [&](int i) PULSEREEL_HOT_LAMBDA {
+    for (int i = 0; i < n; ++i) {
         const std::int64_t si = std::clamp(s + sStep * i, sMin, sMax), ti = std::clamp(t + tStep * i, tMin, tMax);
         const auto xi = static_cast<int>(si >> 16), yi = static_cast<int>(ti >> 16);
         const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(yi) * stride + xi * 4;
         px[i] = Bilinear(p, xi < q.clampX1 ? 4 : 0, yi < q.clampY1 ? stride : 0, static_cast<Px>((si >> 8) & 255),
                          static_cast<Px>((ti >> 8) & 255));
-    };
-    // Short spans (small particles) clamp every pixel: cheaper than branching on
-    // which of their pixels reach the edge.
-    if (n <= kShortSpan) {
-        for (int i = 0; i < n; ++i) clamped(i);
-        return;
     }
-    int a = 0, b = n;
-    if (!(insideAt(0) && insideAt(n - 1))) {
-        a = 1, b = n - 1;
-        if (b <= a || !(insideAt(a) && insideAt(b - 1))) a = b = n;
-    }
-    for (int i = 0; i < a; ++i) clamped(i);
-    std::int64_t si = s + sStep * a, ti = t + tStep * a;
-    for (int i = a; i < b; ++i, si += sStep, ti += tStep) {
-        const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(ti >> 16) * stride + (si >> 16) * 4;
-        px[i] = Bilinear(p, 4, stride, static_cast<Px>((si >> 8) & 255), static_cast<Px>((ti >> 8) & 255));
-    }
-    for (int i = b; i < n; ++i) clamped(i);
 }
 
 std::array<float, 4> DiagonalAt(const Quad& q, float u, float v) {
@@ -386,23 +487,35 @@ Px WhiteTimes(const std::array<std::int32_t, 4>& k) { return MulFactors(0xFFFFFF
 
 namespace {
 
+#if defined(__SSE2__)
+// Four pixels times 8.8 factors: (c * k + 128) >> 8 from the high and low halves
+// of (c << 8) * k, exact for any k < 65536.
+class Tint4 {
+public:
+    explicit Tint4(const std::array<std::int32_t, 4>& k)
+        : k_(_mm_setr_epi16(static_cast<short>(k[0]), static_cast<short>(k[1]), static_cast<short>(k[2]),
+                            static_cast<short>(k[3]), static_cast<short>(k[0]), static_cast<short>(k[1]),
+                            static_cast<short>(k[2]), static_cast<short>(k[3]))) {}
+    PULSEREEL_HOT __m128i operator()(__m128i p) const {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_packus_epi16(Mul(_mm_unpacklo_epi8(p, zero)), Mul(_mm_unpackhi_epi8(p, zero)));
+    }
+
+private:
+    PULSEREEL_HOT __m128i Mul(__m128i c16) const {
+        const __m128i a = _mm_slli_epi16(c16, 8);
+        return _mm_add_epi16(_mm_mulhi_epu16(a, k_), _mm_srli_epi16(_mm_mullo_epi16(a, k_), 15));
+    }
+    __m128i k_;
+};
+#endif
+
 // px[i] * k / 256 per channel.
 void TintSpan(Px* px, int n, const std::array<std::int32_t, 4>& k) {
     int i = 0;
 #if defined(__SSE2__)
-    // (c * k + 128) >> 8 from the high and low halves of (c << 8) * k: exact for any k < 65536.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i kk = _mm_setr_epi16(static_cast<short>(k[0]), static_cast<short>(k[1]), static_cast<short>(k[2]),
-                                      static_cast<short>(k[3]), static_cast<short>(k[0]), static_cast<short>(k[1]),
-                                      static_cast<short>(k[2]), static_cast<short>(k[3]));
-    auto mul = [&](__m128i c16) {
-        const __m128i a = _mm_slli_epi16(c16, 8);
-        return _mm_add_epi16(_mm_mulhi_epu16(a, kk), _mm_srli_epi16(_mm_mullo_epi16(a, kk), 15));
-    };
-    for (; i + 4 <= n; i += 4) {
-        const __m128i p = Load4(px + i);
-        Store4(px + i, _mm_packus_epi16(mul(_mm_unpacklo_epi8(p, zero)), mul(_mm_unpackhi_epi8(p, zero))));
-    }
+    const Tint4 tint(k);
+    for (; i + 4 <= n; i += 4) Store4(px + i, tint(Load4(px + i)));
 #endif
     for (; i < n; ++i) px[i] = MulFactors(px[i], k);
 }
@@ -470,37 +583,111 @@ void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> co
     }
 }
 
-void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
-    const IRect area = q.bounds.Intersect(strip);
-    if (area.Empty()) return;
+namespace {
+
+#if defined(__SSE2__)
+// Sampled, tinted and blended four pixels at a time in registers, the row's
+// pixels [lo, hi): the whole work of a sampled quad shaded by a tint alone (every
+// particle). False, with nothing drawn, when the row's positions do not fit the
+// sampler's lanes.
+bool DrawSampledRow(const Quad& q, const GroupSampler& sampler, const Tint4& tint, const IRect& area, int y, int lo,
+                    int hi, PixelBuffer& target) {
+    const int n = hi - lo;
+    const auto [s, t, sStep, tStep] = PositionsAt(q, y, lo);
+    const std::int64_t groupsEnd = (n + 3) & ~3;
+    if (!(GroupSampler::Fits(s) && GroupSampler::Fits(t) && GroupSampler::Fits(s + sStep * groupsEnd) &&
+          GroupSampler::Fits(t + tStep * groupsEnd)))
+        return false;
+    __m128i sv = Steps4(static_cast<std::int32_t>(s), static_cast<std::int32_t>(sStep));
+    __m128i tv = Steps4(static_cast<std::int32_t>(t), static_cast<std::int32_t>(tStep));
+    const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * sStep));
+    const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * tStep));
+    std::uint8_t* dst = target.Row(y) + static_cast<std::ptrdiff_t>(lo) * 4;
+    const bool additive = q.shade.blend == BlendMode::Additive;
+    auto shaded = [&] PULSEREEL_HOT_LAMBDA {
+        const __m128i p = sampler.Sample4(sv, tv);
+        return q.shade.identity ? p : tint(p);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4, dst += 16, sv = _mm_add_epi32(sv, sStep4), tv = _mm_add_epi32(tv, tStep4)) {
+        if (additive) BlendAdditive4(shaded(), dst);
+        else BlendAlpha4(shaded(), dst);
+    }
+    if (i == n) return true;
+    // The last group: pixels past the span are emptied, which changes nothing in
+    // any blend mode; past the area's end they are not written at all.
+    const __m128i keep = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - i));
+    const __m128i p = _mm_and_si128(shaded(), keep);
+    if (lo + i + 4 <= area.x1) {
+        if (additive) BlendAdditive4(p, dst);
+        else BlendAlpha4(p, dst);
+    } else {
+        Px px[4];
+        Store4(px, p);
+        BlendSpan(q.shade.blend, px, dst, n - i);
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
+namespace {
+
+// Pixels [lo, hi) of row y, in pieces of at most kMaxSpan: texels or white, then
+// the shading, then the blend.
+void DrawRow(const Quad& q, const Lighting& lighting, const IRect& area, int y, int lo, int hi, PixelBuffer& target) {
     const bool needsShade = !q.shade.identity || q.shade.lit || q.shade.grayAmount > 0 ||
                             q.shade.tone != ToneMode::None || q.fill != FillMethod::None || q.gradient;
     Px px[kMaxSpan + 4];  // room to pad a span to whole groups of four
+    for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
+        const int n = std::min(kMaxSpan, hi - x0);
+        if (!q.texels) {
+            std::fill_n(px, n, 0xFFFFFFFFu);
+        } else if (q.direct) {
+            const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
+            const std::uint8_t* row = q.texels->Row(ty);
+            if (x0 + q.dx >= q.clampX0 && x0 + n - 1 + q.dx <= q.clampX1)
+                std::memcpy(px, row + static_cast<std::ptrdiff_t>(x0 + q.dx) * 4, static_cast<std::size_t>(n) * 4);
+            else
+                for (int i = 0; i < n; ++i)
+                    px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
+        } else {
+            SampleSpan(q, y, x0, n, px);
+        }
+        if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
+        // Short spans blend whole groups of four where the strip has room: empty
+        // pixels change nothing in any blend mode, and the strip is this thread's.
+        const int padded = std::min((n + 3) & ~3, area.x1 - x0);
+        px[n] = px[n + 1] = px[n + 2] = 0;
+        BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
+    }
+}
+
+}  // namespace
+
+void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
+    const IRect area = q.bounds.Intersect(strip);
+    if (area.Empty()) return;
+#if defined(__SSE2__)
+    const bool tintOnly = !q.shade.lit && q.shade.grayAmount == 0 && q.shade.tone == ToneMode::None &&
+                          q.fill == FillMethod::None && !q.gradient;
+    if (q.texels && !q.direct && tintOnly && q.shade.blend != BlendMode::SoftAdditive && GroupSampler::Suits(q)) {
+        const RowSpanner spanner(q);
+        const GroupSampler sampler(q);
+        const Tint4 tint(q.shade.k);
+        for (int y = area.y0; y < area.y1; ++y) {
+            int lo = 0, hi = 0;
+            if (spanner.Span(area, y, lo, hi) && !DrawSampledRow(q, sampler, tint, area, y, lo, hi, target))
+                DrawRow(q, lighting, area, y, lo, hi, target);
+        }
+        return;
+    }
+#endif
+    const RowSpanner spanner(q);
     for (int y = area.y0; y < area.y1; ++y) {
         int lo = 0, hi = 0;
-        if (!RowSpan(q, area, y, lo, hi)) continue;
-        for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
-            const int n = std::min(kMaxSpan, hi - x0);
-            if (!q.texels) {
-                std::fill_n(px, n, 0xFFFFFFFFu);
-            } else if (q.direct) {
-                const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
-                const std::uint8_t* row = q.texels->Row(ty);
-                if (x0 + q.dx >= q.clampX0 && x0 + n - 1 + q.dx <= q.clampX1)
-                    std::memcpy(px, row + static_cast<std::ptrdiff_t>(x0 + q.dx) * 4, static_cast<std::size_t>(n) * 4);
-                else
-                    for (int i = 0; i < n; ++i)
-                        px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
-            } else {
-                SampleSpan(q, y, x0, n, px);
-            }
-            if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
-            // Short spans blend whole groups of four where the strip has room: empty
-            // pixels change nothing in any blend mode, and the strip is this thread's.
-            const int padded = std::min((n + 3) & ~3, area.x1 - x0);
-            px[n] = px[n + 1] = px[n + 2] = 0;
-            BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
-        }
+        if (spanner.Span(area, y, lo, hi)) DrawRow(q, lighting, area, y, lo, hi, target);
     }
 }
 

@@ -43,7 +43,6 @@ struct Shade {
 struct Quad {
     IRect bounds;
     Affine2D toUv;        // pixel point to quad coordinates, u right and v down, both 0..1 inside
-    float invA = 0, invD = 0;  // 1 / toUv.a and 1 / toUv.d, 0 where those are 0
     const PixelBuffer* texels = nullptr;  // null: white
     Affine2D toTexel;     // pixel point to texel coordinates of the texels
     int clampX0 = 0, clampY0 = 0, clampX1 = 0, clampY1 = 0;  // inclusive texel limits (the sprite rect)

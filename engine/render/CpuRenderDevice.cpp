@@ -124,8 +124,6 @@ struct CpuRenderDevice::Frame {
         if (!Finite(uvToPixel)) return;
         q.toUv = uvToPixel.Inverse();
         if (q.toUv.a == 0.0f && q.toUv.b == 0.0f && q.toUv.d == 0.0f && q.toUv.e == 0.0f) return;  // singular
-        q.invA = q.toUv.a != 0.0f ? 1.0f / q.toUv.a : 0.0f;
-        q.invD = q.toUv.d != 0.0f ? 1.0f / q.toUv.d : 0.0f;
         const Vector2 corners[4] = {uvToPixel.Apply({0, 0}), uvToPixel.Apply({1, 0}), uvToPixel.Apply({0, 1}),
                                    uvToPixel.Apply({1, 1})};
         q.bounds = BoundsOf(corners, 4, 0.0f).Intersect(clip);
