@@ -371,12 +371,12 @@ public:
         const __m128i fx = twice(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(sc, 8), frac), _mm_and_si128(onLastX, whole)));
         const __m128i fy = twice(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(tc, 8), frac), _mm_and_si128(onLastY, whole)));
         const __m128i fx1 = _mm_sub_epi16(whole2, fx), fy1 = _mm_sub_epi16(whole2, fy);
-        alignas(16) std::int32_t index[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_madd_epi16(_mm_or_si128(xi, _mm_slli_epi32(yi, 16)), toIndex_));
-        const __m128i v0 = One(index[0], _mm_shuffle_epi32(fx, 0x00), _mm_shuffle_epi32(fx1, 0x00), _mm_shuffle_epi32(fy, 0x00), _mm_shuffle_epi32(fy1, 0x00));
-        const __m128i v1 = One(index[1], _mm_shuffle_epi32(fx, 0x55), _mm_shuffle_epi32(fx1, 0x55), _mm_shuffle_epi32(fy, 0x55), _mm_shuffle_epi32(fy1, 0x55));
-        const __m128i v2 = One(index[2], _mm_shuffle_epi32(fx, 0xAA), _mm_shuffle_epi32(fx1, 0xAA), _mm_shuffle_epi32(fy, 0xAA), _mm_shuffle_epi32(fy1, 0xAA));
-        const __m128i v3 = One(index[3], _mm_shuffle_epi32(fx, 0xFF), _mm_shuffle_epi32(fx1, 0xFF), _mm_shuffle_epi32(fy, 0xFF), _mm_shuffle_epi32(fy1, 0xFF));
+        // Texel indices straight from the register: a store and reload would wait on store forwarding.
+        const __m128i index = _mm_madd_epi16(_mm_or_si128(xi, _mm_slli_epi32(yi, 16)), toIndex_);
+        const __m128i v0 = One(_mm_cvtsi128_si32(index), _mm_shuffle_epi32(fx, 0x00), _mm_shuffle_epi32(fx1, 0x00), _mm_shuffle_epi32(fy, 0x00), _mm_shuffle_epi32(fy1, 0x00));
+        const __m128i v1 = One(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0x55)), _mm_shuffle_epi32(fx, 0x55), _mm_shuffle_epi32(fx1, 0x55), _mm_shuffle_epi32(fy, 0x55), _mm_shuffle_epi32(fy1, 0x55));
+        const __m128i v2 = One(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xAA)), _mm_shuffle_epi32(fx, 0xAA), _mm_shuffle_epi32(fx1, 0xAA), _mm_shuffle_epi32(fy, 0xAA), _mm_shuffle_epi32(fy1, 0xAA));
+        const __m128i v3 = One(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF)), _mm_shuffle_epi32(fx, 0xFF), _mm_shuffle_epi32(fx1, 0xFF), _mm_shuffle_epi32(fy, 0xFF), _mm_shuffle_epi32(fy1, 0xFF));
         return _mm_packus_epi16(_mm_unpacklo_epi64(v0, v1), _mm_unpacklo_epi64(v2, v3));
     }
 
@@ -453,12 +453,12 @@ void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
     }
 }
 
-std::array<float, 4> DiagonalAt(const Quad& q, float u, float v) {
+std::array<float, 4> DiagonalAt(const Gradient& g, float u, float v) {
     std::array<float, 4> c{};
-    const float tu = std::clamp(u + q.gOffU, 0.0f, 1.0f), tv = std::clamp(v + q.gOffV, 0.0f, 1.0f);
+    const float tu = std::clamp(u + g.offU, 0.0f, 1.0f), tv = std::clamp(v + g.offV, 0.0f, 1.0f);
     for (int i = 0; i < 4; ++i) {
-        const float top = q.gColors[0][i] + (q.gColors[1][i] - q.gColors[0][i]) * tu;
-        const float bottom = q.gColors[2][i] + (q.gColors[3][i] - q.gColors[2][i]) * tu;
+        const float top = g.colors[0][i] + (g.colors[1][i] - g.colors[0][i]) * tu;
+        const float bottom = g.colors[2][i] + (g.colors[3][i] - g.colors[2][i]) * tu;
         c[i] = top + (bottom - top) * tv;
     }
     return c;
@@ -533,13 +533,14 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
     }
     // Tinting past n only touches the spare end of the span buffer (a multiple of 4 long).
     if (!q.shade.identity) TintSpan(px, (n + 3) & ~3, q.shade.k);
-    if (!q.gRamp.empty()) {
+    const Gradient* g = q.gradient.get();
+    if (g && !g->ramp.empty()) {
         // The ramp step is linear in the pixel position: 16.16 fixed point from the
         // row's pixel 0, so it does not depend on where the span starts.
         constexpr double kSteps = kGradientSteps - 1;
-        const double ta = (static_cast<double>(q.gu) * q.toUv.a + static_cast<double>(q.gv) * q.toUv.d) * kSteps;
-        const double tRow = (q.gu * (q.toUv.b * static_cast<double>(py) + q.toUv.c) +
-                             q.gv * (q.toUv.e * static_cast<double>(py) + q.toUv.f) + q.g0) * kSteps;
+        const double ta = (static_cast<double>(g->gu) * q.toUv.a + static_cast<double>(g->gv) * q.toUv.d) * kSteps;
+        const double tRow = (g->gu * (q.toUv.b * static_cast<double>(py) + q.toUv.c) +
+                             g->gv * (q.toUv.e * static_cast<double>(py) + q.toUv.f) + g->g0) * kSteps;
         auto fixed = [](double v) { return static_cast<std::int64_t>(std::clamp(v, -1.0e12, 1.0e12) * 65536.0); };
         const std::int64_t stepPerPixel = fixed(ta);
         std::int64_t position = fixed(tRow + ta * 0.5 + 0.5) + stepPerPixel * x0;
@@ -547,15 +548,15 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
         for (int i = 0; i < n; ++i, position += stepPerPixel) {
             const int step = static_cast<int>(std::clamp<std::int64_t>(position >> 16, 0, kGradientSteps - 1));
             if (white) {
-                if (px[i]) px[i] = q.gRampWhite[step];
+                if (px[i]) px[i] = g->rampWhite[step];
             } else {
-                px[i] = MulFactors(px[i], q.gRamp[step]);
+                px[i] = MulFactors(px[i], g->ramp[step]);
             }
         }
-    } else if (q.gradient) {
+    } else if (g) {
         for (int i = 0; i < n; ++i) {
             const float fx = centre(i);
-            px[i] = Scale(px[i], DiagonalAt(q, q.toUv.a * fx + q.toUv.b * py + q.toUv.c,
+            px[i] = Scale(px[i], DiagonalAt(*g, q.toUv.a * fx + q.toUv.b * py + q.toUv.c,
                                             q.toUv.d * fx + q.toUv.e * py + q.toUv.f));
         }
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -40,6 +41,15 @@ struct Shade {
     int toneFactor = 0;      // 0..256
 };
 
+/// A colour gradient over a quad; kept apart from the quad since few have one.
+struct Gradient {
+    float gu = 0, gv = 0, g0 = 0;  // linear gradient: t = gu*u + gv*v + g0
+    float offU = 0, offV = 0;      // diagonal shifts
+    std::array<std::array<float, 4>, 4> colors{};  // premultiplied 0..1
+    std::vector<std::array<std::int32_t, 4>> ramp;  // linear gradient: kGradientSteps factors along t
+    std::vector<std::uint32_t> rampWhite;           // the same applied to white, as pixels
+};
+
 struct Quad {
     IRect bounds;
     Affine2D toUv;        // pixel point to quad coordinates, u right and v down, both 0..1 inside
@@ -53,12 +63,7 @@ struct Quad {
     int fillOrigin = 0;
     float fillAmount = 1.0f;
     bool fillClockwise = true;
-    bool gradient = false;         // linear when gRamp is filled, otherwise diagonal
-    float gu = 0, gv = 0, g0 = 0;  // linear gradient: t = gu*u + gv*v + g0
-    float gOffU = 0, gOffV = 0;    // diagonal shifts
-    std::array<std::array<float, 4>, 4> gColors{};  // premultiplied 0..1
-    std::vector<std::array<std::int32_t, 4>> gRamp;  // linear gradient: kGradientSteps factors along t
-    std::vector<std::uint32_t> gRampWhite;           // the same applied to white, as pixels
+    std::unique_ptr<Gradient> gradient;  // null: none; linear when its ramp is filled, otherwise diagonal
 };
 
 struct Line {

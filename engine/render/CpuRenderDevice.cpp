@@ -152,7 +152,7 @@ struct CpuRenderDevice::Frame {
         }
         if (effects && !ApplyEffects(*effects, q)) return;
         refs.push_back({Kind::Quad, static_cast<std::uint32_t>(quads.size())});
-        quads.push_back(q);
+        quads.push_back(std::move(q));
     }
 
     // One texel per pixel when the texel mapping is a whole-texel shift across
@@ -193,14 +193,15 @@ struct CpuRenderDevice::Frame {
         }
         const GradientEffect& g = item.gradient;
         if (g.enabled) {
-            q.gradient = true;
-            q.gColors = {Premultiplied(g.color1), Premultiplied(g.color2), Premultiplied(g.color3),
-                         Premultiplied(g.color4)};
-            for (auto& color : q.gColors)
+            q.gradient = std::make_unique<raster::Gradient>();
+            raster::Gradient& r = *q.gradient;
+            r.colors = {Premultiplied(g.color1), Premultiplied(g.color2), Premultiplied(g.color3),
+                        Premultiplied(g.color4)};
+            for (auto& color : r.colors)
                 for (float& v : color) v = std::isfinite(v) ? std::clamp(v, 0.0f, 16.0f) : 0.0f;
             if (g.direction == GradientDirection::Diagonal) {
-                q.gOffU = g.offset2;
-                q.gOffV = g.offset;
+                r.offU = g.offset2;
+                r.offV = g.offset;
             } else {
                 const float degrees = g.direction == GradientDirection::Horizontal ? -90.0f
                                       : g.direction == GradientDirection::Vertical ? 0.0f
@@ -210,17 +211,17 @@ struct CpuRenderDevice::Frame {
                 const float w = std::fabs(item.rect.Width()), h = std::fabs(item.rect.Height());
                 const float den = std::fabs(du) * w + std::fabs(dv) * h;
                 if (den > 0.0f) {
-                    q.gu = w * du / den;
-                    q.gv = h * dv / den;
+                    r.gu = w * du / den;
+                    r.gv = h * dv / den;
                 }
-                q.g0 = 0.5f + g.offset - 0.5f * (q.gu + q.gv);
-                q.gRamp.resize(raster::kGradientSteps);
-                q.gRampWhite.resize(raster::kGradientSteps);
+                r.g0 = 0.5f + g.offset - 0.5f * (r.gu + r.gv);
+                r.ramp.resize(raster::kGradientSteps);
+                r.rampWhite.resize(raster::kGradientSteps);
                 for (int i = 0; i < raster::kGradientSteps; ++i) {
                     const float t = static_cast<float>(i) / (raster::kGradientSteps - 1);
                     for (int c = 0; c < 4; ++c)
-                        q.gRamp[i][c] = ToFixed(q.gColors[0][c] + (q.gColors[1][c] - q.gColors[0][c]) * t);
-                    q.gRampWhite[i] = raster::WhiteTimes(q.gRamp[i]);
+                        r.ramp[i][c] = ToFixed(r.colors[0][c] + (r.colors[1][c] - r.colors[0][c]) * t);
+                    r.rampWhite[i] = raster::WhiteTimes(r.ramp[i]);
                 }
             }
         }
