@@ -18,6 +18,8 @@ using raster::IRect;
 
 // More threads than this only add contention: a 1280 row picture has 80 strips.
 constexpr int kMaxThreads = 64;
+// Quad items prepared per job: enough to outweigh handing out the job.
+constexpr std::size_t kQuadsPerJob = 256;
 // A line drawing with more points is cut: the renderer tests every nearby
 // segment per pixel, and our content's lines have tens of points.
 constexpr std::size_t kMaxLinePoints = 10000;
@@ -87,6 +89,12 @@ struct CpuRenderDevice::Frame {
     std::vector<raster::Line> lines;
     std::vector<raster::Glow> glows;
     std::vector<Ref> refs;
+    struct QuadSlot {
+        const QuadItem* item;
+        IRect clip;
+        std::uint32_t quad;
+    };
+    std::vector<QuadSlot> quadSlots;
     std::vector<std::vector<std::uint32_t>> bins;
     std::vector<PlacedGlyph> glyphs;
     std::vector<std::shared_ptr<const Texture>> keepAlive;  // glyphs the cache may drop mid-frame
@@ -104,6 +112,7 @@ struct CpuRenderDevice::Frame {
         lines.clear();
         glows.clear();
         refs.clear();
+        quadSlots.clear();
         keepAlive.clear();
         lighting.lights.clear();
         warnedSelfSample = false;
@@ -118,25 +127,37 @@ struct CpuRenderDevice::Frame {
         return r.Intersect(full);
     }
 
-    void AddQuad(const Affine2D& uvToPixel, const Texture* texture, RectF texRect, const raster::Shade& shade,
-                 const IRect& clip, const QuadItem* effects) {
+    // False for a texture that is the picture being drawn (warned about once).
+    bool Samplable(const Texture* texture) {
+        if (!texture || &texture->pixels() != targetPixels) return true;
+        if (!warnedSelfSample) Log::Warning("Render: a picture cannot show itself while it is drawn; skipped");
+        warnedSelfSample = true;
+        return false;
+    }
+
+    void AddQuad(const Affine2D& uvToPixel, const Texture* texture, const raster::Shade& shade, const IRect& clip) {
+        if (!Samplable(texture)) return;
         raster::Quad q;
-        if (!Finite(uvToPixel)) return;
+        if (!MakeQuad(uvToPixel, texture, {}, shade, clip, nullptr, q)) return;
+        refs.push_back({Kind::Quad, static_cast<std::uint32_t>(quads.size())});
+        quads.push_back(std::move(q));
+    }
+
+    // The quad in picture pixels; false when nothing of it is drawn. Reads only
+    // the item and the camera's mapping, so many run at once.
+    static bool MakeQuad(const Affine2D& uvToPixel, const Texture* texture, RectF texRect, const raster::Shade& shade,
+                         const IRect& clip, const QuadItem* effects, raster::Quad& q) {
+        if (!Finite(uvToPixel)) return false;
         q.toUv = uvToPixel.Inverse();
-        if (q.toUv.a == 0.0f && q.toUv.b == 0.0f && q.toUv.d == 0.0f && q.toUv.e == 0.0f) return;  // singular
+        if (q.toUv.a == 0.0f && q.toUv.b == 0.0f && q.toUv.d == 0.0f && q.toUv.e == 0.0f) return false;  // singular
         const Vector2 corners[4] = {uvToPixel.Apply({0, 0}), uvToPixel.Apply({1, 0}), uvToPixel.Apply({0, 1}),
                                    uvToPixel.Apply({1, 1})};
         q.bounds = BoundsOf(corners, 4, 0.0f).Intersect(clip);
-        if (q.bounds.Empty()) return;
+        if (q.bounds.Empty()) return false;
         q.shade = shade;
         if (texture) {
             const PixelBuffer& pb = texture->pixels();
-            if (pb.width <= 0 || pb.height <= 0 || texture->width() <= 0 || texture->height() <= 0) return;
-            if (&pb == targetPixels) {
-                if (!warnedSelfSample) Log::Warning("Render: a picture cannot show itself while it is drawn; skipped");
-                warnedSelfSample = true;
-                return;
-            }
+            if (pb.width <= 0 || pb.height <= 0 || texture->width() <= 0 || texture->height() <= 0) return false;
             if (texRect.Empty())
                 texRect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
             const float sx = static_cast<float>(pb.width) / static_cast<float>(texture->width());
@@ -150,9 +171,7 @@ struct CpuRenderDevice::Frame {
             q.clampY1 = std::clamp(static_cast<int>(std::ceil(t.yMax)) - 1, q.clampY0, pb.height - 1);
             DetectDirect(q);
         }
-        if (effects && !ApplyEffects(*effects, q)) return;
-        refs.push_back({Kind::Quad, static_cast<std::uint32_t>(quads.size())});
-        quads.push_back(std::move(q));
+        return !effects || ApplyEffects(*effects, q);
     }
 
     // One texel per pixel when the texel mapping is a whole-texel shift across
@@ -266,7 +285,7 @@ struct CpuRenderDevice::Frame {
                 uvToPixel = toPixel * Affine2D{gw, 0, pg.x, 0, gh, pg.y};
             }
             keepAlive.push_back(pg.glyph->bitmap);
-            AddQuad(uvToPixel, bitmap, {}, shade, clip, nullptr);
+            AddQuad(uvToPixel, bitmap, shade, clip);
         }
     }
 
@@ -304,12 +323,30 @@ struct CpuRenderDevice::Frame {
         glows.push_back(g);
     }
 
+    static const Texture* TextureOf(const QuadItem& item) {
+        if (!item.texture && item.material) return item.material->GetTexture("_MainTex").get();
+        return item.texture;
+    }
+
+    // A slot for the item's quad in drawing order, filled by FillQuadSlots.
     void AddQuadItem(const QuadItem& item, const IRect& clip) {
-        const Texture* texture = item.texture;
-        if (!texture && item.material) texture = item.material->GetTexture("_MainTex").get();
-        const RectF& r = item.rect;
-        const Affine2D uvToPixel = worldToPixel * item.transform * Affine2D{r.Width(), 0, r.xMin, 0, -r.Height(), r.yMax};
-        AddQuad(uvToPixel, texture, item.texRect, ShadeFor(item.material, item.color), clip, &item);
+        if (!Samplable(TextureOf(item))) return;
+        refs.push_back({Kind::Quad, static_cast<std::uint32_t>(quads.size())});
+        quadSlots.push_back({&item, clip, static_cast<std::uint32_t>(quads.size())});
+        quads.emplace_back();
+    }
+
+    // Slots [begin, end); a quad that draws nothing keeps empty bounds.
+    void FillQuadSlots(std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const QuadSlot& slot = quadSlots[i];
+            const QuadItem& item = *slot.item;
+            const RectF& r = item.rect;
+            const Affine2D uvToPixel = worldToPixel * item.transform * Affine2D{r.Width(), 0, r.xMin, 0, -r.Height(), r.yMax};
+            raster::Quad& q = quads[slot.quad];
+            if (!MakeQuad(uvToPixel, TextureOf(item), item.texRect, ShadeFor(item.material, item.color), slot.clip, &item, q))
+                q = {};
+        }
     }
 
     void Bin() {
@@ -317,6 +354,7 @@ struct CpuRenderDevice::Frame {
         for (int i = 0; i < strips; ++i) bins[static_cast<std::size_t>(i)].clear();
         for (std::uint32_t i = 0; i < refs.size(); ++i) {
             const IRect& b = BoundsOfRef(refs[i]);
+            if (b.Empty()) continue;
             for (int strip = b.y0 / kStripHeight; strip <= (b.y1 - 1) / kStripHeight; ++strip)
                 bins[static_cast<std::size_t>(strip)].push_back(i);
         }
@@ -427,6 +465,13 @@ void CpuRenderDevice::Render(const RenderCamera& camera, const DrawList& list) {
             }
         }
     }
+    // Quad items, the bulk of a frame (particles), are prepared on every thread.
+    const auto chunks = static_cast<int>((f.quadSlots.size() + kQuadsPerJob - 1) / kQuadsPerJob);
+    const std::function<void(int)> prepare = [&](int chunk) {
+        const std::size_t begin = static_cast<std::size_t>(chunk) * kQuadsPerJob;
+        f.FillQuadSlots(begin, std::min(f.quadSlots.size(), begin + kQuadsPerJob));
+    };
+    workers_.Run(chunks, prepare);
     f.Bin();
     const std::function<void(int)> job = [&](int strip) { f.DrawStrip(strip, pixels, camera); };
     workers_.Run(f.strips, job);
