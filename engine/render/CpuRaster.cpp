@@ -243,7 +243,7 @@ private:
     Edges uEdges_, vEdges_;
 };
 
-bool RowSpanner::Span(const IRect& area, int y, int& lo, int& hi) const {
+PULSEREEL_HOT bool RowSpanner::Span(const IRect& area, int y, int& lo, int& hi) const {
     const Quad& q = q_;
     const float py = static_cast<float>(y) + 0.5f;
     const float uRow = q.toUv.b * py + q.toUv.c, vRow = q.toUv.e * py + q.toUv.f;
