@@ -371,19 +371,21 @@ public:
         const __m128i fx = twice(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(sc, 8), frac), _mm_and_si128(onLastX, whole)));
         const __m128i fy = twice(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(tc, 8), frac), _mm_and_si128(onLastY, whole)));
         const __m128i fx1 = _mm_sub_epi16(whole2, fx), fy1 = _mm_sub_epi16(whole2, fy);
-        // Texel indices straight from the register: a store and reload would wait on store forwarding.
+        // Texel indices are taken from the register: a store and reload would wait on store forwarding.
         const __m128i index = _mm_madd_epi16(_mm_or_si128(xi, _mm_slli_epi32(yi, 16)), toIndex_);
-        const __m128i v0 = One(_mm_cvtsi128_si32(index), _mm_shuffle_epi32(fx, 0x00), _mm_shuffle_epi32(fx1, 0x00), _mm_shuffle_epi32(fy, 0x00), _mm_shuffle_epi32(fy1, 0x00));
-        const __m128i v1 = One(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0x55)), _mm_shuffle_epi32(fx, 0x55), _mm_shuffle_epi32(fx1, 0x55), _mm_shuffle_epi32(fy, 0x55), _mm_shuffle_epi32(fy1, 0x55));
-        const __m128i v2 = One(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xAA)), _mm_shuffle_epi32(fx, 0xAA), _mm_shuffle_epi32(fx1, 0xAA), _mm_shuffle_epi32(fy, 0xAA), _mm_shuffle_epi32(fy1, 0xAA));
-        const __m128i v3 = One(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF)), _mm_shuffle_epi32(fx, 0xFF), _mm_shuffle_epi32(fx1, 0xFF), _mm_shuffle_epi32(fy, 0xFF), _mm_shuffle_epi32(fy1, 0xFF));
+        const __m128i v0 = One<0>(index, fx, fx1, fy, fy1), v1 = One<1>(index, fx, fx1, fy, fy1);
+        const __m128i v2 = One<2>(index, fx, fx1, fy, fy1), v3 = One<3>(index, fx, fx1, fy, fy1);
         return _mm_packus_epi16(_mm_unpacklo_epi64(v0, v1), _mm_unpacklo_epi64(v2, v3));
     }
 
 private:
-    // One sample in 16-bit lanes 0..3, weights repeated in every lane.
-    PULSEREEL_HOT __m128i One(std::int32_t index, __m128i wx, __m128i wx1, __m128i wy, __m128i wy1) const {
-        const std::uint8_t* p = base_ + static_cast<std::ptrdiff_t>(index) * 4;
+    // The sample of lane k in 16-bit lanes 0..3.
+    template <int k>
+    PULSEREEL_HOT __m128i One(__m128i index, __m128i fx, __m128i fx1, __m128i fy, __m128i fy1) const {
+        constexpr int kLane = k * 0x55;  // lane k into every lane
+        const __m128i wx = _mm_shuffle_epi32(fx, kLane), wx1 = _mm_shuffle_epi32(fx1, kLane);
+        const __m128i wy = _mm_shuffle_epi32(fy, kLane), wy1 = _mm_shuffle_epi32(fy1, kLane);
+        const std::uint8_t* p = base_ + static_cast<std::ptrdiff_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, kLane))) * 4;
         const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
         const __m128i pairs = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride_)));
@@ -630,10 +632,6 @@ bool DrawSampledRow(const Quad& q, const GroupSampler& sampler, const Tint4& tin
     return true;
 }
 #endif
-
-}  // namespace
-
-namespace {
 
 // Pixels [lo, hi) of row y, in pieces of at most kMaxSpan: texels or white, then
 // the shading, then the blend.

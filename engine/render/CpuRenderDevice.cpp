@@ -342,10 +342,11 @@ struct CpuRenderDevice::Frame {
             const QuadSlot& slot = quadSlots[i];
             const QuadItem& item = *slot.item;
             const RectF& r = item.rect;
-            const Affine2D uvToPixel = worldToPixel * item.transform * Affine2D{r.Width(), 0, r.xMin, 0, -r.Height(), r.yMax};
+            const Affine2D uvToPixel =
+                worldToPixel * item.transform * Affine2D{r.Width(), 0, r.xMin, 0, -r.Height(), r.yMax};
+            const raster::Shade shade = ShadeFor(item.material, item.color);
             raster::Quad& q = quads[slot.quad];
-            if (!MakeQuad(uvToPixel, TextureOf(item), item.texRect, ShadeFor(item.material, item.color), slot.clip, &item, q))
-                q = {};
+            if (!MakeQuad(uvToPixel, TextureOf(item), item.texRect, shade, slot.clip, &item, q)) q = {};
         }
     }
 

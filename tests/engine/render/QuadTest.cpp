@@ -118,7 +118,8 @@ TEST(Quad, TurnedAndScaledSamplingMatchesClampedBilinear) {
                 const double sx = std::clamp(t.xMin + u * t.Width() - 0.5, double(t.xMin), t.xMax - 1.0);
                 const double sy = std::clamp(t.yMin + v * t.Height() - 0.5, double(t.yMin), t.yMax - 1.0);
                 const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
-                const int x1 = std::min(x0 + 1, static_cast<int>(t.xMax) - 1), y1 = std::min(y0 + 1, static_cast<int>(t.yMax) - 1);
+                const int x1 = std::min(x0 + 1, static_cast<int>(t.xMax) - 1);
+                const int y1 = std::min(y0 + 1, static_cast<int>(t.yMax) - 1);
                 const double fx = sx - x0, fy = sy - y0;
                 const PixelBuffer& texels = tex->pixels();
                 for (int ch = 0; ch < 4; ++ch) {
