@@ -1,11 +1,13 @@
 #include "engine/render/CpuRaster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace pulsereel::raster {
@@ -588,51 +590,6 @@ void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> co
 
 namespace {
 
-#if defined(__SSE2__)
-// Sampled, tinted and blended four pixels at a time in registers, the row's
-// pixels [lo, hi): the whole work of a sampled quad shaded by a tint alone (every
-// particle). False, with nothing drawn, when the row's positions do not fit the
-// sampler's lanes.
-bool DrawSampledRow(const Quad& q, const GroupSampler& sampler, const Tint4& tint, const IRect& area, int y, int lo,
-                    int hi, PixelBuffer& target) {
-    const int n = hi - lo;
-    const auto [s, t, sStep, tStep] = PositionsAt(q, y, lo);
-    const std::int64_t groupsEnd = (n + 3) & ~3;
-    if (!(GroupSampler::Fits(s) && GroupSampler::Fits(t) && GroupSampler::Fits(s + sStep * groupsEnd) &&
-          GroupSampler::Fits(t + tStep * groupsEnd)))
-        return false;
-    __m128i sv = Steps4(static_cast<std::int32_t>(s), static_cast<std::int32_t>(sStep));
-    __m128i tv = Steps4(static_cast<std::int32_t>(t), static_cast<std::int32_t>(tStep));
-    const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * sStep));
-    const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * tStep));
-    std::uint8_t* dst = target.Row(y) + static_cast<std::ptrdiff_t>(lo) * 4;
-    const bool additive = q.shade.blend == BlendMode::Additive;
-    auto shaded = [&] PULSEREEL_HOT_LAMBDA {
-        const __m128i p = sampler.Sample4(sv, tv);
-        return q.shade.identity ? p : tint(p);
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4, dst += 16, sv = _mm_add_epi32(sv, sStep4), tv = _mm_add_epi32(tv, tStep4)) {
-        if (additive) BlendAdditive4(shaded(), dst);
-        else BlendAlpha4(shaded(), dst);
-    }
-    if (i == n) return true;
-    // The last group: pixels past the span are emptied, which changes nothing in
-    // any blend mode; past the area's end they are not written at all.
-    const __m128i keep = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - i));
-    const __m128i p = _mm_and_si128(shaded(), keep);
-    if (lo + i + 4 <= area.x1) {
-        if (additive) BlendAdditive4(p, dst);
-        else BlendAlpha4(p, dst);
-    } else {
-        Px px[4];
-        Store4(px, p);
-        BlendSpan(q.shade.blend, px, dst, n - i);
-    }
-    return true;
-}
-#endif
-
 // Pixels [lo, hi) of row y, in pieces of at most kMaxSpan: texels or white, then
 // the shading, then the blend.
 void DrawRow(const Quad& q, const Lighting& lighting, const IRect& area, int y, int lo, int hi, PixelBuffer& target) {
@@ -663,7 +620,230 @@ void DrawRow(const Quad& q, const Lighting& lighting, const IRect& area, int y, 
     }
 }
 
+#if defined(__SSE2__)
+// The row's 16.16 positions from pixel lo, when they fit the sampler's lanes for
+// n pixels rounded up to whole groups of four.
+PULSEREEL_HOT bool LanePositions(const Quad& q, int y, int lo, int n, RowPositions& at) {
+    at = PositionsAt(q, y, lo);
+    const std::int64_t groupsEnd = (n + 3) & ~3;
+    return GroupSampler::Fits(at.s) && GroupSampler::Fits(at.t) && GroupSampler::Fits(at.s + at.sStep * groupsEnd) &&
+           GroupSampler::Fits(at.t + at.tStep * groupsEnd);
+}
+
+// Pixels i .. n - 1 of a row starting at dst (pixel lo), four at a time: sampled,
+// tinted and blended in registers.
+PULSEREEL_HOT void SampledGroups(const Quad& q, const GroupSampler& sampler, const Tint4& tint, const IRect& area,
+                                 const RowPositions& at, int lo, int n, int i, std::uint8_t* dst) {
+    const auto s = static_cast<std::int32_t>(at.s), t = static_cast<std::int32_t>(at.t);
+    const auto sStep = static_cast<std::int32_t>(at.sStep), tStep = static_cast<std::int32_t>(at.tStep);
+    __m128i sv = Steps4(s + sStep * i, sStep), tv = Steps4(t + tStep * i, tStep);
+    const __m128i sStep4 = _mm_set1_epi32(4 * sStep), tStep4 = _mm_set1_epi32(4 * tStep);
+    const bool additive = q.shade.blend == BlendMode::Additive;
+    auto shaded = [&] PULSEREEL_HOT_LAMBDA {
+        const __m128i p = sampler.Sample4(sv, tv);
+        return q.shade.identity ? p : tint(p);
+    };
+    dst += static_cast<std::ptrdiff_t>(i) * 4;
+    for (; i + 4 <= n; i += 4, dst += 16, sv = _mm_add_epi32(sv, sStep4), tv = _mm_add_epi32(tv, tStep4)) {
+        if (additive) BlendAdditive4(shaded(), dst);
+        else BlendAlpha4(shaded(), dst);
+    }
+    if (i == n) return;
+    // The last group: pixels past the span are emptied, which changes nothing in
+    // any blend mode; past the area's end they are not written at all.
+    const __m128i keep = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - i));
+    const __m128i p = _mm_and_si128(shaded(), keep);
+    if (lo + i + 4 <= area.x1) {
+        if (additive) BlendAdditive4(p, dst);
+        else BlendAlpha4(p, dst);
+    } else {
+        Px px[4];
+        Store4(px, p);
+        BlendSpan(q.shade.blend, px, dst, n - i);
+    }
+}
+
+// The whole work of a sampled quad shaded by a tint alone (every particle), row
+// by row; rows whose positions do not fit the lanes go the general way.
+void DrawSampledQuad(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting) {
+    const RowSpanner spanner(q);
+    const GroupSampler sampler(q);
+    const Tint4 tint(q.shade.k);
+    for (int y = area.y0; y < area.y1; ++y) {
+        int lo = 0, hi = 0;
+        RowPositions at;
+        if (!spanner.Span(area, y, lo, hi)) continue;
+        if (LanePositions(q, y, lo, hi - lo, at))
+            SampledGroups(q, sampler, tint, area, at, lo, hi - lo, 0, target.Row(y) + static_cast<std::ptrdiff_t>(lo) * 4);
+        else
+            DrawRow(q, lighting, area, y, lo, hi, target);
+    }
+}
+#endif
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// The same with AVX2 where the processor has it: eight pixels per step, two per
+// register, with exactly the arithmetic of GroupSampler, Tint4 and the blends.
+#define PULSEREEL_AVX2 __attribute__((target("avx2")))
+#define PULSEREEL_HOT_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+class WideSampler {
+public:
+    PULSEREEL_AVX2 explicit WideSampler(const Quad& q)
+        : base_(q.texels->rgba.data()),
+          stride_(static_cast<std::ptrdiff_t>(q.texels->width) * 4),
+          sMin_(_mm256_set1_epi32(q.clampX0 << 16)), sMax_(_mm256_set1_epi32(q.clampX1 << 16)),
+          tMin_(_mm256_set1_epi32(q.clampY0 << 16)), tMax_(_mm256_set1_epi32(q.clampY1 << 16)),
+          lastX_(_mm256_set1_epi32(q.clampX1)), lastY_(_mm256_set1_epi32(q.clampY1)),
+          toIndex_(_mm256_set1_epi32(1 | (q.texels->width << 16))) {}
+
+    PULSEREEL_HOT_AVX2 __m256i Sample8(__m256i s, __m256i t) const {
+        const __m256i sc = _mm256_min_epi32(_mm256_max_epi32(s, sMin_), sMax_);
+        const __m256i tc = _mm256_min_epi32(_mm256_max_epi32(t, tMin_), tMax_);
+        const __m256i onLastX = _mm256_cmpeq_epi32(_mm256_srai_epi32(sc, 16), lastX_);
+        const __m256i onLastY = _mm256_cmpeq_epi32(_mm256_srai_epi32(tc, 16), lastY_);
+        const __m256i xi = _mm256_add_epi32(_mm256_srai_epi32(sc, 16), onLastX);
+        const __m256i yi = _mm256_add_epi32(_mm256_srai_epi32(tc, 16), onLastY);
+        const __m256i frac = _mm256_set1_epi32(255), whole = _mm256_set1_epi32(256);
+        const __m256i fx = Twice(_mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(sc, 8), frac), _mm256_and_si256(onLastX, whole)));
+        const __m256i fy = Twice(_mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(tc, 8), frac), _mm256_and_si256(onLastY, whole)));
+        const __m256i whole2 = _mm256_set1_epi32(256 | (256 << 16));
+        const __m256i fx1 = _mm256_sub_epi16(whole2, fx), fy1 = _mm256_sub_epi16(whole2, fy);
+        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(xi, _mm256_slli_epi32(yi, 16)), toIndex_);
+        // Register halves hold pixels k and k + 4; packing restores the order.
+        const __m256i v0 = Two<0>(index, fx, fx1, fy, fy1), v1 = Two<1>(index, fx, fx1, fy, fy1);
+        const __m256i v2 = Two<2>(index, fx, fx1, fy, fy1), v3 = Two<3>(index, fx, fx1, fy, fy1);
+        return _mm256_packus_epi16(_mm256_unpacklo_epi64(v0, v1), _mm256_unpacklo_epi64(v2, v3));
+    }
+
+private:
+    static PULSEREEL_HOT_AVX2 __m256i Twice(__m256i w) { return _mm256_or_si256(w, _mm256_slli_epi32(w, 16)); }
+
+    PULSEREEL_HOT_AVX2 __m128i Pairs(std::int32_t index) const {
+        const std::uint8_t* p = base_ + static_cast<std::ptrdiff_t>(index) * 4;
+        return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride_)));
+    }
+
+    // Samples of pixels k and k + 4, each in 16-bit lanes 0..3 of its half.
+    template <int k>
+    PULSEREEL_HOT_AVX2 __m256i Two(__m256i index, __m256i fx, __m256i fx1, __m256i fy, __m256i fy1) const {
+        constexpr int kLane = k * 0x55;
+        const __m256i lanes = _mm256_shuffle_epi32(index, kLane);
+        const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(Pairs(_mm256_cvtsi256_si32(lanes))),
+                                                      Pairs(_mm_cvtsi128_si32(_mm256_extracti128_si256(lanes, 1))), 1);
+        const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+        const __m256i left = _mm256_unpacklo_epi8(pairs, zero), right = _mm256_unpackhi_epi8(pairs, zero);
+        const __m256i wx = _mm256_shuffle_epi32(fx, kLane), wx1 = _mm256_shuffle_epi32(fx1, kLane);
+        const __m256i wy = _mm256_shuffle_epi32(fy, kLane), wy1 = _mm256_shuffle_epi32(fy1, kLane);
+        const __m256i h = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(left, wx1), _mm256_mullo_epi16(right, wx)), round), 8);
+        const __m256i bottom = _mm256_unpackhi_epi64(h, h);
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h, wy1), _mm256_mullo_epi16(bottom, wy)), round), 8);
+    }
+
+    const std::uint8_t* base_;
+    std::ptrdiff_t stride_;
+    __m256i sMin_, sMax_, tMin_, tMax_, lastX_, lastY_, toIndex_;
+};
+
+class WideTint {
+public:
+    PULSEREEL_AVX2 explicit WideTint(const std::array<std::int32_t, 4>& k)
+        : k_(_mm256_set1_epi64x(static_cast<long long>(
+              static_cast<std::uint64_t>(k[0] & 0xFFFF) | static_cast<std::uint64_t>(k[1] & 0xFFFF) << 16 |
+              static_cast<std::uint64_t>(k[2] & 0xFFFF) << 32 | static_cast<std::uint64_t>(k[3] & 0xFFFF) << 48))) {}
+    PULSEREEL_HOT_AVX2 __m256i operator()(__m256i p) const {
+        const __m256i zero = _mm256_setzero_si256();
+        return _mm256_packus_epi16(Mul(_mm256_unpacklo_epi8(p, zero)), Mul(_mm256_unpackhi_epi8(p, zero)));
+    }
+
+private:
+    PULSEREEL_HOT_AVX2 __m256i Mul(__m256i c16) const {
+        const __m256i a = _mm256_slli_epi16(c16, 8);
+        return _mm256_add_epi16(_mm256_mulhi_epu16(a, k_), _mm256_srli_epi16(_mm256_mullo_epi16(a, k_), 15));
+    }
+    __m256i k_;
+};
+
+PULSEREEL_HOT_AVX2 void BlendAdditive8(__m256i s, std::uint8_t* dst) {
+    const __m256i colour = _mm256_and_si256(s, _mm256_set1_epi32(0x00FFFFFF));
+    const auto d = reinterpret_cast<__m256i*>(dst);
+    _mm256_storeu_si256(d, _mm256_adds_epu8(_mm256_loadu_si256(d), colour));
+}
+
+// OverLanes for four pixels.
+PULSEREEL_HOT_AVX2 __m256i OverLanes8(__m256i s16, __m256i d16) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(d16, inv), _mm256_set1_epi16(128));
+    x = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_add_epi16(x, s16);
+}
+
+PULSEREEL_HOT_AVX2 void BlendAlpha8(__m256i s, std::uint8_t* dst) {
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto d = reinterpret_cast<__m256i*>(dst);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {  // all opaque
+        _mm256_storeu_si256(d, s);
+        return;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) == -1) return;  // all empty
+    const __m256i zero = _mm256_setzero_si256(), dv = _mm256_loadu_si256(d);
+    _mm256_storeu_si256(d, _mm256_packus_epi16(OverLanes8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(dv, zero)),
+                                               OverLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(dv, zero))));
+}
+
+PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting) {
+    const RowSpanner spanner(q);
+    const GroupSampler sampler(q);
+    const Tint4 tint(q.shade.k);
+    const WideSampler wide(q);
+    const WideTint wideTint(q.shade.k);
+    const bool additive = q.shade.blend == BlendMode::Additive;
+    for (int y = area.y0; y < area.y1; ++y) {
+        int lo = 0, hi = 0;
+        RowPositions at;
+        if (!spanner.Span(area, y, lo, hi)) continue;
+        const int n = hi - lo;
+        if (!LanePositions(q, y, lo, n, at)) {
+            DrawRow(q, lighting, area, y, lo, hi, target);
+            continue;
+        }
+        std::uint8_t* dst = target.Row(y) + static_cast<std::ptrdiff_t>(lo) * 4;
+        const auto sStep = static_cast<std::int32_t>(at.sStep), tStep = static_cast<std::int32_t>(at.tStep);
+        __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(at.s)),
+                                      _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(sStep)));
+        __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(at.t)),
+                                      _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(tStep)));
+        const __m256i sStep8 = _mm256_set1_epi32(8 * sStep), tStep8 = _mm256_set1_epi32(8 * tStep);
+        int i = 0;
+        for (; i + 8 <= n; i += 8, sv = _mm256_add_epi32(sv, sStep8), tv = _mm256_add_epi32(tv, tStep8)) {
+            __m256i p = wide.Sample8(sv, tv);
+            if (!q.shade.identity) p = wideTint(p);
+            if (additive) BlendAdditive8(p, dst + static_cast<std::ptrdiff_t>(i) * 4);
+            else BlendAlpha8(p, dst + static_cast<std::ptrdiff_t>(i) * 4);
+        }
+        SampledGroups(q, sampler, tint, area, at, lo, n, i, dst);
+    }
+}
+
+std::atomic<bool>& WideVectors() {
+    static std::atomic<bool> on{__builtin_cpu_supports("avx2") != 0};
+    return on;
+}
+#endif
+
 }  // namespace
+
+void UseWideVectors(bool on) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    WideVectors() = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
 
 void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
     const IRect area = q.bounds.Intersect(strip);
@@ -672,15 +852,10 @@ void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Ligh
     const bool tintOnly = !q.shade.lit && q.shade.grayAmount == 0 && q.shade.tone == ToneMode::None &&
                           q.fill == FillMethod::None && !q.gradient;
     if (q.texels && !q.direct && tintOnly && q.shade.blend != BlendMode::SoftAdditive && GroupSampler::Suits(q)) {
-        const RowSpanner spanner(q);
-        const GroupSampler sampler(q);
-        const Tint4 tint(q.shade.k);
-        for (int y = area.y0; y < area.y1; ++y) {
-            int lo = 0, hi = 0;
-            if (spanner.Span(area, y, lo, hi) && !DrawSampledRow(q, sampler, tint, area, y, lo, hi, target))
-                DrawRow(q, lighting, area, y, lo, hi, target);
-        }
-        return;
+#if defined(__x86_64__)
+        if (WideVectors().load(std::memory_order_relaxed)) return DrawSampledQuadWide(q, area, target, lighting);
+#endif
+        return DrawSampledQuad(q, area, target, lighting);
     }
 #endif
     const RowSpanner spanner(q);

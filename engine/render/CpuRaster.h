@@ -97,6 +97,10 @@ void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> pr
 /// White times 8.8 factors, as a premultiplied pixel (bytes R, G, B, A).
 std::uint32_t WhiteTimes(const std::array<std::int32_t, 4>& k);
 
+/// Sampled quads use AVX2 where the processor has it (on by default), else SSE2;
+/// both give the same pixels. Off lets tests compare the two.
+void UseWideVectors(bool on);
+
 /// Blends one premultiplied source pixel onto a destination pixel (exposed for tests of the formulas).
 void BlendPixel(BlendMode mode, const std::uint8_t* src, std::uint8_t* dst);
 
