@@ -403,8 +403,11 @@ private:
     __m128i sMin_, sMax_, tMin_, tMax_, lastX_, lastY_, toIndex_;
 };
 
-PULSEREEL_HOT __m128i Steps4(std::int32_t start, std::int32_t step) {
-    return _mm_setr_epi32(start, start + step, start + 2 * step, start + 3 * step);
+// Positions start + i * step for lanes i = 0..3, and the step of a group, wrapped
+// to 32 bits: lanes past the checked range may wrap, but are never used.
+PULSEREEL_HOT __m128i Steps4(std::int64_t start, std::int64_t step) {
+    auto lane = [&](int i) { return static_cast<std::int32_t>(start + step * i); };
+    return _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3));
 }
 #endif
 
@@ -432,11 +435,10 @@ void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
     const auto [s, t, sStep, tStep] = PositionsAt(q, y, x0);
 #if defined(__SSE2__)
     const std::int64_t groupsEnd = (n + 3) & ~3;
-    if (GroupSampler::Suits(q) && GroupSampler::Fits(s) && GroupSampler::Fits(t) &&
-        GroupSampler::Fits(s + sStep * groupsEnd) && GroupSampler::Fits(t + tStep * groupsEnd)) {
+    if (GroupSampler::Suits(q) && GroupSampler::Fits(s) && GroupSampler::Fits(t) && GroupSampler::Fits(sStep) &&
+        GroupSampler::Fits(tStep) && GroupSampler::Fits(s + sStep * groupsEnd) && GroupSampler::Fits(t + tStep * groupsEnd)) {
         const GroupSampler sampler(q);
-        __m128i sv = Steps4(static_cast<std::int32_t>(s), static_cast<std::int32_t>(sStep));
-        __m128i tv = Steps4(static_cast<std::int32_t>(t), static_cast<std::int32_t>(tStep));
+        __m128i sv = Steps4(s, sStep), tv = Steps4(t, tStep);
         const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * sStep));
         const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * tStep));
         for (int i = 0; i < n; i += 4, sv = _mm_add_epi32(sv, sStep4), tv = _mm_add_epi32(tv, tStep4))
@@ -626,7 +628,8 @@ void DrawRow(const Quad& q, const Lighting& lighting, const IRect& area, int y, 
 PULSEREEL_HOT bool LanePositions(const Quad& q, int y, int lo, int n, RowPositions& at) {
     at = PositionsAt(q, y, lo);
     const std::int64_t groupsEnd = (n + 3) & ~3;
-    return GroupSampler::Fits(at.s) && GroupSampler::Fits(at.t) && GroupSampler::Fits(at.s + at.sStep * groupsEnd) &&
+    return GroupSampler::Fits(at.s) && GroupSampler::Fits(at.t) && GroupSampler::Fits(at.sStep) &&
+           GroupSampler::Fits(at.tStep) && GroupSampler::Fits(at.s + at.sStep * groupsEnd) &&
            GroupSampler::Fits(at.t + at.tStep * groupsEnd);
 }
 
@@ -634,10 +637,9 @@ PULSEREEL_HOT bool LanePositions(const Quad& q, int y, int lo, int n, RowPositio
 // tinted and blended in registers.
 PULSEREEL_HOT void SampledGroups(const Quad& q, const GroupSampler& sampler, const Tint4& tint, const IRect& area,
                                  const RowPositions& at, int lo, int n, int i, std::uint8_t* dst) {
-    const auto s = static_cast<std::int32_t>(at.s), t = static_cast<std::int32_t>(at.t);
-    const auto sStep = static_cast<std::int32_t>(at.sStep), tStep = static_cast<std::int32_t>(at.tStep);
-    __m128i sv = Steps4(s + sStep * i, sStep), tv = Steps4(t + tStep * i, tStep);
-    const __m128i sStep4 = _mm_set1_epi32(4 * sStep), tStep4 = _mm_set1_epi32(4 * tStep);
+    __m128i sv = Steps4(at.s + at.sStep * i, at.sStep), tv = Steps4(at.t + at.tStep * i, at.tStep);
+    const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
+    const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.tStep));
     const bool additive = q.shade.blend == BlendMode::Additive;
     auto shaded = [&] PULSEREEL_HOT_LAMBDA {
         const __m128i p = sampler.Sample4(sv, tv);
@@ -812,12 +814,10 @@ PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelB
             continue;
         }
         std::uint8_t* dst = target.Row(y) + static_cast<std::ptrdiff_t>(lo) * 4;
-        const auto sStep = static_cast<std::int32_t>(at.sStep), tStep = static_cast<std::int32_t>(at.tStep);
-        __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(at.s)),
-                                      _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(sStep)));
-        __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(at.t)),
-                                      _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(tStep)));
-        const __m256i sStep8 = _mm256_set1_epi32(8 * sStep), tStep8 = _mm256_set1_epi32(8 * tStep);
+        __m256i sv = _mm256_setr_m128i(Steps4(at.s, at.sStep), Steps4(at.s + 4 * at.sStep, at.sStep));
+        __m256i tv = _mm256_setr_m128i(Steps4(at.t, at.tStep), Steps4(at.t + 4 * at.tStep, at.tStep));
+        const __m256i sStep8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.sStep));
+        const __m256i tStep8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.tStep));
         int i = 0;
         for (; i + 8 <= n; i += 8, sv = _mm256_add_epi32(sv, sStep8), tv = _mm256_add_epi32(tv, tStep8)) {
             __m256i p = wide.Sample8(sv, tv);
