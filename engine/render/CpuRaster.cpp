@@ -641,7 +641,7 @@ PULSEREEL_HOT void SampledGroups(const Quad& q, const GroupSampler& sampler, con
     const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
     const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.tStep));
     const bool additive = q.shade.blend == BlendMode::Additive;
-    auto shaded = [&] PULSEREEL_HOT_LAMBDA {
+    auto shaded = [&]() PULSEREEL_HOT_LAMBDA {
         const __m128i p = sampler.Sample4(sv, tv);
         return q.shade.identity ? p : tint(p);
     };
