@@ -1,7 +1,8 @@
 #pragma once
-// The software render device. A camera's items are prepared on the calling
-// thread (sorted, mapped to picture pixels, text laid out into glyphs, binned
-// into strips of whole rows), then the strips are shaded by the render threads.
+// The software render device. A camera's items are sorted, text is laid out
+// into glyphs and quad items are mapped to picture pixels (on every render
+// thread), the items are binned into strips of whole rows, then the strips are
+// shaded by the render threads.
 // A strip is always shaded by one thread in item order and a pixel's result does
 // not depend on the split, so the picture is identical for any thread count.
 
