@@ -111,8 +111,63 @@ PULSEREEL_HOT void BlendAdditive4(__m128i s, std::uint8_t* dst) {
 }
 #endif
 
+#if defined(__SSE2__) && defined(__x86_64__)
+// AVX2 where the processor has it: eight pixels per step with exactly the
+// arithmetic of the four-pixel helpers.
+#define PULSEREEL_AVX2 __attribute__((target("avx2")))
+#define PULSEREEL_HOT_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+std::atomic<bool>& WideVectors() {
+    static std::atomic<bool> on{__builtin_cpu_supports("avx2") != 0};
+    return on;
+}
+
+PULSEREEL_HOT_AVX2 void BlendAdditive8(__m256i s, std::uint8_t* dst) {
+    const __m256i colour = _mm256_and_si256(s, _mm256_set1_epi32(0x00FFFFFF));
+    const auto d = reinterpret_cast<__m256i*>(dst);
+    _mm256_storeu_si256(d, _mm256_adds_epu8(_mm256_loadu_si256(d), colour));
+}
+
+// OverLanes for four pixels.
+PULSEREEL_HOT_AVX2 __m256i OverLanes8(__m256i s16, __m256i d16) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(d16, inv), _mm256_set1_epi16(128));
+    x = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_add_epi16(x, s16);
+}
+
+PULSEREEL_HOT_AVX2 void BlendAlpha8(__m256i s, std::uint8_t* dst) {
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto d = reinterpret_cast<__m256i*>(dst);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {  // all opaque
+        _mm256_storeu_si256(d, s);
+        return;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) == -1) return;  // all empty
+    const __m256i zero = _mm256_setzero_si256(), dv = _mm256_loadu_si256(d);
+    _mm256_storeu_si256(d, _mm256_packus_epi16(OverLanes8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(dv, zero)),
+                                               OverLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(dv, zero))));
+}
+
+// Whole groups of eight of an alpha or additive blend; returns the pixels done.
+PULSEREEL_AVX2 int BlendGroups8(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (mode == BlendMode::Additive) BlendAdditive8(s, dst + i * 4);
+        else BlendAlpha8(s, dst + i * 4);
+    }
+    return i;
+}
+#endif
+
 void BlendSpan(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && mode != BlendMode::SoftAdditive && WideVectors().load(std::memory_order_relaxed))
+        i = BlendGroups8(mode, src, dst, n);
+#endif
 #if defined(__SSE2__)
     if (mode == BlendMode::Alpha)
         for (; i + 4 <= n; i += 4) BlendAlpha4(Load4(src + i), dst + i * 4);
@@ -684,10 +739,8 @@ void DrawSampledQuad(const Quad& q, const IRect& area, PixelBuffer& target, cons
 #endif
 
 #if defined(__SSE2__) && defined(__x86_64__)
-// The same with AVX2 where the processor has it: eight pixels per step, two per
-// register, with exactly the arithmetic of GroupSampler, Tint4 and the blends.
-#define PULSEREEL_AVX2 __attribute__((target("avx2")))
-#define PULSEREEL_HOT_AVX2 __attribute__((target("avx2"), always_inline)) inline
+// Sampling with AVX2: eight pixels per step, two per register, with exactly the
+// arithmetic of GroupSampler and Tint4.
 
 class WideSampler {
 public:
@@ -769,34 +822,6 @@ private:
     __m256i k_;
 };
 
-PULSEREEL_HOT_AVX2 void BlendAdditive8(__m256i s, std::uint8_t* dst) {
-    const __m256i colour = _mm256_and_si256(s, _mm256_set1_epi32(0x00FFFFFF));
-    const auto d = reinterpret_cast<__m256i*>(dst);
-    _mm256_storeu_si256(d, _mm256_adds_epu8(_mm256_loadu_si256(d), colour));
-}
-
-// OverLanes for four pixels.
-PULSEREEL_HOT_AVX2 __m256i OverLanes8(__m256i s16, __m256i d16) {
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
-    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
-    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(d16, inv), _mm256_set1_epi16(128));
-    x = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
-    return _mm256_add_epi16(x, s16);
-}
-
-PULSEREEL_HOT_AVX2 void BlendAlpha8(__m256i s, std::uint8_t* dst) {
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const auto d = reinterpret_cast<__m256i*>(dst);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {  // all opaque
-        _mm256_storeu_si256(d, s);
-        return;
-    }
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) == -1) return;  // all empty
-    const __m256i zero = _mm256_setzero_si256(), dv = _mm256_loadu_si256(d);
-    _mm256_storeu_si256(d, _mm256_packus_epi16(OverLanes8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(dv, zero)),
-                                               OverLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(dv, zero))));
-}
-
 PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting) {
     const RowSpanner spanner(q);
     const GroupSampler sampler(q);
@@ -829,10 +854,6 @@ PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelB
     }
 }
 
-std::atomic<bool>& WideVectors() {
-    static std::atomic<bool> on{__builtin_cpu_supports("avx2") != 0};
-    return on;
-}
 #endif
 
 }  // namespace
