@@ -1,24 +1,27 @@
 #include "engine/render/CpuRaster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace pulsereel::raster {
 
 namespace {
 
-constexpr int kMaxSpan = 256;  // longest run shaded at once (a multiple of 4); tiles are narrower
+constexpr int kMaxSpan = 256;  // longest run shaded at once (a multiple of 4); longer rows go in pieces
 constexpr float kTwoPi = 6.28318530717958647692f;
 
 using Px = std::uint32_t;  // bytes R, G, B, A in memory order
 
 // The per-pixel helpers below must inline into the span loops to be fast.
 #define PULSEREEL_HOT [[gnu::always_inline]] inline
+#define PULSEREEL_HOT_LAMBDA __attribute__((always_inline))
 
 PULSEREEL_HOT Px Load(const std::uint8_t* p) {
     Px v;
@@ -75,8 +78,8 @@ PULSEREEL_HOT Px BlendSoftAdditive(Px s, Px d) {
 
 #if defined(__SSE2__)
 // Four pixels at a time, with exactly the arithmetic of the scalar helpers.
-__m128i Load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-void Store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+PULSEREEL_HOT __m128i Load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+PULSEREEL_HOT void Store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
 // round(d * inv / 255) + s per 16-bit lane, for two pixels.
 __m128i OverLanes(__m128i s16, __m128i d16) {
@@ -87,8 +90,7 @@ __m128i OverLanes(__m128i s16, __m128i d16) {
     return _mm_add_epi16(x, s16);
 }
 
-void BlendAlpha4(const Px* src, std::uint8_t* dst) {
-    const __m128i s = Load4(src);
+PULSEREEL_HOT void BlendAlpha4(__m128i s, std::uint8_t* dst) {
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i sa = _mm_and_si128(s, alphaMask);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask)) == 0xFFFF) {  // all opaque: covers
@@ -103,19 +105,74 @@ void BlendAlpha4(const Px* src, std::uint8_t* dst) {
     Store4(dst, _mm_packus_epi16(lo, hi));
 }
 
-void BlendAdditive4(const Px* src, std::uint8_t* dst) {
-    const __m128i colour = _mm_and_si128(Load4(src), _mm_set1_epi32(0x00FFFFFF));
+PULSEREEL_HOT void BlendAdditive4(__m128i s, std::uint8_t* dst) {
+    const __m128i colour = _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF));
     Store4(dst, _mm_adds_epu8(Load4(dst), colour));
+}
+#endif
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// AVX2 where the processor has it: eight pixels per step with exactly the
+// arithmetic of the four-pixel helpers.
+#define PULSEREEL_AVX2 __attribute__((target("avx2")))
+#define PULSEREEL_HOT_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+std::atomic<bool>& WideVectors() {
+    static std::atomic<bool> on{__builtin_cpu_supports("avx2") != 0};
+    return on;
+}
+
+PULSEREEL_HOT_AVX2 void BlendAdditive8(__m256i s, std::uint8_t* dst) {
+    const __m256i colour = _mm256_and_si256(s, _mm256_set1_epi32(0x00FFFFFF));
+    const auto d = reinterpret_cast<__m256i*>(dst);
+    _mm256_storeu_si256(d, _mm256_adds_epu8(_mm256_loadu_si256(d), colour));
+}
+
+// OverLanes for four pixels.
+PULSEREEL_HOT_AVX2 __m256i OverLanes8(__m256i s16, __m256i d16) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(d16, inv), _mm256_set1_epi16(128));
+    x = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_add_epi16(x, s16);
+}
+
+PULSEREEL_HOT_AVX2 void BlendAlpha8(__m256i s, std::uint8_t* dst) {
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto d = reinterpret_cast<__m256i*>(dst);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {  // all opaque
+        _mm256_storeu_si256(d, s);
+        return;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) == -1) return;  // all empty
+    const __m256i zero = _mm256_setzero_si256(), dv = _mm256_loadu_si256(d);
+    _mm256_storeu_si256(d, _mm256_packus_epi16(OverLanes8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(dv, zero)),
+                                               OverLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(dv, zero))));
+}
+
+// Whole groups of eight of an alpha or additive blend; returns the pixels done.
+PULSEREEL_AVX2 int BlendGroups8(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (mode == BlendMode::Additive) BlendAdditive8(s, dst + i * 4);
+        else BlendAlpha8(s, dst + i * 4);
+    }
+    return i;
 }
 #endif
 
 void BlendSpan(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && mode != BlendMode::SoftAdditive && WideVectors().load(std::memory_order_relaxed))
+        i = BlendGroups8(mode, src, dst, n);
+#endif
 #if defined(__SSE2__)
     if (mode == BlendMode::Alpha)
-        for (; i + 4 <= n; i += 4) BlendAlpha4(src + i, dst + i * 4);
+        for (; i + 4 <= n; i += 4) BlendAlpha4(Load4(src + i), dst + i * 4);
     if (mode == BlendMode::Additive)
-        for (; i + 4 <= n; i += 4) BlendAdditive4(src + i, dst + i * 4);
+        for (; i + 4 <= n; i += 4) BlendAdditive4(Load4(src + i), dst + i * 4);
 #endif
     switch (mode) {
         case BlendMode::Alpha:
@@ -198,25 +255,93 @@ bool InsideFill(const Quad& q, float u, float v) {
     return dist < q.fillAmount;
 }
 
-// floor() without a library call (the default x86-64 target has no rounding instruction).
-PULSEREEL_HOT double FloorD(double v) {
-    const double t = static_cast<double>(static_cast<long long>(v));
-    return t > v ? t - 1.0 : t;
-}
-
-// [lo, hi) narrowed to an estimate of the pixels x whose a*(x+0.5) + rowTerm
-// lies in [0, 1), given inv = 1/a. The estimate is off by a pixel at most; the
-// exact test in DrawQuad settles the ends.
-PULSEREEL_HOT void NarrowToUnit(float a, float inv, float rowTerm, int& lo, int& hi) {
-    if (a == 0.0f) {
-        if (!(rowTerm >= 0.0f && rowTerm < 1.0f)) hi = lo;
-        return;
+// The pixels of each row inside a quad: an estimate from the quad's edges, in
+// double precision and linear in the row, confirmed or corrected by the exact
+// per-pixel test (u and v in [0, 1), in float).
+class RowSpanner {
+public:
+    explicit RowSpanner(const Quad& q) : q_(q) {
+        EdgesOf(q.toUv.a, q.toUv.b, q.toUv.c, uEdges_);
+        EdgesOf(q.toUv.d, q.toUv.e, q.toUv.f, vEdges_);
     }
-    double t0 = -static_cast<double>(rowTerm) * inv, t1 = (1.0 - static_cast<double>(rowTerm)) * inv;
-    if (t0 > t1) std::swap(t0, t1);
-    t0 = std::clamp(t0, -1.0e9, 1.0e9), t1 = std::clamp(t1, -1.0e9, 1.0e9);
-    lo = std::max(lo, static_cast<int>(FloorD(t0 - 0.5)) + 1);
-    hi = std::min(hi, static_cast<int>(FloorD(t1 - 0.5)) + 1);
+
+    // The pixels [lo, hi) of row y inside both the quad and the area; false when none.
+    bool Span(const IRect& area, int y, int& lo, int& hi) const;
+
+private:
+    // Where a*(x + 0.5) + b*py + c reaches 0 and 1 (the first pixel past each is
+    // floor(edge) + 1), as first + step * py; a flat coordinate (a = 0) bounds
+    // nothing along the row and is tested per row instead.
+    struct Edges {
+        bool flat = false;
+        double lowFirst = 0, lowStep = 0, highFirst = 0, highStep = 0;
+    };
+    static void EdgesOf(float a, float b, float c, Edges& e) {
+        if (a == 0.0f) {
+            e.flat = true;
+            return;
+        }
+        const double inv = 1.0 / a, step = -static_cast<double>(b) * inv;
+        const double at0 = -static_cast<double>(c) * inv - 0.5, at1 = (1.0 - static_cast<double>(c)) * inv - 0.5;
+        e = a > 0.0f ? Edges{false, at0, step, at1, step} : Edges{false, at1, step, at0, step};
+    }
+    // The first pixel past an edge; far edges are clamped well beyond any picture.
+    static int PastEdge(double edge) {
+        constexpr double kFar = 1 << 29;
+        return static_cast<int>(std::clamp(edge, -kFar, kFar) + 2 * kFar) - static_cast<int>(2 * kFar) + 1;
+    }
+    static void Narrow(const Edges& e, double py, int& lo, int& hi) {
+        if (e.flat) return;
+        lo = std::max(lo, PastEdge(e.lowFirst + e.lowStep * py));
+        hi = std::min(hi, PastEdge(e.highFirst + e.highStep * py));
+    }
+
+    const Quad& q_;
+    Edges uEdges_, vEdges_;
+};
+
+PULSEREEL_HOT bool RowSpanner::Span(const IRect& area, int y, int& lo, int& hi) const {
+    const Quad& q = q_;
+    const float py = static_cast<float>(y) + 0.5f;
+    const float uRow = q.toUv.b * py + q.toUv.c, vRow = q.toUv.e * py + q.toUv.f;
+    if ((uEdges_.flat && !(uRow >= 0.0f && uRow < 1.0f)) || (vEdges_.flat && !(vRow >= 0.0f && vRow < 1.0f))) return false;
+    lo = area.x0, hi = area.x1;
+    Narrow(uEdges_, static_cast<double>(y) + 0.5, lo, hi);
+    Narrow(vEdges_, static_cast<double>(y) + 0.5, lo, hi);
+    lo = std::clamp(lo, area.x0, area.x1);
+    hi = std::clamp(hi, lo, area.x1);
+#if defined(__SSE2__)
+    // The estimate is almost always exact: confirm it with one test of the
+    // pixels on both sides of both ends (the same float arithmetic as below).
+    if (lo < hi) {
+        const __m128 fx = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(lo - 1, lo, hi - 1, hi)), _mm_set1_ps(0.5f));
+        const __m128 u = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(q.toUv.a), fx), _mm_set1_ps(uRow));
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(q.toUv.d), fx), _mm_set1_ps(vRow));
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmplt_ps(u, one)),
+                                     _mm_and_ps(_mm_cmpge_ps(v, zero), _mm_cmplt_ps(v, one)));
+        const int m = _mm_movemask_ps(in);
+        const bool loExact = (m & 2) && (lo == area.x0 || !(m & 1));
+        const bool hiExact = (m & 4) && (hi == area.x1 || !(m & 8));
+        if (loExact && hiExact) return true;
+    }
+#endif
+    auto inside = [&](int x) {
+        const float fx = static_cast<float>(x) + 0.5f;
+        const float u = q.toUv.a * fx + uRow, v = q.toUv.d * fx + vRow;
+        return u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f;
+    };
+    if (lo == hi) {
+        // An empty estimate may still sit next to one inside pixel.
+        if (lo > area.x0 && inside(lo - 1)) --lo;
+        else if (hi < area.x1 && inside(hi)) ++hi;
+        else return false;
+    }
+    while (lo > area.x0 && inside(lo - 1)) --lo;
+    while (lo < hi && !inside(lo)) ++lo;
+    while (hi < area.x1 && inside(hi)) ++hi;
+    while (hi > lo && !inside(hi - 1)) --hi;
+    return lo < hi;
 }
 
 #if defined(__SSE2__)
@@ -256,56 +381,145 @@ PULSEREEL_HOT Px Bilinear(const std::uint8_t* p00, std::ptrdiff_t right, std::pt
 }
 #endif
 
-// Bilinear samples of pixels x0 .. x0 + n - 1 of row y. Sample positions are
-// 16.16 fixed point stepped from the row's pixel 0, so a pixel's sample does not
-// depend on where its span starts.
-void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
+#if defined(__SSE2__)
+PULSEREEL_HOT __m128i Clamp32(__m128i v, __m128i lo, __m128i hi) {
+    const __m128i aboveLo = _mm_cmpgt_epi32(v, lo);
+    v = _mm_or_si128(_mm_and_si128(aboveLo, v), _mm_andnot_si128(aboveLo, lo));
+    const __m128i belowHi = _mm_cmplt_epi32(v, hi);
+    return _mm_or_si128(_mm_and_si128(belowHi, v), _mm_andnot_si128(belowHi, hi));
+}
+
+// Four samples at once with exactly the result of Bilinear on the clamped
+// positions. Positions, clamping and texel addresses go in 32-bit lanes; each
+// pixel then reads its two texel pairs with one load per row. A position clamped
+// onto the last column (row) has weight 0 on its outer neighbour: reading the
+// pair one texel left (up) with the whole weight on the second texel gives the
+// same sample without reading outside the sprite.
+class GroupSampler {
+public:
+    explicit GroupSampler(const Quad& q)
+        : base_(q.texels->rgba.data()),
+          stride_(static_cast<std::ptrdiff_t>(q.texels->width) * 4),
+          sMin_(_mm_set1_epi32(q.clampX0 << 16)), sMax_(_mm_set1_epi32(q.clampX1 << 16)),
+          tMin_(_mm_set1_epi32(q.clampY0 << 16)), tMax_(_mm_set1_epi32(q.clampY1 << 16)),
+          lastX_(_mm_set1_epi32(q.clampX1)), lastY_(_mm_set1_epi32(q.clampY1)),
+          toIndex_(_mm_set1_epi32(1 | (q.texels->width << 16))) {}
+
+    // The lanes hold positions of up to 2^14 texels (positions are clamped, so
+    // only the 32-bit range matters) and texel columns and rows as 16-bit pairs.
+    static bool Suits(const Quad& q) {
+        constexpr int kMaxLaneSide = 32767;
+        return q.clampX1 >= 1 && q.clampY1 >= 1 && q.texels->width <= kMaxLaneSide && q.texels->height <= kMaxLaneSide;
+    }
+    static bool Fits(std::int64_t position) {
+        constexpr std::int64_t kLaneLimit = std::int64_t{1} << 30;
+        return position > -kLaneLimit && position < kLaneLimit;
+    }
+
+    // Samples at 16.16 positions (s, t) per lane.
+    PULSEREEL_HOT __m128i Sample4(__m128i s, __m128i t) const {
+        const __m128i sc = Clamp32(s, sMin_, sMax_), tc = Clamp32(t, tMin_, tMax_);
+        const __m128i onLastX = _mm_cmpeq_epi32(_mm_srai_epi32(sc, 16), lastX_);
+        const __m128i onLastY = _mm_cmpeq_epi32(_mm_srai_epi32(tc, 16), lastY_);
+        const __m128i xi = _mm_add_epi32(_mm_srai_epi32(sc, 16), onLastX);
+        const __m128i yi = _mm_add_epi32(_mm_srai_epi32(tc, 16), onLastY);
+        const __m128i frac = _mm_set1_epi32(255), whole = _mm_set1_epi32(256), whole2 = _mm_set1_epi32(256 | (256 << 16));
+        auto twice = [](__m128i w) { return _mm_or_si128(w, _mm_slli_epi32(w, 16)); };  // both 16-bit halves
+        const __m128i fx = twice(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(sc, 8), frac), _mm_and_si128(onLastX, whole)));
+        const __m128i fy = twice(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(tc, 8), frac), _mm_and_si128(onLastY, whole)));
+        const __m128i fx1 = _mm_sub_epi16(whole2, fx), fy1 = _mm_sub_epi16(whole2, fy);
+        // Texel indices are taken from the register: a store and reload would wait on store forwarding.
+        const __m128i index = _mm_madd_epi16(_mm_or_si128(xi, _mm_slli_epi32(yi, 16)), toIndex_);
+        const __m128i v0 = One<0>(index, fx, fx1, fy, fy1), v1 = One<1>(index, fx, fx1, fy, fy1);
+        const __m128i v2 = One<2>(index, fx, fx1, fy, fy1), v3 = One<3>(index, fx, fx1, fy, fy1);
+        return _mm_packus_epi16(_mm_unpacklo_epi64(v0, v1), _mm_unpacklo_epi64(v2, v3));
+    }
+
+private:
+    // The sample of lane k in 16-bit lanes 0..3.
+    template <int k>
+    PULSEREEL_HOT __m128i One(__m128i index, __m128i fx, __m128i fx1, __m128i fy, __m128i fy1) const {
+        constexpr int kLane = k * 0x55;  // lane k into every lane
+        const __m128i wx = _mm_shuffle_epi32(fx, kLane), wx1 = _mm_shuffle_epi32(fx1, kLane);
+        const __m128i wy = _mm_shuffle_epi32(fy, kLane), wy1 = _mm_shuffle_epi32(fy1, kLane);
+        const std::uint8_t* p = base_ + static_cast<std::ptrdiff_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, kLane))) * 4;
+        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+        const __m128i pairs = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride_)));
+        const __m128i left = _mm_unpacklo_epi8(pairs, zero), right = _mm_unpackhi_epi8(pairs, zero);  // both rows
+        const __m128i h = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx1), _mm_mullo_epi16(right, wx)), round), 8);
+        const __m128i bottom = _mm_unpackhi_epi64(h, h);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(h, wy1), _mm_mullo_epi16(bottom, wy)), round), 8);
+    }
+
+    const std::uint8_t* base_;
+    std::ptrdiff_t stride_;
+    __m128i sMin_, sMax_, tMin_, tMax_, lastX_, lastY_, toIndex_;
+};
+
+// Positions start + i * step for lanes i = 0..3, and the step of a group, wrapped
+// to 32 bits: lanes past the checked range may wrap, but are never used.
+PULSEREEL_HOT __m128i Steps4(std::int64_t start, std::int64_t step) {
+    auto lane = [&](int i) { return static_cast<std::int32_t>(start + step * i); };
+    return _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3));
+}
+#endif
+
+// 16.16 sample position of pixel x0 of row y and its step per pixel, stepped
+// from the row's pixel 0 so that a pixel's sample does not depend on where its
+// span starts.
+struct RowPositions {
+    std::int64_t s, t, sStep, tStep;
+};
+
+PULSEREEL_HOT RowPositions PositionsAt(const Quad& q, int y, int x0) {
     const Affine2D& m = q.toTexel;
     const double py = static_cast<double>(y) + 0.5;
     auto fixed = [](double v) { return static_cast<std::int64_t>(std::clamp(v, -1.0e12, 1.0e12) * 65536.0); };
     const std::int64_t sStep = fixed(m.a), tStep = fixed(m.d);
-    std::int64_t s = fixed(m.b * py + m.c + m.a * 0.5 - 0.5) + sStep * x0;
-    std::int64_t t = fixed(m.e * py + m.f + m.d * 0.5 - 0.5) + tStep * x0;
+    return {fixed(m.b * py + m.c + m.a * 0.5 - 0.5) + sStep * x0, fixed(m.e * py + m.f + m.d * 0.5 - 0.5) + tStep * x0,
+            sStep, tStep};
+}
+
+// Bilinear samples of pixels x0 .. x0 + n - 1 of row y, clamped to the sprite
+// rectangle: a position past an edge samples the edge texel alone (weight 0 on
+// its outer neighbour, which is never read). px has room for n rounded up to
+// whole groups of four.
+void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
+    const auto [s, t, sStep, tStep] = PositionsAt(q, y, x0);
+#if defined(__SSE2__)
+    const std::int64_t groupsEnd = (n + 3) & ~3;
+    if (GroupSampler::Suits(q) && GroupSampler::Fits(s) && GroupSampler::Fits(t) && GroupSampler::Fits(sStep) &&
+        GroupSampler::Fits(tStep) && GroupSampler::Fits(s + sStep * groupsEnd) && GroupSampler::Fits(t + tStep * groupsEnd)) {
+        const GroupSampler sampler(q);
+        __m128i sv = Steps4(s, sStep), tv = Steps4(t, tStep);
+        const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * sStep));
+        const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * tStep));
+        for (int i = 0; i < n; i += 4, sv = _mm_add_epi32(sv, sStep4), tv = _mm_add_epi32(tv, tStep4))
+            Store4(px + i, sampler.Sample4(sv, tv));
+        return;
+    }
+#endif
     const std::uint8_t* base = q.texels->rgba.data();
     const auto stride = static_cast<std::ptrdiff_t>(q.texels->width) * 4;
-    // Texel footprints inside the sprite rectangle need no clamping. Positions are
-    // linear in i, so a run is inside when its two ends are; typically only the
-    // first and last pixels of a span reach past the edge.
-    auto insideAt = [&](int i) {
-        const std::int64_t si = (s + sStep * i) >> 16, ti = (t + tStep * i) >> 16;
-        return si >= q.clampX0 && si + 1 <= q.clampX1 && ti >= q.clampY0 && ti + 1 <= q.clampY1;
-    };
-    int a = 0, b = n;
-    if (!(insideAt(0) && insideAt(n - 1))) {
-        a = 1, b = n - 1;
-        if (b <= a || !(insideAt(a) && insideAt(b - 1))) a = b = n;
-    }
-    // Clamped to the sprite rectangle: a position past an edge samples the edge
-    // texel alone (weight 0 on its outer neighbour, which is never read).
     const std::int64_t sMin = static_cast<std::int64_t>(q.clampX0) << 16, sMax = static_cast<std::int64_t>(q.clampX1) << 16;
     const std::int64_t tMin = static_cast<std::int64_t>(q.clampY0) << 16, tMax = static_cast<std::int64_t>(q.clampY1) << 16;
-    auto clamped = [&](int i) {
+    for (int i = 0; i < n; ++i) {
         const std::int64_t si = std::clamp(s + sStep * i, sMin, sMax), ti = std::clamp(t + tStep * i, tMin, tMax);
         const auto xi = static_cast<int>(si >> 16), yi = static_cast<int>(ti >> 16);
         const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(yi) * stride + xi * 4;
         px[i] = Bilinear(p, xi < q.clampX1 ? 4 : 0, yi < q.clampY1 ? stride : 0, static_cast<Px>((si >> 8) & 255),
                          static_cast<Px>((ti >> 8) & 255));
-    };
-    for (int i = 0; i < a; ++i) clamped(i);
-    std::int64_t si = s + sStep * a, ti = t + tStep * a;
-    for (int i = a; i < b; ++i, si += sStep, ti += tStep) {
-        const std::uint8_t* p = base + static_cast<std::ptrdiff_t>(ti >> 16) * stride + (si >> 16) * 4;
-        px[i] = Bilinear(p, 4, stride, static_cast<Px>((si >> 8) & 255), static_cast<Px>((ti >> 8) & 255));
     }
-    for (int i = b; i < n; ++i) clamped(i);
 }
 
-std::array<float, 4> DiagonalAt(const Quad& q, float u, float v) {
+std::array<float, 4> DiagonalAt(const Gradient& g, float u, float v) {
     std::array<float, 4> c{};
-    const float tu = std::clamp(u + q.gOffU, 0.0f, 1.0f), tv = std::clamp(v + q.gOffV, 0.0f, 1.0f);
+    const float tu = std::clamp(u + g.offU, 0.0f, 1.0f), tv = std::clamp(v + g.offV, 0.0f, 1.0f);
     for (int i = 0; i < 4; ++i) {
-        const float top = q.gColors[0][i] + (q.gColors[1][i] - q.gColors[0][i]) * tu;
-        const float bottom = q.gColors[2][i] + (q.gColors[3][i] - q.gColors[2][i]) * tu;
+        const float top = g.colors[0][i] + (g.colors[1][i] - g.colors[0][i]) * tu;
+        const float bottom = g.colors[2][i] + (g.colors[3][i] - g.colors[2][i]) * tu;
         c[i] = top + (bottom - top) * tv;
     }
     return c;
@@ -334,23 +548,35 @@ Px WhiteTimes(const std::array<std::int32_t, 4>& k) { return MulFactors(0xFFFFFF
 
 namespace {
 
+#if defined(__SSE2__)
+// Four pixels times 8.8 factors: (c * k + 128) >> 8 from the high and low halves
+// of (c << 8) * k, exact for any k < 65536.
+class Tint4 {
+public:
+    explicit Tint4(const std::array<std::int32_t, 4>& k)
+        : k_(_mm_setr_epi16(static_cast<short>(k[0]), static_cast<short>(k[1]), static_cast<short>(k[2]),
+                            static_cast<short>(k[3]), static_cast<short>(k[0]), static_cast<short>(k[1]),
+                            static_cast<short>(k[2]), static_cast<short>(k[3]))) {}
+    PULSEREEL_HOT __m128i operator()(__m128i p) const {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_packus_epi16(Mul(_mm_unpacklo_epi8(p, zero)), Mul(_mm_unpackhi_epi8(p, zero)));
+    }
+
+private:
+    PULSEREEL_HOT __m128i Mul(__m128i c16) const {
+        const __m128i a = _mm_slli_epi16(c16, 8);
+        return _mm_add_epi16(_mm_mulhi_epu16(a, k_), _mm_srli_epi16(_mm_mullo_epi16(a, k_), 15));
+    }
+    __m128i k_;
+};
+#endif
+
 // px[i] * k / 256 per channel.
 void TintSpan(Px* px, int n, const std::array<std::int32_t, 4>& k) {
     int i = 0;
 #if defined(__SSE2__)
-    // (c * k + 128) >> 8 from the high and low halves of (c << 8) * k: exact for any k < 65536.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i kk = _mm_setr_epi16(static_cast<short>(k[0]), static_cast<short>(k[1]), static_cast<short>(k[2]),
-                                      static_cast<short>(k[3]), static_cast<short>(k[0]), static_cast<short>(k[1]),
-                                      static_cast<short>(k[2]), static_cast<short>(k[3]));
-    auto mul = [&](__m128i c16) {
-        const __m128i a = _mm_slli_epi16(c16, 8);
-        return _mm_add_epi16(_mm_mulhi_epu16(a, kk), _mm_srli_epi16(_mm_mullo_epi16(a, kk), 15));
-    };
-    for (; i + 4 <= n; i += 4) {
-        const __m128i p = Load4(px + i);
-        Store4(px + i, _mm_packus_epi16(mul(_mm_unpacklo_epi8(p, zero)), mul(_mm_unpackhi_epi8(p, zero))));
-    }
+    const Tint4 tint(k);
+    for (; i + 4 <= n; i += 4) Store4(px + i, tint(Load4(px + i)));
 #endif
     for (; i < n; ++i) px[i] = MulFactors(px[i], k);
 }
@@ -368,13 +594,14 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
     }
     // Tinting past n only touches the spare end of the span buffer (a multiple of 4 long).
     if (!q.shade.identity) TintSpan(px, (n + 3) & ~3, q.shade.k);
-    if (!q.gRamp.empty()) {
+    const Gradient* g = q.gradient.get();
+    if (g && !g->ramp.empty()) {
         // The ramp step is linear in the pixel position: 16.16 fixed point from the
         // row's pixel 0, so it does not depend on where the span starts.
         constexpr double kSteps = kGradientSteps - 1;
-        const double ta = (static_cast<double>(q.gu) * q.toUv.a + static_cast<double>(q.gv) * q.toUv.d) * kSteps;
-        const double tRow = (q.gu * (q.toUv.b * static_cast<double>(py) + q.toUv.c) +
-                             q.gv * (q.toUv.e * static_cast<double>(py) + q.toUv.f) + q.g0) * kSteps;
+        const double ta = (static_cast<double>(g->gu) * q.toUv.a + static_cast<double>(g->gv) * q.toUv.d) * kSteps;
+        const double tRow = (g->gu * (q.toUv.b * static_cast<double>(py) + q.toUv.c) +
+                             g->gv * (q.toUv.e * static_cast<double>(py) + q.toUv.f) + g->g0) * kSteps;
         auto fixed = [](double v) { return static_cast<std::int64_t>(std::clamp(v, -1.0e12, 1.0e12) * 65536.0); };
         const std::int64_t stepPerPixel = fixed(ta);
         std::int64_t position = fixed(tRow + ta * 0.5 + 0.5) + stepPerPixel * x0;
@@ -382,15 +609,15 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
         for (int i = 0; i < n; ++i, position += stepPerPixel) {
             const int step = static_cast<int>(std::clamp<std::int64_t>(position >> 16, 0, kGradientSteps - 1));
             if (white) {
-                if (px[i]) px[i] = q.gRampWhite[step];
+                if (px[i]) px[i] = g->rampWhite[step];
             } else {
-                px[i] = MulFactors(px[i], q.gRamp[step]);
+                px[i] = MulFactors(px[i], g->ramp[step]);
             }
         }
-    } else if (q.gradient) {
+    } else if (g) {
         for (int i = 0; i < n; ++i) {
             const float fx = centre(i);
-            px[i] = Scale(px[i], DiagonalAt(q, q.toUv.a * fx + q.toUv.b * py + q.toUv.c,
+            px[i] = Scale(px[i], DiagonalAt(*g, q.toUv.a * fx + q.toUv.b * py + q.toUv.c,
                                             q.toUv.d * fx + q.toUv.e * py + q.toUv.f));
         }
     }
@@ -418,57 +645,244 @@ void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> co
     }
 }
 
-void DrawQuad(const Quad& q, const IRect& tile, PixelBuffer& target, const Lighting& lighting) {
-    const IRect area = q.bounds.Intersect(tile);
-    if (area.Empty()) return;
+namespace {
+
+// Pixels [lo, hi) of row y, in pieces of at most kMaxSpan: texels or white, then
+// the shading, then the blend.
+void DrawRow(const Quad& q, const Lighting& lighting, const IRect& area, int y, int lo, int hi, PixelBuffer& target) {
     const bool needsShade = !q.shade.identity || q.shade.lit || q.shade.grayAmount > 0 ||
                             q.shade.tone != ToneMode::None || q.fill != FillMethod::None || q.gradient;
-    Px px[kMaxSpan];
+    Px px[kMaxSpan + 4];  // room to pad a span to whole groups of four
+    for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
+        const int n = std::min(kMaxSpan, hi - x0);
+        if (!q.texels) {
+            std::fill_n(px, n, 0xFFFFFFFFu);
+        } else if (q.direct) {
+            const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
+            const std::uint8_t* row = q.texels->Row(ty);
+            if (x0 + q.dx >= q.clampX0 && x0 + n - 1 + q.dx <= q.clampX1)
+                std::memcpy(px, row + static_cast<std::ptrdiff_t>(x0 + q.dx) * 4, static_cast<std::size_t>(n) * 4);
+            else
+                for (int i = 0; i < n; ++i)
+                    px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
+        } else {
+            SampleSpan(q, y, x0, n, px);
+        }
+        if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
+        // Short spans blend whole groups of four where the strip has room: empty
+        // pixels change nothing in any blend mode, and the strip is this thread's.
+        const int padded = std::min((n + 3) & ~3, area.x1 - x0);
+        px[n] = px[n + 1] = px[n + 2] = 0;
+        BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
+    }
+}
+
+#if defined(__SSE2__)
+// The row's 16.16 positions from pixel lo, when they fit the sampler's lanes for
+// n pixels rounded up to whole groups of four.
+PULSEREEL_HOT bool LanePositions(const Quad& q, int y, int lo, int n, RowPositions& at) {
+    at = PositionsAt(q, y, lo);
+    const std::int64_t groupsEnd = (n + 3) & ~3;
+    return GroupSampler::Fits(at.s) && GroupSampler::Fits(at.t) && GroupSampler::Fits(at.sStep) &&
+           GroupSampler::Fits(at.tStep) && GroupSampler::Fits(at.s + at.sStep * groupsEnd) &&
+           GroupSampler::Fits(at.t + at.tStep * groupsEnd);
+}
+
+// Pixels i .. n - 1 of a row starting at dst (pixel lo), four at a time: sampled,
+// tinted and blended in registers.
+PULSEREEL_HOT void SampledGroups(const Quad& q, const GroupSampler& sampler, const Tint4& tint, const IRect& area,
+                                 const RowPositions& at, int lo, int n, int i, std::uint8_t* dst) {
+    __m128i sv = Steps4(at.s + at.sStep * i, at.sStep), tv = Steps4(at.t + at.tStep * i, at.tStep);
+    const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
+    const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.tStep));
+    const bool additive = q.shade.blend == BlendMode::Additive;
+    auto shaded = [&]() PULSEREEL_HOT_LAMBDA {
+        const __m128i p = sampler.Sample4(sv, tv);
+        return q.shade.identity ? p : tint(p);
+    };
+    dst += static_cast<std::ptrdiff_t>(i) * 4;
+    for (; i + 4 <= n; i += 4, dst += 16, sv = _mm_add_epi32(sv, sStep4), tv = _mm_add_epi32(tv, tStep4)) {
+        if (additive) BlendAdditive4(shaded(), dst);
+        else BlendAlpha4(shaded(), dst);
+    }
+    if (i == n) return;
+    // The last group: pixels past the span are emptied, which changes nothing in
+    // any blend mode; past the area's end they are not written at all.
+    const __m128i keep = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - i));
+    const __m128i p = _mm_and_si128(shaded(), keep);
+    if (lo + i + 4 <= area.x1) {
+        if (additive) BlendAdditive4(p, dst);
+        else BlendAlpha4(p, dst);
+    } else {
+        Px px[4];
+        Store4(px, p);
+        BlendSpan(q.shade.blend, px, dst, n - i);
+    }
+}
+
+// The whole work of a sampled quad shaded by a tint alone (every particle), row
+// by row; rows whose positions do not fit the lanes go the general way.
+void DrawSampledQuad(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting) {
+    const RowSpanner spanner(q);
+    const GroupSampler sampler(q);
+    const Tint4 tint(q.shade.k);
     for (int y = area.y0; y < area.y1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
-        const float uRow = q.toUv.b * py + q.toUv.c, vRow = q.toUv.e * py + q.toUv.f;
-        int lo = area.x0, hi = area.x1;
-        NarrowToUnit(q.toUv.a, q.invA, uRow, lo, hi);
-        NarrowToUnit(q.toUv.d, q.invD, vRow, lo, hi);
-        auto inside = [&](int x) {
-            const float fx = static_cast<float>(x) + 0.5f;
-            const float u = q.toUv.a * fx + uRow, v = q.toUv.d * fx + vRow;
-            return u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f;
-        };
-        lo = std::clamp(lo, area.x0, area.x1);
-        hi = std::clamp(hi, lo, area.x1);
-        if (lo == hi) {
-            // An empty estimate may still sit next to one inside pixel.
-            if (lo > area.x0 && inside(lo - 1)) --lo;
-            else if (hi < area.x1 && inside(hi)) ++hi;
-            else continue;
+        int lo = 0, hi = 0;
+        RowPositions at;
+        if (!spanner.Span(area, y, lo, hi)) continue;
+        if (LanePositions(q, y, lo, hi - lo, at))
+            SampledGroups(q, sampler, tint, area, at, lo, hi - lo, 0, target.Row(y) + static_cast<std::ptrdiff_t>(lo) * 4);
+        else
+            DrawRow(q, lighting, area, y, lo, hi, target);
+    }
+}
+#endif
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// Sampling with AVX2: eight pixels per step, two per register, with exactly the
+// arithmetic of GroupSampler and Tint4.
+
+class WideSampler {
+public:
+    PULSEREEL_AVX2 explicit WideSampler(const Quad& q)
+        : base_(q.texels->rgba.data()),
+          stride_(static_cast<std::ptrdiff_t>(q.texels->width) * 4),
+          sMin_(_mm256_set1_epi32(q.clampX0 << 16)), sMax_(_mm256_set1_epi32(q.clampX1 << 16)),
+          tMin_(_mm256_set1_epi32(q.clampY0 << 16)), tMax_(_mm256_set1_epi32(q.clampY1 << 16)),
+          lastX_(_mm256_set1_epi32(q.clampX1)), lastY_(_mm256_set1_epi32(q.clampY1)),
+          toIndex_(_mm256_set1_epi32(1 | (q.texels->width << 16))) {}
+
+    PULSEREEL_HOT_AVX2 __m256i Sample8(__m256i s, __m256i t) const {
+        const __m256i sc = _mm256_min_epi32(_mm256_max_epi32(s, sMin_), sMax_);
+        const __m256i tc = _mm256_min_epi32(_mm256_max_epi32(t, tMin_), tMax_);
+        const __m256i onLastX = _mm256_cmpeq_epi32(_mm256_srai_epi32(sc, 16), lastX_);
+        const __m256i onLastY = _mm256_cmpeq_epi32(_mm256_srai_epi32(tc, 16), lastY_);
+        const __m256i xi = _mm256_add_epi32(_mm256_srai_epi32(sc, 16), onLastX);
+        const __m256i yi = _mm256_add_epi32(_mm256_srai_epi32(tc, 16), onLastY);
+        const __m256i frac = _mm256_set1_epi32(255), whole = _mm256_set1_epi32(256);
+        const __m256i fx = Twice(_mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(sc, 8), frac), _mm256_and_si256(onLastX, whole)));
+        const __m256i fy = Twice(_mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(tc, 8), frac), _mm256_and_si256(onLastY, whole)));
+        const __m256i whole2 = _mm256_set1_epi32(256 | (256 << 16));
+        const __m256i fx1 = _mm256_sub_epi16(whole2, fx), fy1 = _mm256_sub_epi16(whole2, fy);
+        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(xi, _mm256_slli_epi32(yi, 16)), toIndex_);
+        // Register halves hold pixels k and k + 4; packing restores the order.
+        const __m256i v0 = Two<0>(index, fx, fx1, fy, fy1), v1 = Two<1>(index, fx, fx1, fy, fy1);
+        const __m256i v2 = Two<2>(index, fx, fx1, fy, fy1), v3 = Two<3>(index, fx, fx1, fy, fy1);
+        return _mm256_packus_epi16(_mm256_unpacklo_epi64(v0, v1), _mm256_unpacklo_epi64(v2, v3));
+    }
+
+private:
+    static PULSEREEL_HOT_AVX2 __m256i Twice(__m256i w) { return _mm256_or_si256(w, _mm256_slli_epi32(w, 16)); }
+
+    PULSEREEL_HOT_AVX2 __m128i Pairs(std::int32_t index) const {
+        const std::uint8_t* p = base_ + static_cast<std::ptrdiff_t>(index) * 4;
+        return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride_)));
+    }
+
+    // Samples of pixels k and k + 4, each in 16-bit lanes 0..3 of its half.
+    template <int k>
+    PULSEREEL_HOT_AVX2 __m256i Two(__m256i index, __m256i fx, __m256i fx1, __m256i fy, __m256i fy1) const {
+        constexpr int kLane = k * 0x55;
+        const __m256i lanes = _mm256_shuffle_epi32(index, kLane);
+        const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(Pairs(_mm256_cvtsi256_si32(lanes))),
+                                                      Pairs(_mm_cvtsi128_si32(_mm256_extracti128_si256(lanes, 1))), 1);
+        const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+        const __m256i left = _mm256_unpacklo_epi8(pairs, zero), right = _mm256_unpackhi_epi8(pairs, zero);
+        const __m256i wx = _mm256_shuffle_epi32(fx, kLane), wx1 = _mm256_shuffle_epi32(fx1, kLane);
+        const __m256i wy = _mm256_shuffle_epi32(fy, kLane), wy1 = _mm256_shuffle_epi32(fy1, kLane);
+        const __m256i h = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(left, wx1), _mm256_mullo_epi16(right, wx)), round), 8);
+        const __m256i bottom = _mm256_unpackhi_epi64(h, h);
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h, wy1), _mm256_mullo_epi16(bottom, wy)), round), 8);
+    }
+
+    const std::uint8_t* base_;
+    std::ptrdiff_t stride_;
+    __m256i sMin_, sMax_, tMin_, tMax_, lastX_, lastY_, toIndex_;
+};
+
+class WideTint {
+public:
+    PULSEREEL_AVX2 explicit WideTint(const std::array<std::int32_t, 4>& k)
+        : k_(_mm256_set1_epi64x(static_cast<long long>(
+              static_cast<std::uint64_t>(k[0] & 0xFFFF) | static_cast<std::uint64_t>(k[1] & 0xFFFF) << 16 |
+              static_cast<std::uint64_t>(k[2] & 0xFFFF) << 32 | static_cast<std::uint64_t>(k[3] & 0xFFFF) << 48))) {}
+    PULSEREEL_HOT_AVX2 __m256i operator()(__m256i p) const {
+        const __m256i zero = _mm256_setzero_si256();
+        return _mm256_packus_epi16(Mul(_mm256_unpacklo_epi8(p, zero)), Mul(_mm256_unpackhi_epi8(p, zero)));
+    }
+
+private:
+    PULSEREEL_HOT_AVX2 __m256i Mul(__m256i c16) const {
+        const __m256i a = _mm256_slli_epi16(c16, 8);
+        return _mm256_add_epi16(_mm256_mulhi_epu16(a, k_), _mm256_srli_epi16(_mm256_mullo_epi16(a, k_), 15));
+    }
+    __m256i k_;
+};
+
+PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting) {
+    const RowSpanner spanner(q);
+    const GroupSampler sampler(q);
+    const Tint4 tint(q.shade.k);
+    const WideSampler wide(q);
+    const WideTint wideTint(q.shade.k);
+    const bool additive = q.shade.blend == BlendMode::Additive;
+    for (int y = area.y0; y < area.y1; ++y) {
+        int lo = 0, hi = 0;
+        RowPositions at;
+        if (!spanner.Span(area, y, lo, hi)) continue;
+        const int n = hi - lo;
+        if (!LanePositions(q, y, lo, n, at)) {
+            DrawRow(q, lighting, area, y, lo, hi, target);
+            continue;
         }
-        while (lo > area.x0 && inside(lo - 1)) --lo;
-        while (lo < hi && !inside(lo)) ++lo;
-        while (hi < area.x1 && inside(hi)) ++hi;
-        while (hi > lo && !inside(hi - 1)) --hi;
-        for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
-            const int n = std::min(kMaxSpan, hi - x0);
-            if (!q.texels) {
-                std::fill_n(px, n, 0xFFFFFFFFu);
-            } else if (q.direct) {
-                const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
-                const std::uint8_t* row = q.texels->Row(ty);
-                if (x0 + q.dx >= q.clampX0 && x0 + n - 1 + q.dx <= q.clampX1)
-                    std::memcpy(px, row + static_cast<std::ptrdiff_t>(x0 + q.dx) * 4, static_cast<std::size_t>(n) * 4);
-                else
-                    for (int i = 0; i < n; ++i)
-                        px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
-            } else {
-                SampleSpan(q, y, x0, n, px);
-            }
-            if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
-            // Short spans blend whole groups of four where the tile has room: empty
-            // pixels change nothing in any blend mode, and the tile is this thread's.
-            const int padded = std::min((n + 3) & ~3, area.x1 - x0);
-            std::fill(px + n, px + padded, 0u);
-            BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
+        std::uint8_t* dst = target.Row(y) + static_cast<std::ptrdiff_t>(lo) * 4;
+        __m256i sv = _mm256_setr_m128i(Steps4(at.s, at.sStep), Steps4(at.s + 4 * at.sStep, at.sStep));
+        __m256i tv = _mm256_setr_m128i(Steps4(at.t, at.tStep), Steps4(at.t + 4 * at.tStep, at.tStep));
+        const __m256i sStep8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.sStep));
+        const __m256i tStep8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.tStep));
+        int i = 0;
+        for (; i + 8 <= n; i += 8, sv = _mm256_add_epi32(sv, sStep8), tv = _mm256_add_epi32(tv, tStep8)) {
+            __m256i p = wide.Sample8(sv, tv);
+            if (!q.shade.identity) p = wideTint(p);
+            if (additive) BlendAdditive8(p, dst + static_cast<std::ptrdiff_t>(i) * 4);
+            else BlendAlpha8(p, dst + static_cast<std::ptrdiff_t>(i) * 4);
         }
+        SampledGroups(q, sampler, tint, area, at, lo, n, i, dst);
+    }
+}
+
+#endif
+
+}  // namespace
+
+void UseWideVectors(bool on) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    WideVectors() = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
+
+void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
+    const IRect area = q.bounds.Intersect(strip);
+    if (area.Empty()) return;
+#if defined(__SSE2__)
+    const bool tintOnly = !q.shade.lit && q.shade.grayAmount == 0 && q.shade.tone == ToneMode::None &&
+                          q.fill == FillMethod::None && !q.gradient;
+    if (q.texels && !q.direct && tintOnly && q.shade.blend != BlendMode::SoftAdditive && GroupSampler::Suits(q)) {
+#if defined(__x86_64__)
+        if (WideVectors().load(std::memory_order_relaxed)) return DrawSampledQuadWide(q, area, target, lighting);
+#endif
+        return DrawSampledQuad(q, area, target, lighting);
+    }
+#endif
+    const RowSpanner spanner(q);
+    for (int y = area.y0; y < area.y1; ++y) {
+        int lo = 0, hi = 0;
+        if (spanner.Span(area, y, lo, hi)) DrawRow(q, lighting, area, y, lo, hi, target);
     }
 }
 
@@ -486,8 +900,8 @@ float SegmentDistance(const std::array<float, 4>& s, float x, float y) {
 
 }  // namespace
 
-void DrawLine(const Line& l, const IRect& tile, PixelBuffer& target) {
-    const IRect area = l.bounds.Intersect(tile);
+void DrawLine(const Line& l, const IRect& strip, PixelBuffer& target) {
+    const IRect area = l.bounds.Intersect(strip);
     if (area.Empty()) return;
     // Only the segments that can reach this area are tested per pixel.
     std::vector<const std::array<float, 4>*> near;
@@ -521,8 +935,8 @@ void DrawLine(const Line& l, const IRect& tile, PixelBuffer& target) {
     }
 }
 
-void DrawGlow(const Glow& g, const IRect& tile, PixelBuffer& target) {
-    const IRect area = g.bounds.Intersect(tile);
+void DrawGlow(const Glow& g, const IRect& strip, PixelBuffer& target) {
+    const IRect area = g.bounds.Intersect(strip);
     if (area.Empty()) return;
     Px px[kMaxSpan];
     const float inv = 1.0f / g.radius2;

@@ -1,11 +1,12 @@
 #pragma once
 // Internal to the software device: items prepared for one camera in picture
-// pixels, and the code that shades them into one tile. Every pixel's result
-// depends only on its own coordinates and the item, never on the tile it falls
+// pixels, and the code that shades them into one strip. Every pixel's result
+// depends only on its own coordinates and the item, never on the strip it falls
 // in, so any split of the picture gives the same picture.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -40,10 +41,18 @@ struct Shade {
     int toneFactor = 0;      // 0..256
 };
 
+/// A colour gradient over a quad; kept apart from the quad since few have one.
+struct Gradient {
+    float gu = 0, gv = 0, g0 = 0;  // linear gradient: t = gu*u + gv*v + g0
+    float offU = 0, offV = 0;      // diagonal shifts
+    std::array<std::array<float, 4>, 4> colors{};  // premultiplied 0..1
+    std::vector<std::array<std::int32_t, 4>> ramp;  // linear gradient: kGradientSteps factors along t
+    std::vector<std::uint32_t> rampWhite;           // the same applied to white, as pixels
+};
+
 struct Quad {
     IRect bounds;
     Affine2D toUv;        // pixel point to quad coordinates, u right and v down, both 0..1 inside
-    float invA = 0, invD = 0;  // 1 / toUv.a and 1 / toUv.d, 0 where those are 0
     const PixelBuffer* texels = nullptr;  // null: white
     Affine2D toTexel;     // pixel point to texel coordinates of the texels
     int clampX0 = 0, clampY0 = 0, clampX1 = 0, clampY1 = 0;  // inclusive texel limits (the sprite rect)
@@ -54,12 +63,7 @@ struct Quad {
     int fillOrigin = 0;
     float fillAmount = 1.0f;
     bool fillClockwise = true;
-    bool gradient = false;         // linear when gRamp is filled, otherwise diagonal
-    float gu = 0, gv = 0, g0 = 0;  // linear gradient: t = gu*u + gv*v + g0
-    float gOffU = 0, gOffV = 0;    // diagonal shifts
-    std::array<std::array<float, 4>, 4> gColors{};  // premultiplied 0..1
-    std::vector<std::array<std::int32_t, 4>> gRamp;  // linear gradient: kGradientSteps factors along t
-    std::vector<std::uint32_t> gRampWhite;           // the same applied to white, as pixels
+    std::unique_ptr<Gradient> gradient;  // null: none; linear when its ramp is filled, otherwise diagonal
 };
 
 struct Line {
@@ -92,6 +96,10 @@ void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> pr
 
 /// White times 8.8 factors, as a premultiplied pixel (bytes R, G, B, A).
 std::uint32_t WhiteTimes(const std::array<std::int32_t, 4>& k);
+
+/// Sampled quads use AVX2 where the processor has it (on by default), else SSE2;
+/// both give the same pixels. Off lets tests compare the two.
+void UseWideVectors(bool on);
 
 /// Blends one premultiplied source pixel onto a destination pixel (exposed for tests of the formulas).
 void BlendPixel(BlendMode mode, const std::uint8_t* src, std::uint8_t* dst);

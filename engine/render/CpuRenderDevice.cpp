@@ -16,8 +16,10 @@ namespace {
 
 using raster::IRect;
 
-// More threads than this only add contention on a 64 x 64 tiling.
+// More threads than this only add contention: a 1280 row picture has 80 strips.
 constexpr int kMaxThreads = 64;
+// Quad items prepared per job: enough to outweigh handing out the job.
+constexpr std::size_t kQuadsPerJob = 256;
 // A line drawing with more points is cut: the renderer tests every nearby
 // segment per pixel, and our content's lines have tens of points.
 constexpr std::size_t kMaxLinePoints = 10000;
@@ -87,11 +89,17 @@ struct CpuRenderDevice::Frame {
     std::vector<raster::Line> lines;
     std::vector<raster::Glow> glows;
     std::vector<Ref> refs;
+    struct QuadSlot {
+        const QuadItem* item;
+        IRect clip;
+        std::uint32_t quad;
+    };
+    std::vector<QuadSlot> quadSlots;
     std::vector<std::vector<std::uint32_t>> bins;
     std::vector<PlacedGlyph> glyphs;
     std::vector<std::shared_ptr<const Texture>> keepAlive;  // glyphs the cache may drop mid-frame
     raster::Lighting lighting;
-    int tilesX = 0, tilesY = 0;
+    int strips = 0;
     IRect full;
     Affine2D worldToPixel;
     float pixelsPerUnit = 1.0f;
@@ -104,6 +112,7 @@ struct CpuRenderDevice::Frame {
         lines.clear();
         glows.clear();
         refs.clear();
+        quadSlots.clear();
         keepAlive.clear();
         lighting.lights.clear();
         warnedSelfSample = false;
@@ -118,27 +127,37 @@ struct CpuRenderDevice::Frame {
         return r.Intersect(full);
     }
 
-    void AddQuad(const Affine2D& uvToPixel, const Texture* texture, RectF texRect, const raster::Shade& shade,
-                 const IRect& clip, const QuadItem* effects) {
+    // False for a texture that is the picture being drawn (warned about once).
+    bool Samplable(const Texture* texture) {
+        if (!texture || &texture->pixels() != targetPixels) return true;
+        if (!warnedSelfSample) Log::Warning("Render: a picture cannot show itself while it is drawn; skipped");
+        warnedSelfSample = true;
+        return false;
+    }
+
+    void AddQuad(const Affine2D& uvToPixel, const Texture* texture, const raster::Shade& shade, const IRect& clip) {
+        if (!Samplable(texture)) return;
         raster::Quad q;
-        if (!Finite(uvToPixel)) return;
+        if (!MakeQuad(uvToPixel, texture, {}, shade, clip, nullptr, q)) return;
+        refs.push_back({Kind::Quad, static_cast<std::uint32_t>(quads.size())});
+        quads.push_back(std::move(q));
+    }
+
+    // The quad in picture pixels; false when nothing of it is drawn. Reads only
+    // the item and the camera's mapping, so many run at once.
+    static bool MakeQuad(const Affine2D& uvToPixel, const Texture* texture, RectF texRect, const raster::Shade& shade,
+                         const IRect& clip, const QuadItem* effects, raster::Quad& q) {
+        if (!Finite(uvToPixel)) return false;
         q.toUv = uvToPixel.Inverse();
-        if (q.toUv.a == 0.0f && q.toUv.b == 0.0f && q.toUv.d == 0.0f && q.toUv.e == 0.0f) return;  // singular
-        q.invA = q.toUv.a != 0.0f ? 1.0f / q.toUv.a : 0.0f;
-        q.invD = q.toUv.d != 0.0f ? 1.0f / q.toUv.d : 0.0f;
+        if (q.toUv.a == 0.0f && q.toUv.b == 0.0f && q.toUv.d == 0.0f && q.toUv.e == 0.0f) return false;  // singular
         const Vector2 corners[4] = {uvToPixel.Apply({0, 0}), uvToPixel.Apply({1, 0}), uvToPixel.Apply({0, 1}),
                                    uvToPixel.Apply({1, 1})};
         q.bounds = BoundsOf(corners, 4, 0.0f).Intersect(clip);
-        if (q.bounds.Empty()) return;
+        if (q.bounds.Empty()) return false;
         q.shade = shade;
         if (texture) {
             const PixelBuffer& pb = texture->pixels();
-            if (pb.width <= 0 || pb.height <= 0 || texture->width() <= 0 || texture->height() <= 0) return;
-            if (&pb == targetPixels) {
-                if (!warnedSelfSample) Log::Warning("Render: a picture cannot show itself while it is drawn; skipped");
-                warnedSelfSample = true;
-                return;
-            }
+            if (pb.width <= 0 || pb.height <= 0 || texture->width() <= 0 || texture->height() <= 0) return false;
             if (texRect.Empty())
                 texRect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
             const float sx = static_cast<float>(pb.width) / static_cast<float>(texture->width());
@@ -152,9 +171,7 @@ struct CpuRenderDevice::Frame {
             q.clampY1 = std::clamp(static_cast<int>(std::ceil(t.yMax)) - 1, q.clampY0, pb.height - 1);
             DetectDirect(q);
         }
-        if (effects && !ApplyEffects(*effects, q)) return;
-        refs.push_back({Kind::Quad, static_cast<std::uint32_t>(quads.size())});
-        quads.push_back(q);
+        return !effects || ApplyEffects(*effects, q);
     }
 
     // One texel per pixel when the texel mapping is a whole-texel shift across
@@ -195,14 +212,15 @@ struct CpuRenderDevice::Frame {
         }
         const GradientEffect& g = item.gradient;
         if (g.enabled) {
-            q.gradient = true;
-            q.gColors = {Premultiplied(g.color1), Premultiplied(g.color2), Premultiplied(g.color3),
-                         Premultiplied(g.color4)};
-            for (auto& color : q.gColors)
+            q.gradient = std::make_unique<raster::Gradient>();
+            raster::Gradient& r = *q.gradient;
+            r.colors = {Premultiplied(g.color1), Premultiplied(g.color2), Premultiplied(g.color3),
+                        Premultiplied(g.color4)};
+            for (auto& color : r.colors)
                 for (float& v : color) v = std::isfinite(v) ? std::clamp(v, 0.0f, 16.0f) : 0.0f;
             if (g.direction == GradientDirection::Diagonal) {
-                q.gOffU = g.offset2;
-                q.gOffV = g.offset;
+                r.offU = g.offset2;
+                r.offV = g.offset;
             } else {
                 const float degrees = g.direction == GradientDirection::Horizontal ? -90.0f
                                       : g.direction == GradientDirection::Vertical ? 0.0f
@@ -212,17 +230,17 @@ struct CpuRenderDevice::Frame {
                 const float w = std::fabs(item.rect.Width()), h = std::fabs(item.rect.Height());
                 const float den = std::fabs(du) * w + std::fabs(dv) * h;
                 if (den > 0.0f) {
-                    q.gu = w * du / den;
-                    q.gv = h * dv / den;
+                    r.gu = w * du / den;
+                    r.gv = h * dv / den;
                 }
-                q.g0 = 0.5f + g.offset - 0.5f * (q.gu + q.gv);
-                q.gRamp.resize(raster::kGradientSteps);
-                q.gRampWhite.resize(raster::kGradientSteps);
+                r.g0 = 0.5f + g.offset - 0.5f * (r.gu + r.gv);
+                r.ramp.resize(raster::kGradientSteps);
+                r.rampWhite.resize(raster::kGradientSteps);
                 for (int i = 0; i < raster::kGradientSteps; ++i) {
                     const float t = static_cast<float>(i) / (raster::kGradientSteps - 1);
                     for (int c = 0; c < 4; ++c)
-                        q.gRamp[i][c] = ToFixed(q.gColors[0][c] + (q.gColors[1][c] - q.gColors[0][c]) * t);
-                    q.gRampWhite[i] = raster::WhiteTimes(q.gRamp[i]);
+                        r.ramp[i][c] = ToFixed(r.colors[0][c] + (r.colors[1][c] - r.colors[0][c]) * t);
+                    r.rampWhite[i] = raster::WhiteTimes(r.ramp[i]);
                 }
             }
         }
@@ -267,7 +285,7 @@ struct CpuRenderDevice::Frame {
                 uvToPixel = toPixel * Affine2D{gw, 0, pg.x, 0, gh, pg.y};
             }
             keepAlive.push_back(pg.glyph->bitmap);
-            AddQuad(uvToPixel, bitmap, {}, shade, clip, nullptr);
+            AddQuad(uvToPixel, bitmap, shade, clip);
         }
     }
 
@@ -305,24 +323,41 @@ struct CpuRenderDevice::Frame {
         glows.push_back(g);
     }
 
+    static const Texture* TextureOf(const QuadItem& item) {
+        if (!item.texture && item.material) return item.material->GetTexture("_MainTex").get();
+        return item.texture;
+    }
+
+    // A slot for the item's quad in drawing order, filled by FillQuadSlots.
     void AddQuadItem(const QuadItem& item, const IRect& clip) {
-        const Texture* texture = item.texture;
-        if (!texture && item.material) texture = item.material->GetTexture("_MainTex").get();
-        const RectF& r = item.rect;
-        const Affine2D uvToPixel = worldToPixel * item.transform * Affine2D{r.Width(), 0, r.xMin, 0, -r.Height(), r.yMax};
-        AddQuad(uvToPixel, texture, item.texRect, ShadeFor(item.material, item.color), clip, &item);
+        if (!Samplable(TextureOf(item))) return;
+        refs.push_back({Kind::Quad, static_cast<std::uint32_t>(quads.size())});
+        quadSlots.push_back({&item, clip, static_cast<std::uint32_t>(quads.size())});
+        quads.emplace_back();
+    }
+
+    // Slots [begin, end); a quad that draws nothing keeps empty bounds.
+    void FillQuadSlots(std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const QuadSlot& slot = quadSlots[i];
+            const QuadItem& item = *slot.item;
+            const RectF& r = item.rect;
+            const Affine2D uvToPixel =
+                worldToPixel * item.transform * Affine2D{r.Width(), 0, r.xMin, 0, -r.Height(), r.yMax};
+            const raster::Shade shade = ShadeFor(item.material, item.color);
+            raster::Quad& q = quads[slot.quad];
+            if (!MakeQuad(uvToPixel, TextureOf(item), item.texRect, shade, slot.clip, &item, q)) q = {};
+        }
     }
 
     void Bin() {
-        const std::size_t tiles = static_cast<std::size_t>(tilesX) * tilesY;
-        if (bins.size() < tiles) bins.resize(tiles);
-        for (std::size_t i = 0; i < tiles; ++i) bins[i].clear();
+        if (bins.size() < static_cast<std::size_t>(strips)) bins.resize(static_cast<std::size_t>(strips));
+        for (int i = 0; i < strips; ++i) bins[static_cast<std::size_t>(i)].clear();
         for (std::uint32_t i = 0; i < refs.size(); ++i) {
             const IRect& b = BoundsOfRef(refs[i]);
-            const int tx0 = b.x0 / kTileSize, tx1 = (b.x1 - 1) / kTileSize;
-            const int ty0 = b.y0 / kTileSize, ty1 = (b.y1 - 1) / kTileSize;
-            for (int ty = ty0; ty <= ty1; ++ty)
-                for (int tx = tx0; tx <= tx1; ++tx) bins[static_cast<std::size_t>(ty) * tilesX + tx].push_back(i);
+            if (b.Empty()) continue;
+            for (int strip = b.y0 / kStripHeight; strip <= (b.y1 - 1) / kStripHeight; ++strip)
+                bins[static_cast<std::size_t>(strip)].push_back(i);
         }
     }
 
@@ -335,9 +370,8 @@ struct CpuRenderDevice::Frame {
         return glows[r.index].bounds;
     }
 
-    void DrawTile(int tile, PixelBuffer& target, const RenderCamera& camera) const {
-        const int tx = tile % tilesX, ty = tile / tilesX;
-        const IRect area = IRect{tx * kTileSize, ty * kTileSize, (tx + 1) * kTileSize, (ty + 1) * kTileSize}.Intersect(full);
+    void DrawStrip(int strip, PixelBuffer& target, const RenderCamera& camera) const {
+        const IRect area = IRect{full.x0, strip * kStripHeight, full.x1, (strip + 1) * kStripHeight}.Intersect(full);
         if (camera.clearFlags == CameraClear::SolidColor) {
             const Color& c = camera.background;
             const auto pm = Premultiplied({std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
@@ -346,7 +380,7 @@ struct CpuRenderDevice::Frame {
             for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(std::lround(pm[i] * 255.0f));
             raster::Fill(area, target, bytes);
         }
-        for (std::uint32_t i : bins[tile]) {
+        for (std::uint32_t i : bins[static_cast<std::size_t>(strip)]) {
             const Ref& r = refs[i];
             switch (r.kind) {
                 case Kind::Quad: raster::DrawQuad(quads[r.index], area, target, lighting); break;
@@ -388,8 +422,7 @@ void CpuRenderDevice::Render(const RenderCamera& camera, const DrawList& list) {
     f.Reset();
     f.full = {0, 0, pixels.width, pixels.height};
     f.targetPixels = &pixels;
-    f.tilesX = (pixels.width + kTileSize - 1) / kTileSize;
-    f.tilesY = (pixels.height + kTileSize - 1) / kTileSize;
+    f.strips = (pixels.height + kStripHeight - 1) / kStripHeight;
     const float ortho = camera.orthographicSize;
     f.pixelsPerUnit = ortho > 0.0f && std::isfinite(ortho) ? static_cast<float>(pixels.height) / (2.0f * ortho) : 0.0f;
     const float s = f.pixelsPerUnit;
@@ -433,9 +466,16 @@ void CpuRenderDevice::Render(const RenderCamera& camera, const DrawList& list) {
             }
         }
     }
+    // Quad items, the bulk of a frame (particles), are prepared on every thread.
+    const auto chunks = static_cast<int>((f.quadSlots.size() + kQuadsPerJob - 1) / kQuadsPerJob);
+    const std::function<void(int)> prepare = [&](int chunk) {
+        const std::size_t begin = static_cast<std::size_t>(chunk) * kQuadsPerJob;
+        f.FillQuadSlots(begin, std::min(f.quadSlots.size(), begin + kQuadsPerJob));
+    };
+    workers_.Run(chunks, prepare);
     f.Bin();
-    const std::function<void(int)> job = [&](int tile) { f.DrawTile(tile, pixels, camera); };
-    workers_.Run(f.tilesX * f.tilesY, job);
+    const std::function<void(int)> job = [&](int strip) { f.DrawStrip(strip, pixels, camera); };
+    workers_.Run(f.strips, job);
 }
 
 }  // namespace pulsereel

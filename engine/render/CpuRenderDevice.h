@@ -1,9 +1,10 @@
 #pragma once
-// The software render device. A camera's items are prepared on the calling
-// thread (sorted, mapped to picture pixels, text laid out into glyphs, binned
-// into fixed 64 x 64 tiles), then the tiles are shaded by the render threads.
-// A tile is always shaded by one thread in item order and a pixel's result does
-// not depend on the tiling, so the picture is identical for any thread count.
+// The software render device. A camera's items are sorted, text is laid out
+// into glyphs and quad items are mapped to picture pixels (on every render
+// thread), the items are binned into strips of whole rows, then the strips are
+// shaded by the render threads.
+// A strip is always shaded by one thread in item order and a pixel's result does
+// not depend on the split, so the picture is identical for any thread count.
 
 #include <memory>
 
@@ -14,7 +15,10 @@ namespace pulsereel {
 
 class CpuRenderDevice final : public RenderDevice {
 public:
-    static constexpr int kTileSize = 64;
+    /// Rows per unit of work. Whole-width strips keep the memory access
+    /// sequential and give threads no shared cache lines; 16 rows of a 720 wide
+    /// picture (46 KB) stay in the core's cache while every item is drawn.
+    static constexpr int kStripHeight = 16;
 
     /// `threads` 0 uses every hardware thread; the screen starts at the given size.
     explicit CpuRenderDevice(int threads = 0, int screenWidth = 720, int screenHeight = 1280);

@@ -2,6 +2,8 @@
 // exactly or bilinearly, and respect masks and draw order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RenderFixture.h"
 
 namespace pulsereel::test {
@@ -72,6 +74,65 @@ TEST(Quad, SpriteRectOfAReducedTextureSamplesOnlyThatRect) {
     const PixelBuffer& out = s.Render();
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(At(out, x, y), (Pixel{0, 0, 255, 255}));
+}
+
+// Turned and scaled quads sample like a plain bilinear filter clamped to the
+// sprite rectangle, at their clamped edges too, whichever way the texels are
+// read. Weights are 8-bit and each of the two passes rounds: within 3 steps.
+TEST(Quad, TurnedAndScaledSamplingMatchesClampedBilinear) {
+    auto tex = MakeTexture(5, 4, [](int x, int y) {
+        const int h = (x * 73 + y * 151) * 2654435761u >> 8;
+        return Pixel{h & 255, (h >> 8) & 255, (h >> 16) & 255, 255};
+    });
+    struct Case {
+        RectF texRect;  // empty: the whole texture
+        float degrees, width, height;
+    };
+    const Case cases[] = {
+        {{}, 0, 20, 16},    {{}, 30, 30, 22},  {{}, -120, 9, 7},  {{}, 10, 4, 3},
+        {{1, 1, 2, 3}, 15, 12, 12},  // one texel wide: every position clamps onto the same column
+        {{3, 2, 5, 4}, 200, 14, 10},  // the last column and row of the texture
+    };
+    constexpr int kSide = 48;
+    for (const Case& c : cases) {
+        PixelScene s(kSide, kSide);
+        QuadItem q;
+        q.texture = tex.get();
+        q.texRect = c.texRect;
+        q.rect = {-c.width / 2, -c.height / 2, c.width / 2, c.height / 2};
+        q.transform = Affine2D::TRS({kSide / 2.0f, kSide / 2.0f}, c.degrees, {1, 1});
+        s.list.Add(q);
+        const PixelBuffer& out = s.Render();
+        const RectF t = c.texRect.Empty() ? RectF{0, 0, 5, 4} : c.texRect;
+        const Affine2D toLocal = q.transform.Inverse();
+        int checked = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const Vector2 local = toLocal.Apply({x + 0.5f, kSide - (y + 0.5f)});
+                const double u = (local.x - q.rect.xMin) / c.width, v = (q.rect.yMax - local.y) / c.height;
+                if (u < -0.02 || u > 1.02 || v < -0.02 || v > 1.02) {
+                    EXPECT_EQ(At(out, x, y)[3], 0) << x << "," << y;
+                    continue;
+                }
+                if (u < 0.02 || u > 0.98 || v < 0.02 || v > 0.98) continue;  // on the edge: either way
+                const double sx = std::clamp(t.xMin + u * t.Width() - 0.5, double(t.xMin), t.xMax - 1.0);
+                const double sy = std::clamp(t.yMin + v * t.Height() - 0.5, double(t.yMin), t.yMax - 1.0);
+                const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+                const int x1 = std::min(x0 + 1, static_cast<int>(t.xMax) - 1);
+                const int y1 = std::min(y0 + 1, static_cast<int>(t.yMax) - 1);
+                const double fx = sx - x0, fy = sy - y0;
+                const PixelBuffer& texels = tex->pixels();
+                for (int ch = 0; ch < 4; ++ch) {
+                    auto texel = [&](int tx, int ty) { return double(At(texels, tx, ty)[ch]); };
+                    const double top = texel(x0, y0) * (1 - fx) + texel(x1, y0) * fx;
+                    const double bottom = texel(x0, y1) * (1 - fx) + texel(x1, y1) * fx;
+                    EXPECT_NEAR(At(out, x, y)[ch], top * (1 - fy) + bottom * fy, 3.0)
+                        << c.degrees << " degrees, pixel " << x << "," << y << " channel " << ch;
+                }
+                ++checked;
+            }
+        EXPECT_GT(checked, c.width * c.height / 2) << c.degrees;
+    }
 }
 
 TEST(Quad, MaskLimitsDrawingToItsRectangle) {

@@ -1,7 +1,9 @@
-// The same frame is identical whatever the number of render threads.
+// The same frame is identical whatever the number of render threads and
+// whichever vector width draws it.
 #include <gtest/gtest.h>
 
 #include "Showcase.h"
+#include "engine/render/CpuRaster.h"
 
 namespace pulsereel::test {
 namespace {
@@ -25,6 +27,29 @@ TEST(Threads, SameFrameWithOneAndFourThreadsIsIdentical) {
     EXPECT_TRUE(pictures[0].rgba == pictures[2].rgba);
     // And it is not a blank picture.
     EXPECT_GT(std::count_if(pictures[0].rgba.begin(), pictures[0].rgba.end(), [](std::uint8_t v) { return v > 128; }), 10000);
+}
+
+TEST(Threads, WideAndNarrowVectorsDrawTheSameFrame) {
+    Showcase showcase;
+    ASSERT_TRUE(showcase.font);
+    DrawList scene, particles;  // the particles alone too: their blend shows in alpha
+    showcase.Fill(scene);
+    for (const QuadItem& q : scene.quads)
+        if (q.material == &showcase.additive) particles.Add(q);
+    ASSERT_FALSE(particles.quads.empty());
+    for (const DrawList* list : {&scene, &particles}) {
+        PixelBuffer pictures[2];
+        for (int wide = 0; wide < 2; ++wide) {
+            raster::UseWideVectors(wide == 1);
+            CpuRenderDevice device(2, 8, 8);
+            RenderCamera camera = ShowcaseCamera(device.CreateRenderTarget(203, 301, 0));
+            camera.background = {0, 0, 0, 0};
+            device.Render(camera, *list);
+            pictures[wide] = device.ReadPixels(*camera.target);
+        }
+        raster::UseWideVectors(true);
+        EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba);
+    }
 }
 
 }  // namespace
