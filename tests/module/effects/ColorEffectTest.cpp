@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/ObjectFile.h"
 #include "engine/particles/Light.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "module/effects/ColorEffect.h"
+#include "module/effects/EffectTypes.h"
 #include "tests/module/effects/BeatTestSupport.h"
 
 namespace pulsereel {
@@ -162,6 +164,23 @@ TEST(AudioSyncWithColor, ListModeWithoutParticleSystemsCompletesInTheBeatCall) {
     EXPECT_EQ(text->color, kRed);
     EXPECT_FALSE(effect->IsCoroutineRunning("MoveToColor"));
     Time::SetTimeScale(1);
+}
+
+TEST(AudioSyncWithColor, PrefabFilesSetColoursAndLists) {
+    BeatClock clock(30);
+    RegisterEffectComponents();
+    auto roots = BuildObjects(nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "components": [{"type": "Light", "id": 2}]},
+        {"id": 3, "components": [{"type": "AudioSyncWithColor", "fields": {"shouldChangeParticleMatColor": true,
+         "colors": [[1, 0, 0, 1]], "_Lights": [2], "_IsAffectedToUserSetting": true}}]}]})"),
+                              clock.engine().scenes().ActiveScene(), "test.prefab");
+    auto effect = roots[1]->GetComponent<AudioSyncWithColor>();
+    ASSERT_EQ(effect->colors.size(), 1u);
+    EXPECT_EQ(effect->colors[0], kRed);
+    EXPECT_EQ(effect->defaultColor, Color::Clear());
+    ASSERT_EQ(effect->_Lights.size(), 1u);
+    EXPECT_TRUE(effect->_Lights[0] == roots[0]->GetComponent<Light>());
+    EXPECT_TRUE(effect->_IsAffectedToUserSetting);
 }
 
 }  // namespace
