@@ -41,7 +41,9 @@ void LookEffects(benchmark::State& state) {
         auto shaded = GameObject::Create("gradient");
         shaded->AddComponent<UiGradient>()->direction = GradientDirection::Angle;
         auto gradient = shaded->AddComponent<AudioSyncWithGradiant>();
-        gradient->IsSynchronizeOffset = gradient->IsSynchronizeVerticleHorizontalOffset = gradient->IsSynchronizeRotation = true;
+        gradient->IsSynchronizeOffset = true;
+        gradient->IsSynchronizeVerticleHorizontalOffset = true;
+        gradient->IsSynchronizeRotation = true;
         gradient->maxGradiant = 0.5f;
         gradient->maxVhOffset = {0.3f, 0.6f};
         gradient->gradiantRotateMax = 360;

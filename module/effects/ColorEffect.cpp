@@ -29,7 +29,8 @@ void AudioSyncWithColor::OnStart() {
     }
     if (!shouldChangeParticleMatColor) return;
     for (const Handle<ParticleSystem>& system : _ParticleSystem)
-        _MaterialList.push_back(system ? system->GetComponent<ParticleSystemRenderer>() : Handle<ParticleSystemRenderer>());
+        _MaterialList.push_back(system ? system->GetComponent<ParticleSystemRenderer>()
+                                       : Handle<ParticleSystemRenderer>());
 }
 
 void AudioSyncWithColor::OnBeat() {

@@ -28,7 +28,9 @@ void GrayscaleEffectApplier::Update() {
     mat->SetFloat("_EffectAmount", effect);
 }
 
-void GrayscaleEffectApplier::Describe(FieldList<GrayscaleEffectApplier>& f) { f.Field("effect", &GrayscaleEffectApplier::effect); }
+void GrayscaleEffectApplier::Describe(FieldList<GrayscaleEffectApplier>& f) {
+    f.Field("effect", &GrayscaleEffectApplier::effect);
+}
 
 // ---- AudioSyncWithLight -------------------------------------------------------------
 
