@@ -1,6 +1,9 @@
 #include "module/effects/EffectTypes.h"
 
 #include "module/effects/AudioSpectrum.h"
+#include "module/effects/ColorEffect.h"
+#include "module/effects/GradientEffect.h"
+#include "module/effects/LevelEffects.h"
 #include "module/effects/TransformEffects.h"
 
 namespace pulsereel {
@@ -11,6 +14,14 @@ void RegisterEffectComponents() {
     RegisterComponent<AudioSyncWithGivenPos>("AudioSyncWithGivenPos");
     RegisterComponent<AudioSyncWithRotation>("AudioSyncWithRotation");
     RegisterComponent<AudioSyncWithRandomLocalPos>("AudioSyncWithRandomLocalPos");
+    RegisterComponent<AudioSyncWithColor>("AudioSyncWithColor");
+    RegisterComponent<AudioSyncWithLight>("AudioSyncWithLight");
+    RegisterComponent<AudioSyncWithLensFlareBright>("AudioSyncWithLensFlareBright");
+    RegisterComponent<AudioSyncWithMtone>("AudioSyncWithMtone");
+    RegisterComponent<AudioSyncWithGivenTone>("AudioSyncWithGivenTone");
+    RegisterComponent<GrayscaleEffectApplier>("GrayscaleEffectApplier");
+    RegisterComponent<AudioSyncWithImageFillAmount>("AudioSyncWithImageFillAmount");
+    RegisterComponent<AudioSyncWithGradiant>("AudioSyncWithGradiant");
 }
 
 }  // namespace pulsereel
