@@ -1,6 +1,7 @@
 #include "module/effects/EffectTypes.h"
 
 #include "module/effects/AudioSpectrum.h"
+#include "module/effects/ParticleEffects.h"
 #include "module/effects/TransformEffects.h"
 
 namespace pulsereel {
@@ -11,6 +12,10 @@ void RegisterEffectComponents() {
     RegisterComponent<AudioSyncWithGivenPos>("AudioSyncWithGivenPos");
     RegisterComponent<AudioSyncWithRotation>("AudioSyncWithRotation");
     RegisterComponent<AudioSyncWithRandomLocalPos>("AudioSyncWithRandomLocalPos");
+    RegisterComponent<AudioSyncWithParticleSimulation>("AudioSyncWithParticleSimulation");
+    RegisterComponent<AudioSyncWithParticleNoice>("AudioSyncWithParticleNoice");
+    RegisterComponent<AudioSyncWithParticleScale>("AudioSyncWithParticleScale");
+    RegisterComponent<AudioSyncwithParticleSize>("AudioSyncwithParticleSize");
 }
 
 }  // namespace pulsereel
