@@ -5,6 +5,7 @@
 // the minimum size, a particle renderer) an effect does nothing.
 
 #include <array>
+#include <cstdint>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
