@@ -4,6 +4,7 @@
 #include "module/effects/ColorEffect.h"
 #include "module/effects/GradientEffect.h"
 #include "module/effects/LevelEffects.h"
+#include "module/effects/ParticleEffects.h"
 #include "module/effects/TransformEffects.h"
 
 namespace pulsereel {
@@ -22,6 +23,10 @@ void RegisterEffectComponents() {
     RegisterComponent<GrayscaleEffectApplier>("GrayscaleEffectApplier");
     RegisterComponent<AudioSyncWithImageFillAmount>("AudioSyncWithImageFillAmount");
     RegisterComponent<AudioSyncWithGradiant>("AudioSyncWithGradiant");
+    RegisterComponent<AudioSyncWithParticleSimulation>("AudioSyncWithParticleSimulation");
+    RegisterComponent<AudioSyncWithParticleNoice>("AudioSyncWithParticleNoice");
+    RegisterComponent<AudioSyncWithParticleScale>("AudioSyncWithParticleScale");
+    RegisterComponent<AudioSyncwithParticleSize>("AudioSyncwithParticleSize");
 }
 
 }  // namespace pulsereel
