@@ -2,8 +2,10 @@
 
 #include "module/effects/AudioSpectrum.h"
 #include "module/effects/ColorEffect.h"
+#include "module/effects/Configurators.h"
 #include "module/effects/GradientEffect.h"
 #include "module/effects/LevelEffects.h"
+#include "module/effects/ParticleData.h"
 #include "module/effects/ParticleEffects.h"
 #include "module/effects/TransformEffects.h"
 
@@ -27,6 +29,21 @@ void RegisterEffectComponents() {
     RegisterComponent<AudioSyncWithParticleNoice>("AudioSyncWithParticleNoice");
     RegisterComponent<AudioSyncWithParticleScale>("AudioSyncWithParticleScale");
     RegisterComponent<AudioSyncwithParticleSize>("AudioSyncwithParticleSize");
+    RegisterComponent<ParticleData>("ParticleData");
+    RegisterComponent<AddInSynchronizeColor>("AddInSynchronizeColor");
+    RegisterComponent<AddInSynchronizeFlare>("AddInSynchronizeFlare");
+    RegisterComponent<AddInSynchronizeGivenGrayscale>("AddInSynchronizeGivenGrayscale");
+    RegisterComponent<AddInSynchronizeImageFill>("AddInSynchronizeImageFill");
+    RegisterComponent<AddInSynchronizeLight>("AddInSynchronizeLight");
+    RegisterComponent<AddInSynchronizeParticle>("AddInSynchronizeParticle");
+    RegisterComponent<AddInSynchronizeParticleNoice>("AddInSynchronizeParticleNoice");
+    RegisterComponent<AddInSynchronizeParticleSize>("AddInSynchronizeParticleSize");
+    RegisterComponent<AddInSynchronizePosition>("AddInSynchronizePosition");
+    RegisterComponent<AddInSynchronizeRotation>("AddInSynchronizeRotation");
+    RegisterComponent<AddInSynchronizeScale>("AddInSynchronizeScale");
+    RegisterComponent<AddInSynchronizeUIGradient>("AddInSynchronizeUIGradient");
+    RegisterComponent<AddInSynchronizeUiEffectToneMode>("AddInSynchronizeUiEffectToneMode");
+    RegisterComponent<AddInSynchronizeVibration>("AddInSynchronizeVibration");
 }
 
 }  // namespace pulsereel

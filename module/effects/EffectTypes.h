@@ -1,5 +1,6 @@
 #pragma once
-// Registers the beat-reactive effects under the names scene and prefab files use.
+// Registers the beat-reactive effects, their configurators and the effect
+// registry under the names scene and prefab files use.
 
 namespace pulsereel {
 
