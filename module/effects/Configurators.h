@@ -21,7 +21,7 @@ public:
 
 protected:
     void Start() override {
-        const Handle<Effect> effect = gameObject().AddComponent<Effect>();
+        const Handle<Effect> effect = gameObject().template AddComponent<Effect>();
         static_cast<const Self&>(*this).Configure(*effect.Get());
         effect->_IsAffectedToUserSetting = _IsAffectedToUserSetting;
         if (_IsAffectedToUserSetting && _ParticleData) (_ParticleData.Get()->*Self::kRegistryList).push_back(effect);
