@@ -54,20 +54,20 @@ struct UserTextList {
 class ParticleData final : public Behaviour {
 public:
     WaterMarkPosition _WaterMarkPosition = WaterMarkPosition::TopRandom;  ///< default TopRandom
-    std::vector<Handle<AudioSyncWithParticleSimulation>> _ParticleLists;
-    std::vector<Handle<AudioSyncWithParticleNoice>> _ParticleNoiseList;
-    std::vector<Handle<AudioSyncWithColor>> _SynchronizeColor;
-    std::vector<Handle<AudioSyncWithImageFillAmount>> _SynchronizeImageFill;
-    std::vector<Handle<AudioSyncWithLight>> _SynchronizeLight;
-    std::vector<Handle<AudioSyncWithGivenAxis>> _SynchronizeScales;
-    std::vector<Handle<AudioSyncWithRandomLocalPos>> _SynchronizeVibration;
-    std::vector<Handle<AudioSyncWithLensFlareBright>> _SynchroniseFlare;
-    std::vector<Handle<AudioSyncWithMtone>> _SynchronizeUiEffectToneMode;
-    std::vector<Handle<AudioSyncWithGivenTone>> _SynchronizeGrayscaleToneMode;
-    std::vector<Handle<AudioSyncWithRotation>> _SynchronizeRotation;
-    std::vector<Handle<AudioSyncWithGivenPos>> _SynchronizePosition;
-    std::vector<Handle<AudioSyncwithParticleSize>> _SynchronizeParticleSize;
-    std::vector<Handle<AudioSyncWithGradiant>> _SynchronizeUIGradient;
+    std::vector<Handle<AudioSyncWithParticleSimulation>> _ParticleLists;  ///< registered simulation-speed effects; default none
+    std::vector<Handle<AudioSyncWithParticleNoice>> _ParticleNoiseList;  ///< registered noise effects; default none
+    std::vector<Handle<AudioSyncWithColor>> _SynchronizeColor;  ///< registered colour effects; default none
+    std::vector<Handle<AudioSyncWithImageFillAmount>> _SynchronizeImageFill;  ///< registered fill effects; default none
+    std::vector<Handle<AudioSyncWithLight>> _SynchronizeLight;  ///< registered light effects; default none
+    std::vector<Handle<AudioSyncWithGivenAxis>> _SynchronizeScales;  ///< registered scale effects; default none
+    std::vector<Handle<AudioSyncWithRandomLocalPos>> _SynchronizeVibration;  ///< registered vibration effects; default none
+    std::vector<Handle<AudioSyncWithLensFlareBright>> _SynchroniseFlare;  ///< registered lens flare effects; default none
+    std::vector<Handle<AudioSyncWithMtone>> _SynchronizeUiEffectToneMode;  ///< registered UI tone effects; default none
+    std::vector<Handle<AudioSyncWithGivenTone>> _SynchronizeGrayscaleToneMode;  ///< registered grayscale effects; default none
+    std::vector<Handle<AudioSyncWithRotation>> _SynchronizeRotation;  ///< registered rotation effects; default none
+    std::vector<Handle<AudioSyncWithGivenPos>> _SynchronizePosition;  ///< registered position effects; default none
+    std::vector<Handle<AudioSyncwithParticleSize>> _SynchronizeParticleSize;  ///< registered particle size effects; default none
+    std::vector<Handle<AudioSyncWithGradiant>> _SynchronizeUIGradient;  ///< registered gradient effects; default none
     std::vector<UserTextList> _Texts;     ///< user text slots in order; default none
     std::vector<Handle<Camera>> _Camera;  ///< cameras whose output the preview and export redirect
 
