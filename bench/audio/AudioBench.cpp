@@ -5,31 +5,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "tests/engine/audio/ToneFile.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC 12 takes the free()
-// below for a mismatch with the operator new it knows; they are a matched pair here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace pulsereel {
 namespace {
@@ -84,7 +65,7 @@ AudioClipPtr LoopedSong() {
 
 void ReportAllocations(benchmark::State& state, long before) {
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 // What the engine does once per frame: mix 1/30 s of a playing song through the music
@@ -102,7 +83,7 @@ void FrameOfAudio(benchmark::State& state) {
     std::vector<float> recorded;
     recorded.reserve(48000 / 30 * 2);
     std::int64_t frame = 0;
-    const long before = allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) {
         audio.AdvanceTo(static_cast<double>(++frame) / 30.0);
         recorded.clear();
@@ -121,7 +102,7 @@ void SpectrumOnly(benchmark::State& state) {
     song.Play();
     audio.AdvanceTo(1.0);
     std::array<float, AudioSystem::kSpectrumBins> bins{};
-    const long before = allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) {
         audio.GetSpectrumData(bins);
         benchmark::DoNotOptimize(bins.data());

@@ -7,35 +7,16 @@
 // Run: taskset -c 0 build/release/bench/bench_effects
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "module/effects/AudioSpectrum.h"
 #include "module/effects/ParticleEffects.h"
 #include "module/effects/TransformEffects.h"
 #include "tests/support/KickSong.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC 12 takes the free()
-// below for a mismatch with the operator new it knows; they are a matched pair here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace pulsereel {
 namespace {
@@ -88,14 +69,14 @@ double RunFrames(benchmark::State& state, World& world, float (*value)(int frame
     double seconds = 0;
     long made = 0;
     for (auto _ : state) {
-        const long before = allocations.load();
+        const long before = bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         for (int frame = 0; frame < kFrames; ++frame) {
             AudioSpectrum::spectrumValue = value(frame);
             world.engine.RunFrame();
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        made += allocations.load() - before;
+        made += bench::AllocationCount() - before;
     }
     const double objectFrames = static_cast<double>(state.iterations()) * kEffects * kFrames;
     state.counters["ns_per_object_frame"] = seconds * 1e9 / objectFrames;
@@ -138,9 +119,9 @@ void SamplingAllocations(benchmark::State& state) {
     engine.RunFrame();
     long made = 0;
     for (auto _ : state) {
-        const long before = allocations.load();
+        const long before = bench::AllocationCount();
         engine.RunFrame();
-        made += allocations.load() - before;
+        made += bench::AllocationCount() - before;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(AudioSpectrum::spectrumValue);
