@@ -30,7 +30,7 @@ void RenderRuntime::RenderFrame() {
         device_.SetScreenSize(screen.width, screen.height);
 
     list_.Clear();
-    std::vector<RenderCamera> cameras;
+    cameras_.clear();
     std::uint32_t order = 0;
     engine_.ForEachGameObject(
         [&](GameObject& object) {
@@ -38,13 +38,13 @@ void RenderRuntime::RenderFrame() {
                 if (auto* renderer = dynamic_cast<Renderer*>(component.get()); renderer && renderer->enabled())
                     renderer->AddToDrawList(list_, order++);
                 else if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->enabled())
-                    cameras.push_back(camera->ToRenderCamera());
+                    cameras_.push_back(camera->ToRenderCamera());
             }
         },
         false);
-    std::vector<const RenderCamera*> drawing;
-    for (const RenderCamera& camera : cameras) drawing.push_back(&camera);
-    device_.RenderCameras(drawing, list_);
+    drawing_.clear();
+    for (const RenderCamera& camera : cameras_) drawing_.push_back(&camera);
+    device_.RenderCameras(drawing_, list_);
 }
 
 }  // namespace pulsereel

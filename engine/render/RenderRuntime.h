@@ -5,6 +5,7 @@
 // camera draw them, in order of depth. The screen picture follows the screen size.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/CpuRenderDevice.h"
@@ -34,6 +35,8 @@ private:
     Engine& engine_;
     CpuRenderDevice device_;
     DrawList list_;
+    std::vector<RenderCamera> cameras_;         // this frame's; kept to reuse their memory
+    std::vector<const RenderCamera*> drawing_;
     Engine::SystemId renderStep_;
 };
 
