@@ -2,8 +2,11 @@
 
 #include "engine/data/Reflection.h"
 #include "module/ads/AdTypes.h"
+#include "module/catalogue/CatalogueTypes.h"
+#include "module/editor/EditorTypes.h"
 #include "module/effects/EffectTypes.h"
 #include "module/export/ExportController.h"
+#include "module/export/WatermarkLogo.h"
 #include "module/shell/PlayerPrefsHelper.h"
 #include "module/shell/SetResolution.h"
 #include "module/shell/Toasts.h"
@@ -13,7 +16,10 @@ namespace pulsereel {
 void RegisterModuleComponents() {
     RegisterEffectComponents();
     RegisterAdComponents();
+    RegisterEditorComponents();
+    RegisterCatalogueComponents();
     RegisterComponent<ExportController>("ExportController");
+    RegisterComponent<WatermarkLogo>("WatermarkLogo");
     RegisterComponent<PlayerPrefsHelper>("PlayerPrefsHelper");
     RegisterComponent<SetResolution>("SetResolution");
     RegisterComponent<ShowToast>("ShowToast");
