@@ -2,12 +2,10 @@
 
 #include "engine/data/Reflection.h"
 #include "module/ads/AdTypes.h"
+#include "module/catalogue/CatalogueTypes.h"
+#include "module/editor/EditorTypes.h"
 #include "module/effects/EffectTypes.h"
-#include "module/export/ApplyExportSetting.h"
-#include "module/export/CaptureController.h"
-#include "module/export/DialogManager.h"
-#include "module/export/ExportController.h"
-#include "module/export/OnVideoStopHandler.h"
+#include "module/export/ExportTypes.h"
 #include "module/shell/PlayerPrefsHelper.h"
 #include "module/shell/SetResolution.h"
 #include "module/shell/Toasts.h"
@@ -17,11 +15,9 @@ namespace pulsereel {
 void RegisterModuleComponents() {
     RegisterEffectComponents();
     RegisterAdComponents();
-    RegisterComponent<ApplyExportSetting>("ApplyExportSetting");
-    RegisterComponent<CaptureController>("CaptureController");
-    RegisterComponent<DialogManager>("DialogManager");
-    RegisterComponent<ExportController>("ExportController");
-    RegisterComponent<OnVideoStopHandler>("OnVideoStopHandler");
+    RegisterEditorComponents();
+    RegisterCatalogueComponents();
+    RegisterExportComponents();
     RegisterComponent<PlayerPrefsHelper>("PlayerPrefsHelper");
     RegisterComponent<SetResolution>("SetResolution");
     RegisterComponent<ShowToast>("ShowToast");

@@ -1,0 +1,173 @@
+// Particle sprites: white shapes with soft edges that particle colours tint.
+
+#include <cmath>
+
+#include "tools/content/sprites/SpriteGroups.h"
+
+namespace pulsereel::sprites {
+
+namespace {
+
+constexpr int kSize = 128;  // particles are drawn at up to about 150 px; larger pictures only cost memory
+constexpr float kPi = 3.14159265358979f;
+
+void SoftCircle(const SpriteWriter& write) {
+    SpriteCanvas c(kSize, kSize);
+    c.Paint(Halo(Circle(c.Centre(), 0.0f), 52.0f), kWhite);
+    write("soft_circle", c);
+}
+
+void Bokeh(const SpriteWriter& write) {
+    SpriteCanvas c(kSize, kSize);
+    // An out-of-focus highlight: an even disc, a little brighter at the rim.
+    c.Paint(Times(Soft(Circle(c.Centre(), 54.0f), 5.0f), 0.55f), kWhite);
+    c.Paint(Times(Soft(Ring(c.Centre(), 52.0f, 3.0f), 3.0f), 0.5f), kWhite);
+    write("bokeh", c);
+}
+
+void Heart(const SpriteWriter& write) {
+    SpriteCanvas c(kSize, kSize);
+    const Vec2 centre = c.Centre() + Vec2{0.0f, 4.0f};
+    c.Paint(Times(Halo(Heart(centre, 92.0f), 10.0f), 0.45f), kWhite);
+    c.Paint(Solid(Heart(centre, 92.0f)), kWhite);
+    write("heart", c);
+    SpriteCanvas outline(kSize, kSize);
+    const Distance h = Heart(centre, 96.0f);
+    outline.Paint(Times(Halo([h](Vec2 p) { return std::fabs(h(p)) - 3.0f; }, 10.0f), 0.6f), kWhite);
+    outline.Paint(Solid([h](Vec2 p) { return std::fabs(h(p)) - 3.0f; }), kWhite);
+    write("heart_outline", outline);
+}
+
+void Star(const SpriteWriter& write) {
+    SpriteCanvas c(kSize, kSize);
+    const Distance star = Star(c.Centre() + Vec2{0.0f, 4.0f}, 5, 22.0f, 54.0f);
+    c.Paint(Times(Halo(star, 9.0f), 0.4f), kWhite);
+    c.Paint(Solid(star), kWhite);
+    write("star", c);
+}
+
+void Sparkle(const SpriteWriter& write) {
+    SpriteCanvas c(kSize, kSize);
+    const Vec2 o = c.Centre();
+    // A twinkle: long thin cross rays, short diagonal ones, a bright core.
+    c.AddLight(Halo(Circle(o, 2.0f), 16.0f), kWhite);
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 tip = Rotated({0.0f, -62.0f}, kPi / 2.0f * i);
+        c.AddLight(Halo(Segment(o, o + tip, 0.5f), 3.5f), kWhite);
+        const Vec2 diagonal = Rotated({0.0f, -28.0f}, kPi / 2.0f * i + kPi / 4.0f);
+        c.AddLight(Times(Halo(Segment(o, o + diagonal, 0.3f), 2.5f), 0.7f), kWhite);
+    }
+    c.AddLight(Times(Halo(Circle(o, 0.0f), 40.0f), 0.25f), kWhite);
+    write("sparkle", c);
+}
+
+void Ring(const SpriteWriter& write) {
+    SpriteCanvas c(kSize, kSize);
+    c.Paint(Times(Halo(Ring(c.Centre(), 50.0f, 2.5f), 9.0f), 0.5f), kWhite);
+    c.Paint(Solid(Ring(c.Centre(), 50.0f, 3.0f)), kWhite);
+    write("ring", c);
+}
+
+void Confetti(const SpriteWriter& write) {
+    SpriteCanvas strip(kSize, kSize);
+    strip.Paint(Solid(Box(strip.Centre(), {14.0f, 44.0f}, 3.0f, 0.35f)), kWhite);
+    write("confetti_strip", strip);
+    SpriteCanvas square(kSize, kSize);
+    square.Paint(Solid(Box(square.Centre(), {34.0f, 34.0f}, 4.0f, 0.2f)), kWhite);
+    write("confetti_square", square);
+    SpriteCanvas dot(kSize, kSize);
+    dot.Paint(Solid(Circle(dot.Centre(), 36.0f)), kWhite);
+    write("confetti_dot", dot);
+    SpriteCanvas triangle(kSize, kSize);
+    const Vec2 o = triangle.Centre();
+    triangle.Paint(Solid(Polygon({o + Vec2{0.0f, -44.0f}, o + Vec2{40.0f, 30.0f}, o + Vec2{-40.0f, 30.0f}})), kWhite);
+    write("confetti_triangle", triangle);
+}
+
+void Streak(const SpriteWriter& write) {
+    // A light streak along x: bright thin core tapering to both ends.
+    SpriteCanvas c(256, 32);
+    const Vec2 o = c.Centre();
+    c.AddLight(
+        [o](Vec2 p) {
+            const float along = std::fabs(p.x - o.x) / 128.0f;
+            const float across = std::fabs(p.y - o.y) / 5.0f;
+            const float taper = std::max(0.0f, 1.0f - along * along);
+            return taper * std::exp(-across * across) + 0.35f * taper * std::exp(-across * across / 9.0f);
+        },
+        kWhite);
+    write("streak", c);
+}
+
+void GlowDot(const SpriteWriter& write) {
+    SpriteCanvas c(kSize, kSize);
+    c.AddLight(Times(Halo(Circle(c.Centre(), 0.0f), 60.0f), 0.5f), kWhite);
+    c.AddLight(Halo(Circle(c.Centre(), 6.0f), 10.0f), kWhite);
+    write("glow_dot", c);
+}
+
+void SnowFlake(const SpriteWriter& write) {
+    SpriteCanvas c(kSize, kSize);
+    const Vec2 o = c.Centre();
+    Distance flake = Circle(o, 5.0f);
+    for (int i = 0; i < 6; ++i) {
+        const float angle = kPi / 3.0f * i;
+        const Vec2 tip = o + Rotated({0.0f, -54.0f}, angle);
+        flake = Union(flake, Segment(o, tip, 3.2f));
+        for (float along : {0.45f, 0.7f}) {
+            const Vec2 base = o + Rotated({0.0f, -54.0f * along}, angle);
+            const float branch = 18.0f * (1.1f - along);
+            flake = Union(flake, Segment(base, base + Rotated({-branch, -branch}, angle), 2.4f));
+            flake = Union(flake, Segment(base, base + Rotated({branch, -branch}, angle), 2.4f));
+        }
+    }
+    c.Paint(Times(Halo(flake, 6.0f), 0.35f), kWhite);
+    c.Paint(Solid(flake), kWhite);
+    write("snow_flake", c);
+}
+
+void Petal(const SpriteWriter& write) {
+    SpriteCanvas c(kSize, kSize);
+    const Vec2 o = c.Centre();
+    // A petal: the overlap of two offset discs, pointed at both ends, with a faint crease.
+    const Distance petal = [o](Vec2 p) {
+        const Vec2 q = Rotated(p - o, -0.5f);
+        return std::max(Length(q - Vec2{-30.0f, 0.0f}) - 54.0f, Length(q - Vec2{30.0f, 0.0f}) - 54.0f);
+    };
+    c.Paint(Soft(petal, 2.0f), kWhite);
+    c.Paint(Times(Solid(Segment(o + Rotated({0.0f, -30.0f}, 0.5f), o + Rotated({0.0f, 30.0f}, 0.5f), 0.8f)), 0.2f),
+            {0.0f, 0.0f, 0.0f, 1.0f});
+    write("petal", c);
+}
+
+void Flare(const SpriteWriter& write) {
+    // A lens flare's ghost: a hexagonal iris shape, and a wide horizontal anamorphic streak.
+    SpriteCanvas hex(kSize, kSize);
+    std::vector<Vec2> corners;
+    for (int i = 0; i < 6; ++i) {
+        corners.push_back(hex.Centre() + Rotated({0.0f, -52.0f}, kPi / 3.0f * i));
+    }
+    const Distance iris = Polygon(corners);
+    hex.Paint(Times(Soft(iris, 6.0f), 0.35f), kWhite);
+    hex.Paint(Times(Soft([iris](Vec2 p) { return std::fabs(iris(p)) - 1.5f; }, 3.0f), 0.4f), kWhite);
+    write("flare_hexagon", hex);
+}
+
+const bool kRegistered = RegisterSpriteGroup("particles", [](const SpriteWriter& write) {
+    SoftCircle(write);
+    Bokeh(write);
+    Heart(write);
+    Star(write);
+    Sparkle(write);
+    Ring(write);
+    Confetti(write);
+    Streak(write);
+    GlowDot(write);
+    SnowFlake(write);
+    Petal(write);
+    Flare(write);
+});
+
+}  // namespace
+
+}  // namespace pulsereel::sprites
