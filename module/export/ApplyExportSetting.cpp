@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RichText.h"
+#include "engine/data/Assets.h"
 #include "engine/data/BundleAssets.h"
 #include "module/ads/ADManager.h"
 #include "module/editor/ImageSetupManager.h"
@@ -49,12 +51,12 @@ void ApplyExportSetting::OnDestroy() {
 }
 
 void ApplyExportSetting::Assemble() {
-    ExportController& state = *ExportController::instance;
+    ExportController& state = Required(ExportController::instance);
     Time::SetTimeScale(1);
-    Screen::SetSleepTimeout(Screen::kNeverSleep);
+    Screen::SetSleepTimeout(ScreenState::kNeverSleep);
     instance = this;
 
-    LayerManagement::instance->SetOnExport(*layerImage);
+    Required(LayerManagement::instance).SetOnExport(*layerImage);
 
     const RenderTargetPtr picture = PictureForQuality();
     if (picture) {
@@ -72,8 +74,7 @@ void ApplyExportSetting::Assemble() {
     if (state.shouldLoadPartileFromBundle) {
         StartCoroutine("LoadAssetBundle", LoadAssetBundle(state.particleBundle, state.prefabName));
     } else {
-        if (!state.selectedParticle) throw NullReferenceError("no template was chosen");
-        PlaceTemplate(*state.selectedParticle, picture);
+        PlaceTemplate(Required(state.selectedParticle), picture);
     }
 
     Log::Info("0");
@@ -83,10 +84,9 @@ void ApplyExportSetting::Assemble() {
 }
 
 void ApplyExportSetting::PlaceBackground(const RenderTargetPtr& /*picture*/) {
-    ExportController& state = *ExportController::instance;
+    ExportController& state = Required(ExportController::instance);
     if (state.selectedMultipleImage) {
-        if (!state.transactionData) throw NullReferenceError("no transition was chosen");
-        Handle<GameObject> transition = PlaceUnder(*state.transactionData, Theme->transform());
+        Handle<GameObject> transition = PlaceUnder(Required(state.transactionData), Theme->transform());
         imgSetupManager = transition->GetComponent<ImageSetupManager>();
         ImageSetupManager& slideshow = *imgSetupManager;
         for (std::size_t slot = 0; slot < slideshow.lstOFImage.size() && slot < state.id.size(); ++slot)
@@ -95,8 +95,7 @@ void ApplyExportSetting::PlaceBackground(const RenderTargetPtr& /*picture*/) {
         ApplyTrasncationSettings(slideshow);
         return;
     }
-    if (!state.selectedTheme) throw NullReferenceError("no theme was chosen");
-    Handle<GameObject> theme = PlaceUnder(*state.selectedTheme, Theme->transform());
+    Handle<GameObject> theme = PlaceUnder(Required(state.selectedTheme), Theme->transform());
     ThemeDetails& details = *theme->GetComponent<ThemeDetails>();
     if (state.selectedImageSprite)
         for (const UserImageList& slot : details.lstOfUserImage)
@@ -129,7 +128,7 @@ RenderTargetPtr ApplyExportSetting::PictureForQuality() const {
 }
 
 void ApplyExportSetting::ApplyPaticlesSettings(ParticleData& registry) {
-    const ExportController& state = *ExportController::instance;
+    const ExportController& state = Required(ExportController::instance);
     for (const auto& entry : registry._ParticleLists) {
         if (!entry) continue;
         if (auto simulation = entry->gameObject().GetComponent<AudioSyncWithParticleSimulation>()) {
@@ -238,8 +237,8 @@ void ApplyExportSetting::PlayAndRecord(AudioClipPtr song) {
     audioClip = std::move(song);
     audioSource->clip = audioClip;
     audioSource->Play();
-    CaptureController::instance->StartCapturing();
-    OnVideoStopHandler::instance->isEverythingLoaded = true;
+    Required(CaptureController::instance).StartCapturing();
+    Required(OnVideoStopHandler::instance).isEverythingLoaded = true;
 }
 
 void ApplyExportSetting::Describe(FieldList<ApplyExportSetting>& f) {

@@ -28,7 +28,7 @@ GoogleADHandlers* AdMobHandler() {
 
 bool DialogManager::isInProcess() const {
     if (!Application::IsHostAttached()) return true;
-    return CaptureController::instance->inProgress();
+    return Required(CaptureController::instance).inProgress();
 }
 
 void DialogManager::Awake() { instance = this; }
@@ -52,10 +52,10 @@ void DialogManager::Start() {
 void DialogManager::Update() {
     try {
         fps->text = "FPS :- " + NumberText(1.0f / Time::DeltaTime());
-        if (downloaderSlide && ApplyExportSetting::instance->audioSource->isPlaying()) {
+        if (downloaderSlide && Required(ApplyExportSetting::instance).audioSource->isPlaying()) {
             currentTime += Time::DeltaTime();
             const float p = currentTime * 100.0f /
-                            static_cast<float>(ExportController::instance->selectionAudioClip->length());
+                            static_cast<float>(Required(Required(ExportController::instance).selectionAudioClip).length());
             if (p <= 100.0f && isInProcess()) {
                 downloaderSlide->SetFillAmount(p / 100.0f);
                 prTxt->text = PercentText(p / 100.0f);
@@ -76,7 +76,7 @@ void DialogManager::OnDestroy() {
 
 void DialogManager::OnStopCapturing(const std::string& /*ads*/) {
     if (!shouldShowRateUsDialog) {
-        CaptureController::instance->PlayerScreen(std::string(host::kWithAds));
+        Required(CaptureController::instance).PlayerScreen(std::string(host::kWithAds));
         return;
     }
     renderingDialogWithoutAd->SetActive(false);
@@ -84,23 +84,23 @@ void DialogManager::OnStopCapturing(const std::string& /*ads*/) {
         if (GoogleADHandlers* handler = AdMobHandler()) handler->OnInterAdClosed.Add(this, &DialogManager::OnGoogleInerAdClosed);
         return;
     }
-    CaptureController::instance->PlayerScreen(std::string(host::kWithoutAds));
+    Required(CaptureController::instance).PlayerScreen(std::string(host::kWithoutAds));
 }
 
 void DialogManager::OnGoogleInerAdClosed() {
     DetachFromInterstitial();
-    CaptureController::instance->PlayerScreen(std::string(host::kWithoutAds));
+    Required(CaptureController::instance).PlayerScreen(std::string(host::kWithoutAds));
 }
 
 void DialogManager::OnClickLater() {
     rateUsPanel->SetActive(false);
-    CaptureController::instance->PlayerScreen(std::string(host::kWithoutAds));
+    Required(CaptureController::instance).PlayerScreen(std::string(host::kWithoutAds));
 }
 
 void DialogManager::OnRateUsClick() {
     StoreRuntime::Current().SetInt(kShouldShowRateUsKey, kRateUsRated);
     Application::OpenURL(std::string(kStoreDetailsAddress) + std::string(Application::kIdentifier));
-    CaptureController::instance->PlayerScreenRate();
+    Required(CaptureController::instance).PlayerScreenRate();
 }
 
 void DialogManager::DetachFromInterstitial() {

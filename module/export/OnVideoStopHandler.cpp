@@ -28,7 +28,7 @@ void OnVideoStopHandler::OnDestroy() {
 void OnVideoStopHandler::Update() {
     Log::Info(std::string("isRecordingON:::::Update::::::::::") + TrueFalse(isRecordingON));
     if (!isEverythingLoaded) return;
-    if (!ApplyExportSetting::instance->audioSource->isPlaying() && isRecordingON) {
+    if (!Required(ApplyExportSetting::instance).audioSource->isPlaying() && isRecordingON) {
         Log::Info("isRecordingON:::::::::::::::");
         StopCapture();
         ExportController::instance->_myTextData.data = {};
@@ -39,7 +39,7 @@ void OnVideoStopHandler::Update() {
 void OnVideoStopHandler::StopCapture() {
     try {
         Log::Info("Calling Stop Capture.!");
-        CaptureController::instance->StopCapturing();
+        Required(CaptureController::instance).StopCapturing();
         StartCoroutine("ShowLoadingBriefly", ShowLoadingBriefly());
     } catch (const std::exception& failure) {
         ShowToast::instance->ToAndroidClipBoard(std::string("ex stop :") + failure.what());
@@ -48,10 +48,10 @@ void OnVideoStopHandler::StopCapture() {
 
 Routine OnVideoStopHandler::ShowLoadingBriefly() {
     if (Application::IsHostAttached()) co_return;
-    GameObject& panel = *DialogManager::instance->adLoadingPanel;
-    panel.SetActive(true);
+    Handle<GameObject> panel = Required(DialogManager::instance).adLoadingPanel;
+    panel->SetActive(true);
     co_await WaitForSeconds{1.0f};
-    DialogManager::instance->adLoadingPanel->SetActive(false);
+    if (panel) panel->SetActive(false);
 }
 
 void OnVideoStopHandler::Describe(FieldList<OnVideoStopHandler>& f) {

@@ -32,21 +32,19 @@ constexpr const char* kThemePrefab = R"({"objects": [
 
 // Five photo slots, each one image.
 std::string TransitionPrefab() {
-    nlohmann::json objects = nlohmann::json::array();
-    nlohmann::json slots = nlohmann::json::array();
+    std::string slots, objects;
     for (int slot = 0; slot < 5; ++slot) {
-        slots.push_back({{"_Image", {100 + slot}}});
-        objects.push_back({{"id", 10 + slot}, {"name", "Slot" + std::to_string(slot)}, {"parent", 1},
-                           {"transformType", "RectTransform"}, {"transform", {{"sizeDelta", {600, 900}}}},
-                           {"components", {{{"type", "Image"}, {"id", 100 + slot}}}}});
+        const std::string image = std::to_string(100 + slot);
+        slots += (slot > 0 ? ", " : "") + std::string(R"({"_Image": [)") + image + "]}";
+        objects += R"(, {"id": )" + std::to_string(10 + slot) + R"(, "name": "Slot", "parent": 1, "transformType": "RectTransform",
+                      "transform": {"sizeDelta": [600, 900]}, "components": [{"type": "Image", "id": )" + image + "}]}";
     }
-    objects.insert(objects.begin(),
-                   {{"id", 1}, {"name", "Transition"}, {"transformType", "RectTransform"},
-                    {"transform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
-                    {"components",
-                     {{{"type", "ImageSetupManager"}, {"id", 2}, {"fields", {{"lstOFImage", slots}, {"audioSyncWithGivenAxis", {3}}}}},
-                      {{"type", "AudioSyncWithGivenAxis"}, {"id", 3}, {"fields", {{"bias", 4}, {"_IsAffectedToUserSetting", true}}}}}}});
-    return nlohmann::json{{"objects", objects}}.dump();
+    return R"({"objects": [{"id": 1, "name": "Transition", "transformType": "RectTransform",
+        "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        "components": [{"type": "ImageSetupManager", "id": 2, "fields": {"lstOFImage": [)" + slots + R"(],
+                        "audioSyncWithGivenAxis": [3]}},
+                       {"type": "AudioSyncWithGivenAxis", "id": 3, "fields": {"bias": 4, "_IsAffectedToUserSetting": true}}]})" +
+           objects + "]}";
 }
 
 constexpr const char* kTemplatePrefab = R"({"objects": [
@@ -112,6 +110,9 @@ void ExportScreenTest::SetUp() {
     state->beatValue = 14;
     state->simulationValue = -8;
     state->audioPath = WriteSong(1.0);
+    KickPattern editorSong;
+    editorSong.seconds = 1.0;
+    state->selectionAudioClip = MakeKickSong(editorSong);
 }
 
 void ExportScreenTest::TearDown() { HostBridge::Detach(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "engine/audio/AudioRuntime.h"
@@ -17,7 +18,9 @@
 #include "module/export/CaptureController.h"
 #include "module/export/DialogManager.h"
 #include "module/shell/HostProtocol.h"
+#include "module/shell/ScreenList.h"
 #include "tests/module/export/ExportScreenFixture.h"
+#include "tests/support/KickSong.h"
 #include "tests/support/Mp4Inspector.h"
 
 namespace pulsereel::test {
@@ -132,7 +135,7 @@ TEST_F(ExportScreenTest, TheWatermarkRewardCoversOneRecording) {
     const GameObject& panel = *ApplyExportSetting::instance->waterMarkPanel;
     EXPECT_TRUE(panel.activeSelf());
     // The template asks for the bottom-right corner.
-    EXPECT_TRUE(panel.transform().Find("BottomRight")->gameObject()->activeSelf());
+    EXPECT_TRUE(panel.transform().Find("BottomRight")->gameObject().activeSelf());
 }
 
 TEST_F(ExportScreenTest, LosingTheAudioFocusAbandonsTheExport) {
