@@ -27,8 +27,8 @@ BeatRun RunBeats(const AudioClipPtr& clip, const BeatRunSettings& settings);
 inline constexpr double kKickTolerance = 0.1;
 
 struct BeatScore {
-    double beatsPerSecond = 0;
-    double kicksPerSecond = 0;
+    double beatsPerSecond = 0;  ///< beats of the run over its length
+    double kicksPerSecond = 0;  ///< kicks of the song over the same length
     double kicksHit = 0;      ///< share of kicks with a beat within kKickTolerance
     double beatsOffKick = 0;  ///< share of beats with no kick within kKickTolerance
 };

@@ -56,17 +56,18 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (arg.starts_with("--")) return false;
         else options.songs.push_back(arg);
     }
-    return !options.songs.empty() && options.seconds > 0;
+    const auto positive = [](double v) { return v > 0; };
+    return !options.songs.empty() && options.seconds > 0 && std::all_of(options.fps.begin(), options.fps.end(), positive);
 }
 
-/// `seconds` of `clip` from `start` as a clip of its own.
+/// `seconds` of `clip` from `start` (clamped to the clip) as a clip of its own.
 AudioClipPtr Excerpt(const AudioClip& clip, double start, double seconds) {
     const auto channels = static_cast<std::size_t>(clip.channels());
-    const auto first = std::min(static_cast<std::size_t>(start * clip.frequency()), static_cast<std::size_t>(clip.samples()));
-    const auto count = std::min(static_cast<std::size_t>(seconds * clip.frequency()),
-                                static_cast<std::size_t>(clip.samples()) - first);
+    const auto total = static_cast<double>(clip.samples());
+    const auto first = static_cast<std::size_t>(std::clamp(start * clip.frequency(), 0.0, total));
+    const auto end = static_cast<std::size_t>(std::clamp((start + seconds) * clip.frequency(), 0.0, total));
     std::vector<float> samples(clip.data().begin() + static_cast<std::ptrdiff_t>(first * channels),
-                               clip.data().begin() + static_cast<std::ptrdiff_t>((first + count) * channels));
+                               clip.data().begin() + static_cast<std::ptrdiff_t>(std::max(first, end) * channels));
     return std::make_shared<AudioClip>(clip.name(), std::move(samples), clip.channels(), clip.frequency());
 }
 
@@ -91,10 +92,10 @@ int main(int argc, char** argv) {
     std::map<std::tuple<double, double, double>, std::vector<BeatScore>> all;
     std::printf("%-28s %5s %6s %5s %8s %8s %7s %7s\n", "song", "fps", "gain", "bias", "beats/s", "kicks/s", "kicks%",
                 "off%");
-    for (const std::string& spec : options.songs) {
-        const std::size_t at = spec.rfind('@');
-        const std::string path = at == std::string::npos ? spec : spec.substr(0, at);
-        const double start = at == std::string::npos ? 0 : std::atof(spec.substr(at + 1).c_str());
+    for (const std::string& argument : options.songs) {
+        const std::size_t at = argument.rfind('@');
+        const std::string path = at == std::string::npos ? argument : argument.substr(0, at);
+        const double start = at == std::string::npos ? 0 : std::max(0.0, std::atof(argument.substr(at + 1).c_str()));
         const AudioDecodeResult decoded = DecodeAudioFile(path, AudioFormat{});
         if (!decoded.clip) {
             std::fprintf(stderr, "%s: skipped: %s\n", path.c_str(), decoded.error.c_str());

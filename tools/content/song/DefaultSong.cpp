@@ -39,9 +39,10 @@ const Phrase kPhraseB{
     {{0, 3, 74}, {3, 1, 71}, {4, 4, 74}},
 };
 
-enum Part { kIntro, kVerseA, kVerseB, kBreak, kEnd };
+enum Section { kIntro, kVerseA, kVerseB, kBreak };
 
-Part PartOfBar(int bar) {
+/// The last two bars play the first verse again.
+Section SectionOfBar(int bar) {
     if (bar < 4) return kIntro;
     if (bar < 8) return kVerseA;
     if (bar < 12) return kVerseB;
@@ -72,36 +73,36 @@ Song RenderDefaultSong(int sampleRate) {
 
     for (int bar = 0; bar < kBars; ++bar) {
         const double t0 = bar * kBar;
-        const Part part = PartOfBar(bar);
+        const Section section = SectionOfBar(bar);
         const int chord = bar % 4;
         for (int beat = 0; beat < 4; ++beat) song.kicks.push_back(t0 + beat * kBeat);
         if (bar == 4 || bar == 14) voices.Crash(drums, t0, 0.22);
 
         // Hats: eighths, sixteenths in the break, an open one on the last off-beat once the verses run.
-        const int hatsPerBar = part == kBreak ? 16 : 8;
+        const int hatsPerBar = section == kBreak ? 16 : 8;
         for (int h = 0; h < hatsPerBar; ++h) {
             const double at = t0 + h * kBar / hatsPerBar;
             const bool offBeat = (h * 8 / hatsPerBar) % 2 == 1;
-            const bool open = part != kIntro && part != kBreak && h == hatsPerBar - 1;
+            const bool open = section != kIntro && section != kBreak && h == hatsPerBar - 1;
             voices.Hat(drums, at, offBeat ? 0.22 : 0.15, open ? 0.16 : 0.025, 0.3);
         }
-        if (part != kIntro && part != kBreak) {
+        if (section != kIntro && section != kBreak) {
             voices.Snare(drums, t0 + kBeat, 0.36);
             voices.Snare(drums, t0 + 3 * kBeat, 0.36);
         }
         if (bar == 3 || bar == 13) {  // a fill into the next section: snare sixteenths, rising
             for (int s = 0; s < 8; ++s) voices.Snare(drums, t0 + 2 * kBeat + s * kBeat / 4, 0.08 + 0.025 * s);
         }
-        voices.Pad(ducked, t0, kBar - 0.05, kChords[chord], part == kIntro ? 0.028 : 0.022);
-        if (part != kIntro) {
+        voices.Pad(ducked, t0, kBar - 0.05, kChords[chord], section == kIntro ? 0.028 : 0.022);
+        if (section != kIntro) {
             // Bass on the off-beats, the last one an octave up, so it answers the kick rather than doubling it.
             for (int e = 1; e < 8; e += 2) {
                 const int midi = kBassRoots[chord] + (e == 7 ? 12 : 0);
                 voices.Bass(ducked, t0 + e * kEighth, kEighth * 0.8, midi, 0.11);
             }
         }
-        if (part == kVerseA || part == kVerseB) {
-            const Phrase& phrase = part == kVerseA ? kPhraseA : kPhraseB;
+        if (section == kVerseA || section == kVerseB) {
+            const Phrase& phrase = section == kVerseA ? kPhraseA : kPhraseB;
             for (const Note& note : phrase[static_cast<std::size_t>(bar % 4)])
                 voices.Pluck(melody, t0 + note.eighth * kEighth, note.length * kEighth * 0.9, note.midi, 0.13, 0);
         }
