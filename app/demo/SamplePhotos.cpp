@@ -1,11 +1,14 @@
 #include "app/demo/SamplePhotos.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderWorkers.h"
 
 namespace pulsereel {
 namespace {
@@ -65,10 +68,10 @@ float Fbm(float x, float y, std::uint32_t seed) {
     return sum;
 }
 
-TexturePtr Paint(std::string name, int width, int height, const Painter& painter) {
+TexturePtr Paint(RenderWorkers& workers, std::string name, int width, int height, const Painter& painter) {
     PixelBuffer pixels(width, height);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    for (int y = 0; y < height; ++y) {
+    workers.Run(height, [&](int y) {
         std::uint8_t* row = pixels.Row(y);
         for (int x = 0; x < width; ++x) {
             const Point p{(static_cast<float>(x) + 0.5f) / static_cast<float>(width),
@@ -81,7 +84,7 @@ TexturePtr Paint(std::string name, int width, int height, const Painter& painter
                 row[x * 4 + i] = static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(channels[i] + grain) * 255.0f));
             row[x * 4 + 3] = 255;
         }
-    }
+    });
     auto texture = std::make_shared<Texture>(std::move(pixels));
     texture->name = std::move(name);
     return texture;
@@ -94,6 +97,25 @@ float Ridge(float x, float base, float amplitude, float phase) {
 }
 
 Color Sunset(Point p) {
+    struct Hill {
+        float base, amplitude, phase;
+        std::uint32_t colour;
+    };
+    static constexpr Hill kHills[] = {{0.66f, 0.05f, 0.3f, 0x8a4a78}, {0.74f, 0.06f, 2.1f, 0x5a2f5e},
+                                      {0.84f, 0.07f, 4.0f, 0x2e1838}};
+    constexpr float kEdge = 0.0008f;  // a pixel or two at full size: soft, not blurred
+    // Well inside a hill nothing behind it shows: the sky is only painted where it can be seen.
+    int hidden = -1;
+    for (int i = 0; i < 3; ++i)
+        if (p.y > Ridge(p.x, kHills[i].base, kHills[i].amplitude, kHills[i].phase) + kEdge) hidden = i;
+    if (hidden >= 0) {
+        Color colour = Rgb(kHills[hidden].colour);
+        for (int i = hidden + 1; i < 3; ++i) {
+            const float top = Ridge(p.x, kHills[i].base, kHills[i].amplitude, kHills[i].phase);
+            colour = Mix(colour, Rgb(kHills[i].colour), SmoothStep(top - kEdge, top + kEdge, p.y));
+        }
+        return colour;
+    }
     const float horizon = 0.68f;
     Color sky = Mix(Rgb(0x2b1d5c), Rgb(0xc94f6d), SmoothStep(0.0f, 0.45f, p.y));
     sky = Mix(sky, Rgb(0xffa552), SmoothStep(0.35f, horizon, p.y));
@@ -101,19 +123,11 @@ Color Sunset(Point p) {
     sky = Add(sky, Rgb(0xffd27a), 0.9f * std::exp(-sun * 7.0f));
     sky = Mix(sky, Rgb(0xfff4d6), 1.0f - SmoothStep(0.085f, 0.09f, sun));
     // Thin clouds lit from below.
-    const float cloud = SmoothStep(0.55f, 0.75f, Fbm(p.x * 3.0f * p.aspect, p.y * 12.0f, 11)) *
-                        (1.0f - SmoothStep(0.2f, 0.5f, std::abs(p.y - 0.3f)));
-    sky = Mix(sky, Rgb(0xf7a4a0), cloud * 0.6f);
-    struct Hill {
-        float base, amplitude, phase;
-        std::uint32_t colour;
-    };
-    static constexpr Hill kHills[] = {{0.66f, 0.05f, 0.3f, 0x8a4a78}, {0.74f, 0.06f, 2.1f, 0x5a2f5e},
-                                      {0.84f, 0.07f, 4.0f, 0x2e1838}};
-    Color colour = sky;
+    const float band = 1.0f - SmoothStep(0.2f, 0.5f, std::abs(p.y - 0.3f));
+    const float cloud = band > 0 ? SmoothStep(0.55f, 0.75f, Fbm(p.x * 3.0f * p.aspect, p.y * 12.0f, 11)) * band : 0.0f;
+    Color colour = Mix(sky, Rgb(0xf7a4a0), cloud * 0.6f);
     for (const Hill& hill : kHills) {
         const float top = Ridge(p.x, hill.base, hill.amplitude, hill.phase);
-        constexpr float kEdge = 0.0008f;  // a pixel or two at full size: soft, not blurred
         colour = Mix(colour, Rgb(hill.colour), SmoothStep(top - kEdge, top + kEdge, p.y));
     }
     return colour;
@@ -161,12 +175,13 @@ Color NightCity(Point p) {
 
 Color Beach(Point p) {
     const float horizon = 0.46f, shore = 0.7f;
-    Color colour = Mix(Rgb(0x3b8fd9), Rgb(0xbfe3f5), SmoothStep(0.0f, horizon, p.y));
-    const float cloud = SmoothStep(0.5f, 0.8f, Fbm(p.x * 2.5f * p.aspect, p.y * 7.0f, 5));
-    colour = Mix(colour, Color::White(), cloud * (1.0f - SmoothStep(0.25f, horizon, p.y)) * 0.85f);
-    const float sun = Distance(p, 0.8f, 0.16f);
-    colour = Add(colour, Rgb(0xfff5d0), 0.6f * std::exp(-sun * 9.0f));
-    if (p.y < horizon) return colour;
+    if (p.y < horizon) {
+        Color colour = Mix(Rgb(0x3b8fd9), Rgb(0xbfe3f5), SmoothStep(0.0f, horizon, p.y));
+        const float cloud = SmoothStep(0.5f, 0.8f, Fbm(p.x * 2.5f * p.aspect, p.y * 7.0f, 5));
+        colour = Mix(colour, Color::White(), cloud * (1.0f - SmoothStep(0.25f, horizon, p.y)) * 0.85f);
+        const float sun = Distance(p, 0.8f, 0.16f);
+        return Add(colour, Rgb(0xfff5d0), 0.6f * std::exp(-sun * 9.0f));
+    }
 
     const float depth = SmoothStep(horizon, shore, p.y);
     Color sea = Mix(Rgb(0x0f5e8c), Rgb(0x35c2c1), depth);
@@ -204,7 +219,9 @@ Color Flowers(Point p) {
         const float stemX = flower.x + 0.02f * std::sin((p.y - flower.y) * 9.0f);
         if (p.y > flower.y && std::abs(p.x - stemX) * p.aspect < 0.006f) colour = Rgb(0x2e6b2a);
         const float dx = (p.x - flower.x) * p.aspect, dy = p.y - flower.y;
-        const float r = std::sqrt(dx * dx + dy * dy), angle = std::atan2(dy, dx);
+        const float r = std::sqrt(dx * dx + dy * dy);
+        if (r > flower.radius) continue;
+        const float angle = std::atan2(dy, dx);
         const float reach = flower.radius * (0.55f + 0.45f * std::abs(std::cos(angle * static_cast<float>(flower.petals) * 0.5f)));
         const float inside = 1.0f - SmoothStep(reach - 0.004f, reach, r);
         // Petals darken toward the heart, as real ones do.
@@ -219,11 +236,13 @@ Color Flowers(Point p) {
 
 std::vector<TexturePtr> MakeSamplePhotos(int longSide) {
     const auto side = [longSide](int numerator, int denominator) { return longSide * numerator / denominator; };
+    // Painting is pure per pixel: rows go to every core, so the demo starts at once.
+    RenderWorkers workers(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     return {
-        Paint("sunset", side(3, 4), longSide, Sunset),       // portrait 3:4, as a phone camera takes it
-        Paint("night_city", longSide, side(3, 4), NightCity),  // landscape 4:3
-        Paint("beach", longSide, side(9, 16), Beach),        // landscape 16:9
-        Paint("flowers", side(9, 16), longSide, Flowers),    // portrait 9:16, a screen-shaped picture
+        Paint(workers, "sunset", side(3, 4), longSide, Sunset),       // portrait 3:4, as a phone camera takes it
+        Paint(workers, "night_city", longSide, side(3, 4), NightCity),  // landscape 4:3
+        Paint(workers, "beach", longSide, side(9, 16), Beach),        // landscape 16:9
+        Paint(workers, "flowers", side(9, 16), longSide, Flowers),    // portrait 9:16, a screen-shaped picture
     };
 }
 
