@@ -164,7 +164,9 @@ Outcome CheckCombination(const MakeOptions& options) {
     return std::nullopt;
 }
 
-Outcome CheckFiles(const MakeOptions& options) {
+}  // namespace
+
+std::optional<CommandError> CheckMakeInputs(const MakeOptions& options) {
     for (const auto& photo : options.photos)
         if (auto fault = CheckReadable(photo)) return fault;
     if (options.song)
@@ -172,9 +174,7 @@ Outcome CheckFiles(const MakeOptions& options) {
     return CheckWritableFolder(options.outDir.value_or(std::filesystem::path(".")));
 }
 
-}  // namespace
-
-std::variant<ParsedCommand, CommandError> ParseMakeArguments(std::span<const std::string_view> arguments) {
+std::variant<ParsedCommand, CommandError> ReadMakeArguments(std::span<const std::string_view> arguments) {
     ParsedCommand command;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -203,8 +203,14 @@ std::variant<ParsedCommand, CommandError> ParseMakeArguments(std::span<const std
     }
     if (command.action != MakeAction::Make) return command;
     if (auto fault = CheckCombination(command.options)) return *fault;
-    if (auto fault = CheckFiles(command.options)) return *fault;
     return command;
+}
+
+std::variant<ParsedCommand, CommandError> ParseMakeArguments(std::span<const std::string_view> arguments) {
+    auto read = ReadMakeArguments(arguments);
+    if (const auto* command = std::get_if<ParsedCommand>(&read); command != nullptr && command->action == MakeAction::Make)
+        if (auto fault = CheckMakeInputs(command->options)) return *fault;
+    return read;
 }
 
 }  // namespace pulsereel

@@ -59,7 +59,13 @@ struct CommandError {
     std::string message;
 };
 
-/// Parses the arguments after "make". Stops at the first fault.
+/// Reads the arguments after "make": options, numbers and their combinations; no
+/// file is looked at. Stops at the first fault.
+std::variant<ParsedCommand, CommandError> ReadMakeArguments(std::span<const std::string_view> arguments);
+/// The files the options name: readable photos and song, a writable output folder
+/// (tried by making and removing a file in it).
+std::optional<CommandError> CheckMakeInputs(const MakeOptions& options);
+/// Both, as the program runs them; the files are checked only for MakeAction::Make.
 std::variant<ParsedCommand, CommandError> ParseMakeArguments(std::span<const std::string_view> arguments);
 
 /// The manual page of `pulsereel make`.
