@@ -7,6 +7,7 @@
 #include "app/cli/ProgressReporter.h"
 #include "app/make/RunMake.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ int Fail(const CommandError& error) {
 }
 
 int Make(const MakeOptions& options) {
+    // The module logs every step; by default only what went wrong reaches the terminal.
+    Log::SetMinimumLevel(options.verbosity == Verbosity::Verbose ? LogLevel::Debug
+                         : options.verbosity == Verbosity::Quiet ? LogLevel::Error
+                                                                 : LogLevel::Warning);
     auto reporter = ProgressReporter::Open(options);
     if (const auto* error = std::get_if<CommandError>(&reporter)) return Fail(*error);
     return RunMake(options, *std::get<std::unique_ptr<ProgressReporter>>(reporter));

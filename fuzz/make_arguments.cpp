@@ -25,12 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         return 0;
     }
-    const pulsereel::MakeOptions& options = std::get<pulsereel::ParsedCommand>(result).options;
+    const auto& command = std::get<pulsereel::ParsedCommand>(result);
+    const pulsereel::MakeOptions& options = command.options;
     if (options.quality && *options.quality != 360 && *options.quality != 480 && *options.quality != 720) __builtin_trap();
     if ((options.beat && !std::isfinite(*options.beat)) || (options.speed && !std::isfinite(*options.speed)))
         __builtin_trap();
     if ((options.theme && *options.theme < 0) || (options.transition && *options.transition < 0)) __builtin_trap();
-    if (options.theme && options.transition) __builtin_trap();
+    // --help and --version win over a contradiction, as in other tools.
+    if (command.action == pulsereel::MakeAction::Make && options.theme && options.transition) __builtin_trap();
     if (options.loseFocusAt && !(*options.loseFocusAt >= 0 && std::isfinite(*options.loseFocusAt))) __builtin_trap();
     return 0;
 }
