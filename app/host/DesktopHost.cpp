@@ -43,6 +43,11 @@ std::optional<std::string> DesktopHost::handOver() const {
     return handOver_;
 }
 
+HostObject DesktopHost::context() const {
+    std::lock_guard lock(mutex_);
+    return context_;
+}
+
 std::vector<std::string> DesktopHost::openedUrls() const {
     std::lock_guard lock(mutex_);
     return openedUrls_;

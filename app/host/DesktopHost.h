@@ -49,6 +49,8 @@ public:
     /// Set by `setRfailedtrue` (an abandoned export), cleared by `setRfailedfalse`.
     bool failed() const { return failed_; }
     bool focusLost() const { return focusLost_; }
+    /// The activity `setContext` gave; no object before.
+    HostObject context() const;
     std::vector<std::string> openedUrls() const;
 
     HostValue CallStatic(std::string_view className, std::string_view method, std::span<const HostValue> arguments) override;

@@ -168,6 +168,16 @@ TEST_F(MakeOptionsTest, TheOutputFolderIsTriedForRealAndLeftAsItWas) {
     EXPECT_THAT(left, ElementsAre("beach.jpg", "city.png", "song.mp3"));
 }
 
+TEST_F(MakeOptionsTest, ReadingAloneLooksAtNoFile) {
+    std::vector<std::string> arguments = {Expanded("{missing}"), "--out", Expanded("{missing}")};
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    const auto read = ReadMakeArguments(views);
+    ASSERT_TRUE(std::holds_alternative<ParsedCommand>(read));
+    const auto fault = CheckMakeInputs(std::get<ParsedCommand>(read).options);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->message, Expanded("pulsereel: {missing}: no such file"));
+}
+
 TEST_F(MakeOptionsTest, AnUnreadablePhotoIsAnInputError) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     std::filesystem::permissions(photo, std::filesystem::perms::none);

@@ -51,7 +51,9 @@ TEST_F(DesktopHostTest, AnswersThePluginCallsOfTheExportScreenOnTheObjectAndOnTh
     HostCalls calls;
     calls.Connect();  // as the capture controller does on its first frame
     ASSERT_TRUE(calls.connected());
+    EXPECT_FALSE(host->context());
     EXPECT_EQ(calls.Call(host::kSetContext, {HostCalls::Activity()}), HostValue{});
+    EXPECT_EQ(host->context(), DesktopHost::kActivity);
     EXPECT_EQ(calls.Call(host::kGetDirectoryDCIM), HostValue{std::string("/home/me/Videos")});
     const HostValue none[] = {HostValue{}};
     EXPECT_EQ(host->CallStatic(host::kPluginClass, host::kGetDirectoryDCIM, {}), HostValue{std::string("/home/me/Videos")});
