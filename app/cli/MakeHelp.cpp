@@ -20,8 +20,8 @@ DESCRIPTION
     pulses on the beat of the song, adds the text, and records the result as an
     MP4 file (H.264 video at 30 frames per second, AAC sound) as long as the
     song. One photo is shown in a theme frame; several photos play as a
-    slideshow with a transition. The export runs offline, as fast as the machine
-    allows; the same inputs and options always give the same video.
+    slideshow with a transition. The export runs offline, as fast as the
+    machine allows; the same inputs and options always give the same video.
 
     A progress bar is drawn on standard error. When the video is complete its
     path is printed on standard output and the exit status is 0.
@@ -51,8 +51,8 @@ OPTIONS
         chosen by the seeded generator, as the app itself chooses.
 
     --transition N
-        Index of the slideshow transition (0 or more); makes a slideshow even of
-        one photo. Default: chosen by the seeded generator. Cannot be given
+        Index of the slideshow transition (0 or more); makes a slideshow even
+        of one photo. Default: chosen by the seeded generator. Cannot be given
         with --theme.
 
     --quality 360|480|720
@@ -114,7 +114,8 @@ EXIT STATUS
 
 EXAMPLES
     pulsereel make beach.jpg --song summer.mp3 --text "Summer 2026"
-    pulsereel make a.jpg b.jpg c.jpg --transition 2 --quality 480 --out ~/Videos
+    pulsereel make a.jpg b.jpg c.jpg --transition 2 --quality 480 \
+        --out ~/Videos --seed 7
     pulsereel make photo.png --progress progress.txt -q
 )";
 }
