@@ -38,7 +38,7 @@ std::optional<std::string> DesktopHost::finishedFile() const {
     return finishedFile_;
 }
 
-std::optional<std::string> DesktopHost::handOver() const {
+std::optional<HandOver> DesktopHost::handOver() const {
     std::lock_guard lock(mutex_);
     return handOver_;
 }
@@ -84,7 +84,7 @@ HostValue DesktopHost::Plugin(std::string_view method, std::span<const HostValue
     }
     if (method == host::kPlayerScreen) {
         std::lock_guard lock(mutex_);
-        handOver_ = StringArgument(arguments, 1);
+        handOver_ = HandOver{StringArgument(arguments, 0), StringArgument(arguments, 1)};
         return std::string();
     }
     if (method == host::kSetRfailedTrue || method == host::kSetRfailedFalse) {

@@ -28,6 +28,13 @@ struct DesktopHostSettings {
     std::FILE* notices = stderr;         ///< where toasts and opened addresses are printed; null prints nothing
 };
 
+/// The module's hand-over to the host's player screen.
+struct HandOver {
+    std::string path;  ///< the video to play
+    std::string ads;   ///< "ads" or "noads"
+    friend bool operator==(const HandOver&, const HandOver&) = default;
+};
+
 class DesktopHost final : public Host {
 public:
     /// The platform's focus-change code for a lasting loss.
@@ -44,8 +51,8 @@ public:
 
     /// The file `videoComplete` named, once the module said it is complete.
     std::optional<std::string> finishedFile() const;
-    /// The flag `playerscreen` was given ("ads" or "noads"), once the hand-over was made.
-    std::optional<std::string> handOver() const;
+    /// What `playerscreen` was given, once the hand-over was made.
+    std::optional<HandOver> handOver() const;
     /// Set by `setRfailedtrue` (an abandoned export), cleared by `setRfailedfalse`.
     bool failed() const { return failed_; }
     bool focusLost() const { return focusLost_; }
@@ -77,7 +84,7 @@ private:
     mutable std::mutex mutex_;
     HostObject context_;
     std::optional<std::string> finishedFile_;
-    std::optional<std::string> handOver_;
+    std::optional<HandOver> handOver_;
     std::vector<std::string> openedUrls_;
     std::set<std::string, std::less<>> reportedUnknown_;
     std::vector<std::function<void()>> uiThread_;

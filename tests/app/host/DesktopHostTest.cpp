@@ -70,7 +70,7 @@ TEST_F(DesktopHostTest, AnswersThePluginCallsOfTheExportScreenOnTheObjectAndOnTh
     EXPECT_FALSE(host->handOver());
     EXPECT_EQ(calls.Call(host::kPlayerScreen, {std::string("/v/Pulsereel_1.mp4"), std::string(host::kWithAds)}),
               HostValue{std::string()});
-    EXPECT_EQ(host->handOver(), "ads");
+    EXPECT_EQ(host->handOver(), (HandOver{"/v/Pulsereel_1.mp4", "ads"}));
     EXPECT_TRUE(log.Lines().empty());
 }
 
