@@ -60,7 +60,7 @@ ChildRun Run(const std::vector<std::string>& command) {
 }
 
 /// Six different 12-megapixel JPEG photos, three portrait and three landscape.
-std::vector<std::string> WritePhotos(const TempDir& folder) {
+std::vector<std::string> WritePhotos(const test::TempDir& folder) {
     std::vector<std::string> paths;
     for (int i = 0; i < 6; ++i) {
         const bool portrait = i % 2 == 0;
@@ -77,7 +77,7 @@ std::vector<std::string> WritePhotos(const TempDir& folder) {
 }
 
 /// A 30-second song: the built-in one is about that long; a fixed length keeps the figure comparable.
-std::string WriteSong(const TempDir& folder) {
+std::string WriteSong(const test::TempDir& folder) {
     const std::string path = (folder / "song.m4a").string();
     Run({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i",
          std::string(PULSEREEL_SOURCE_DIR) + "/content/audio/DefaultSong.m4a", "-t", std::to_string(kSongSeconds),
@@ -86,23 +86,24 @@ std::string WriteSong(const TempDir& folder) {
 }
 
 void ExportThirtySeconds(benchmark::State& state) {
-    const TempDir folder;
+    const test::TempDir folder;
     const std::vector<std::string> photos = WritePhotos(folder);
     const std::string song = WriteSong(folder);
     const std::string out = (folder / "out").string();
     std::filesystem::create_directories(out);
     std::vector<std::string> make{PULSEREEL_BINARY, "make"};
     make.insert(make.end(), photos.begin(), photos.end());
-    for (const char* option : {"--song", song.c_str(), "--template", std::to_string(kHeaviestTemplate).c_str(),
-                               "--transition", std::to_string(kFirstTransition).c_str(), "--quality", "720",
-                               "--out", out.c_str(), "--quiet"})
-        make.emplace_back(option);
+    for (const std::string& option : {std::string("--song"), song, std::string("--template"),
+                                      std::to_string(kHeaviestTemplate), std::string("--transition"),
+                                      std::to_string(kFirstTransition), std::string("--quality"), std::string("720"),
+                                      std::string("--out"), out, std::string("--quiet")})
+        make.push_back(option);
     const int frames = static_cast<int>(kSongSeconds * 30);
     const std::vector<std::string> floor{
         "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=720x1280:rate=30",
         "-frames:v", std::to_string(frames), "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "ultrafast",
         "-threads", "1", "-b:v", "5909760", "-maxrate", "5909760", "-bufsize", "2954880", "-g", "90",
-        "-keyint_min", "90", "-x264-params", "scenecut=0:open-gop=0", (folder / "floor.mp4").string()};
+        "-keyint_min", "90", "-x264-params", "scenecut=0:open-gop=0", std::string(folder.path() / "floor.mp4")};
     for (auto _ : state) {
         const ChildRun exported = Run(make);
         const ChildRun encoded = Run(floor);
