@@ -8,21 +8,26 @@ namespace pulsereel {
 
 namespace {
 
+ObjectTemplatePtr LoadLists(std::string_view path) {
+    ObjectTemplatePtr lists = Assets::Load<ObjectTemplate>(path);
+    if (!lists) throw DataError("the content has no " + std::string(path));
+    return lists;
+}
+
 template <class T>
-Handle<T> Require(GameObject& root) {
-    Handle<T> found = root.GetComponentInChildren<T>(true);
-    if (!found) throw DataError(std::string(BuiltInCatalogue::kCataloguePath) + " has no " + TypeName<T>());
+Handle<T> Require(ObjectTemplate& lists, std::string_view path) {
+    Handle<T> found = lists.Root().GetComponentInChildren<T>(true);
+    if (!found) throw DataError(std::string(path) + " has no " + TypeName<T>());
     return found;
 }
 
 }  // namespace
 
-BuiltInCatalogue::BuiltInCatalogue() : lists_(Assets::Load<ObjectTemplate>(kCataloguePath)) {
-    if (!lists_) throw DataError("the content has no " + std::string(kCataloguePath));
-    GameObject& root = lists_->Root();
-    categories_ = Require<CategoryManagement>(root);
-    themes_ = Require<ThemeManager>(root);
-    transitions_ = Require<TransactionManager>(root);
+BuiltInCatalogue::BuiltInCatalogue()
+    : categoryLists_(LoadLists(kCategoriesPath)), backgroundLists_(LoadLists(kBackgroundsPath)) {
+    categories_ = Require<CategoryManagement>(*categoryLists_, kCategoriesPath);
+    themes_ = Require<ThemeManager>(*backgroundLists_, kBackgroundsPath);
+    transitions_ = Require<TransactionManager>(*backgroundLists_, kBackgroundsPath);
 }
 
 std::vector<const ParticlePrefab*> BuiltInCatalogue::Templates() const {

@@ -15,10 +15,11 @@ namespace pulsereel {
 
 class BuiltInCatalogue {
 public:
-    /// Content path of the lists.
-    static constexpr std::string_view kCataloguePath = "prefabs/Catalogue.prefab";
+    /// Content paths of the template categories and of the theme and transition lists.
+    static constexpr std::string_view kCategoriesPath = "prefabs/Catalogue.prefab";
+    static constexpr std::string_view kBackgroundsPath = "prefabs/BackgroundCatalogue.prefab";
 
-    /// Throws DataError when the content has no catalogue.
+    /// Throws DataError when the content lacks a list.
     BuiltInCatalogue();
 
     /// The template of that UniqueID, or null.
@@ -32,7 +33,8 @@ public:
     std::vector<const ParticlePrefab*> Templates() const;
 
 private:
-    ObjectTemplatePtr lists_;
+    ObjectTemplatePtr categoryLists_;
+    ObjectTemplatePtr backgroundLists_;
     Handle<CategoryManagement> categories_;
     Handle<ThemeManager> themes_;
     Handle<TransactionManager> transitions_;
