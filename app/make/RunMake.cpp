@@ -124,6 +124,7 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     settings.randomSeed = options.seed;
     settings.screenWidth = VideoWidth(quality);
     settings.screenHeight = VideoHeight(quality);
+    settings.drawScreen = false;  // no window: only the recorded picture is drawn
     Engine engine(settings);
     ModuleLog moduleLog(options.verbosity == Verbosity::Verbose);
 

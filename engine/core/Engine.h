@@ -48,6 +48,9 @@ struct EngineSettings {
     std::uint64_t randomSeed = 1;       ///< seeds Random
     int screenWidth = 720;              ///< pixels
     int screenHeight = 1280;            ///< pixels
+    /// False when nothing shows the screen (a headless export): cameras drawing onto it
+    /// and the overlay interface are skipped; off-screen pictures are drawn as ever.
+    bool drawScreen = true;
 };
 
 enum class FramePhase { FrameStart, Animate, Render, Interface, Commit };
@@ -55,6 +58,7 @@ enum class FramePhase { FrameStart, Animate, Render, Interface, Commit };
 class Engine {
 public:
     explicit Engine(EngineSettings settings = {});
+    const EngineSettings& settings() const { return settings_; }
     /// Ends every object (OnDisable, OnDestroy) and routine.
     ~Engine();
     Engine(const Engine&) = delete;

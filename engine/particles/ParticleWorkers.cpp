@@ -1,12 +1,13 @@
 #include "engine/particles/ParticleWorkers.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "engine/core/Cores.h"
 
 namespace pulsereel {
 
 ParticleWorkers::ParticleWorkers(Engine&) {
-    SetThreads(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads));
+    SetThreads(std::clamp(AvailableCores(), 1, kMaxThreads));
 }
 
 void ParticleWorkers::SetThreads(int threads) { workers_ = std::make_unique<RenderWorkers>(std::max(threads, 1)); }

@@ -581,6 +581,42 @@ void TintSpan(Px* px, int n, const std::array<std::int32_t, 4>& k) {
     for (; i < n; ++i) px[i] = MulFactors(px[i], k);
 }
 
+// px[i] lit at its centre: LightAt then Scale, four pixels at a time with the same
+// operations in the same order, so the result does not depend on the path taken.
+void LightSpan(const Lighting& lighting, int x0, float py, int n, Px* px) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), top = _mm_set1_ps(255.0f);
+    const __m128 y = _mm_set1_ps(py);
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    auto channel = [&](__m128i p, int shift, __m128 f) {
+        const __m128 c = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, shift), byte));
+        const __m128 v = _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(c, f), half), zero), top);
+        return _mm_slli_epi32(_mm_cvttps_epi32(v), shift);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const int xi = x0 + i;
+        const __m128 x = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(xi, xi + 1, xi + 2, xi + 3)), half);
+        __m128 fr = _mm_set1_ps(lighting.ambient[0]), fg = _mm_set1_ps(lighting.ambient[1]),
+               fb = _mm_set1_ps(lighting.ambient[2]);
+        for (const Light& l : lighting.lights) {
+            const __m128 dx = _mm_sub_ps(x, _mm_set1_ps(l.x)), dy = _mm_sub_ps(y, _mm_set1_ps(l.y));
+            const __m128 fall =
+                _mm_sub_ps(one, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_set1_ps(l.invRange2)));
+            const __m128 w = _mm_and_ps(_mm_mul_ps(fall, fall), _mm_cmpgt_ps(fall, zero));
+            fr = _mm_add_ps(fr, _mm_mul_ps(_mm_set1_ps(l.color[0]), w));
+            fg = _mm_add_ps(fg, _mm_mul_ps(_mm_set1_ps(l.color[1]), w));
+            fb = _mm_add_ps(fb, _mm_mul_ps(_mm_set1_ps(l.color[2]), w));
+        }
+        const __m128i p = Load4(px + i);
+        const __m128i alpha = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), p);
+        Store4(px + i, _mm_or_si128(_mm_or_si128(channel(p, 0, fr), channel(p, 8, fg)),
+                                    _mm_or_si128(channel(p, 16, fb), alpha)));
+    }
+#endif
+    for (; i < n; ++i) px[i] = Scale(px[i], LightAt(lighting, static_cast<float>(x0 + i) + 0.5f, py));
+}
+
 // Everything after sampling, in order: fill, tint, gradient, light, grey, tone.
 void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px* px) {
     const float py = static_cast<float>(y) + 0.5f;
@@ -621,8 +657,7 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
                                             q.toUv.d * fx + q.toUv.e * py + q.toUv.f));
         }
     }
-    if (q.shade.lit)
-        for (int i = 0; i < n; ++i) px[i] = Scale(px[i], LightAt(lighting, centre(i), py));
+    if (q.shade.lit) LightSpan(lighting, x0, py, n, px);
     if (q.shade.grayAmount > 0)
         for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], ToneMode::Grayscale, q.shade.grayAmount);
     if (q.shade.tone != ToneMode::None)

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/render/CpuRaster.h"
 #include "engine/render/ShaderRegistry.h"
@@ -393,7 +394,7 @@ struct CpuRenderDevice::Frame {
 
 CpuRenderDevice::CpuRenderDevice(int threads, int screenWidth, int screenHeight)
     : frame_(std::make_unique<Frame>()),
-      workers_(std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads)) {
+      workers_(std::clamp(threads > 0 ? threads : AvailableCores(), 1, kMaxThreads)) {
     SetScreenSize(screenWidth, screenHeight);
     if (!screen_) screen_ = std::make_shared<RenderTarget>(1, 1, 0);
 }

@@ -1,9 +1,9 @@
 #include "engine/render/RenderRuntime.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
+#include "engine/core/Cores.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -11,7 +11,7 @@ namespace pulsereel {
 namespace {
 
 int RenderThreads() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int cores = AvailableCores();
     return std::clamp(cores, 1, RenderRuntime::kMaxRenderThreads);
 }
 
@@ -43,7 +43,8 @@ void RenderRuntime::RenderFrame() {
         },
         false);
     drawing_.clear();
-    for (const RenderCamera& camera : cameras_) drawing_.push_back(&camera);
+    for (const RenderCamera& camera : cameras_)
+        if (camera.target || engine_.settings().drawScreen) drawing_.push_back(&camera);
     device_.RenderCameras(drawing_, list_);
 }
 

@@ -46,6 +46,7 @@ void UiRuntime::ForEachOverlayGraphic(const std::function<void(Graphic&)>& visit
 
 void UiRuntime::DrawOverlay() {
     list_.Clear();
+    if (!engine_.settings().drawScreen) return;
     std::uint32_t order = 0;
     ForEachOverlayGraphic([&](Graphic& graphic) {
         if (RectTransform* rect = graphic.rectTransform()) rect->Layout();

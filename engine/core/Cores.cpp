@@ -1,0 +1,17 @@
+#include "engine/core/Cores.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace pulsereel {
+
+int AvailableCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+}  // namespace pulsereel
