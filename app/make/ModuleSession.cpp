@@ -7,6 +7,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/ObjectFile.h"
 #include "module/ads/ADManager.h"
+#include "module/effects/AudioSpectrum.h"
 #include "module/shell/ModuleTypes.h"
 #include "module/shell/ScreenList.h"
 
@@ -14,6 +15,10 @@ namespace pulsereel {
 
 ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<Host> host) : engine_(engine) {
     RegisterModuleComponents();
+    // As at launch: no song heard yet, and assets as the content has them (effects
+    // write into shared materials while they run).
+    AudioSpectrum::spectrumValue = 0;
+    Assets::ClearCache();
     if (host) {
         HostBridge::Attach(std::move(host));
         hostAttached_ = true;

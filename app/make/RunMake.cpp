@@ -13,7 +13,7 @@
 #include "app/make/BuiltInCatalogue.h"
 #include "app/make/CompositionBuilder.h"
 #include "app/make/ModuleSession.h"
-#include "engine/audio/AudioClipRequest.h"
+#include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -79,10 +79,9 @@ AudioClipPtr LoadSong(const MakeOptions& options) {
         if (!song) throw Failure{"the built-in song is missing from the content"};
         return song;
     }
-    AudioClipRequest request = RequestAudioClip(options.song->string(), AudioRuntime::Current().system().format());
-    while (!request.isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (!request.result()) throw Failure{options.song->string() + ": " + request.error()};
-    return request.result();
+    AudioDecodeResult decoded = DecodeAudioFile(*options.song, AudioRuntime::Current().system().format());
+    if (!decoded.clip) throw Failure{options.song->string() + ": " + decoded.error};
+    return decoded.clip;
 }
 
 /// Module log lines: all of them shown with --verbose, the last few kept otherwise.
@@ -124,7 +123,8 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     settings.randomSeed = options.seed;
     settings.screenWidth = VideoWidth(quality);
     settings.screenHeight = VideoHeight(quality);
-    settings.drawScreen = false;  // no window: only the recorded picture is drawn
+    settings.drawScreen = false;       // no window: only the recorded picture is drawn
+    settings.waitForRequests = true;   // the same video however fast the song decodes
     Engine engine(settings);
     ModuleLog moduleLog(options.verbosity == Verbosity::Verbose);
 

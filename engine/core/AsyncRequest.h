@@ -5,14 +5,23 @@
 // thread ever outlives the request that owns it.
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
 
+#include "engine/core/Time.h"
+
 namespace pulsereel {
+
+/// Whether the current engine waits for a request's work when it is polled on a
+/// later frame than the one it started in (EngineSettings::waitForRequests): then
+/// an offline run's frames do not depend on how fast the workers are.
+bool WaitsForRequests();
 
 template <class T>
 class AsyncRequest {
@@ -20,7 +29,7 @@ public:
     /// Returns the outcome; on failure leaves it empty and says why in `error`.
     using Work = std::function<T(std::stop_token, std::string& error)>;
 
-    explicit AsyncRequest(Work work) : state_(std::make_unique<State>()) {
+    explicit AsyncRequest(Work work) : state_(std::make_unique<State>()), waitsFrom_(WaitFrame()) {
         worker_ = std::jthread([state = state_.get(), work = std::move(work)](std::stop_token stop) {
             // The worker is a thread boundary: nothing may escape it and end the process.
             try {
@@ -29,6 +38,7 @@ public:
                 state->error = failure.what();
             }
             state->done.store(true, std::memory_order_release);
+            state->done.notify_all();
         });
     }
 
@@ -42,10 +52,18 @@ public:
         // The old worker must stop before the state it writes goes away.
         worker_ = std::move(other.worker_);
         state_ = std::move(other.state_);
+        waitsFrom_ = other.waitsFrom_;
         return *this;
     }
 
-    bool isDone() const { return state_->done.load(std::memory_order_acquire); }
+    bool isDone() const {
+        if (waitsFrom_) {
+            // Never done in the frame it started in, always done on a later one.
+            if (Time::FrameCount() < *waitsFrom_) return false;
+            state_->done.wait(false, std::memory_order_acquire);
+        }
+        return state_->done.load(std::memory_order_acquire);
+    }
     /// The outcome; empty until isDone().
     const T& result() const { return isDone() ? state_->value : empty_; }
     /// Why the outcome is empty, once done; empty otherwise.
@@ -64,10 +82,16 @@ private:
         state_->done.store(true, std::memory_order_release);
     }
 
+    /// The first frame on which polling waits, when the engine asks for waiting.
+    static std::optional<std::uint64_t> WaitFrame() {
+        return WaitsForRequests() ? std::optional<std::uint64_t>(Time::FrameCount() + 1) : std::nullopt;
+    }
+
     inline static const T empty_{};
     inline static const std::string emptyError_{};
     // Declared before the worker so that the worker is joined first on destruction.
     std::unique_ptr<State> state_;
+    std::optional<std::uint64_t> waitsFrom_;
     std::jthread worker_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/AsyncRequest.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,8 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return current_ != nullptr; }
+
+bool WaitsForRequests() { return Engine::HasCurrent() && Engine::Current().settings().waitForRequests; }
 
 template <class Call>
 void Engine::Protected(Component& component, const char* callback, Call&& call) {

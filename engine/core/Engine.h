@@ -51,6 +51,9 @@ struct EngineSettings {
     /// False when nothing shows the screen (a headless export): cameras drawing onto it
     /// and the overlay interface are skipped; off-screen pictures are drawn as ever.
     bool drawScreen = true;
+    /// True: polling an unfinished async request waits for it, so an offline run is
+    /// the same however fast the workers are (exports); false: polls return at once.
+    bool waitForRequests = false;
 };
 
 enum class FramePhase { FrameStart, Animate, Render, Interface, Commit };
