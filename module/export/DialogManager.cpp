@@ -118,6 +118,8 @@ void DialogManager::Describe(FieldList<DialogManager>& f) {
 
 void DialogManager::DescribeMessages(MessageList<DialogManager>& m) {
     m.Receive(std::string(host::editor::kOnStopCapturing), &DialogManager::OnStopCapturing);
+    m.Receive("OnClickLater", &DialogManager::OnClickLater);  // the rate-us panel's buttons
+    m.Receive("OnRateUsClick", &DialogManager::OnRateUsClick);
 }
 
 }  // namespace pulsereel
