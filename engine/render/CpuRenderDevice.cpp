@@ -155,6 +155,8 @@ struct CpuRenderDevice::Frame {
                                    uvToPixel.Apply({1, 1})};
         q.bounds = BoundsOf(corners, 4, 0.0f).Intersect(clip);
         if (q.bounds.Empty()) return false;
+        // A fully transparent tint draws nothing in any blend mode (a faded-out photo, say).
+        if (shade.k == std::array<std::int32_t, 4>{} && shade.tone == ToneMode::None) return false;
         q.shade = shade;
         if (texture) {
             const PixelBuffer& pb = texture->pixels();
