@@ -202,7 +202,9 @@ Routine ApplyExportSetting::LoadAudio(std::string path, Handle<ImageSetupManager
     AudioClipPtr song;
     std::string failure;
     if (path.empty()) {
-        // The built-in song has no file: the editor's clip is the song.
+        // The built-in song has no file: the editor's clip is the song. It starts on the
+        // next frame, as a loaded one would, once the recorder has its folder from the host.
+        co_await NextFrame();
         song = ExportController::instance->selectionAudioClip;
         if (!song) failure = "no song was chosen";
     } else {

@@ -237,6 +237,7 @@ TEST_F(ExportScreenTest, TheBuiltInSongHasNoPathAndIsRecordedAtFullVolume) {
     }));
     EXPECT_GT(loudest, 1.0f);  // the screen's sampler hears the song, so its beats match the editor's
     const std::filesystem::path file = Argument(host->CallsOf(std::string(host::kVideoComplete))[0], 0);
+    EXPECT_EQ(file.parent_path(), folder / "videos");
     const DecodedSound sound = DecodeSound(file);
     const float peak = *std::max_element(sound.mono.begin(), sound.mono.end());
     EXPECT_GT(peak, 0.7f);
