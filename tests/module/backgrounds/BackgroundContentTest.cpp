@@ -202,7 +202,8 @@ TEST_F(BackgroundContentTest, DrivingTheParametersMovesFromPhotoToPhoto) {
 }
 
 /// Pictures of every theme and transition with sample photos, at rest and on a
-/// beat, for a person to look at (only with PULSEREEL_LOOK_DIR set).
+/// beat, and a contact sheet of each kind, for a person to look at (only with
+/// PULSEREEL_LOOK_DIR set).
 TEST_F(BackgroundContentTest, LookPictures) {
     const char* folder = std::getenv("PULSEREEL_LOOK_DIR");
     if (folder == nullptr) GTEST_SKIP() << "set PULSEREEL_LOOK_DIR to write the pictures";
@@ -210,7 +211,12 @@ TEST_F(BackgroundContentTest, LookPictures) {
     const auto portrait = Assets::Load<Sprite>("sprites/backgrounds/photo_dusk.png");
     const auto landscape = Assets::Load<Sprite>("sprites/backgrounds/photo_sea.png");
     const auto save = [&](const PixelBuffer& p, const std::string& name) { SavePng(p, std::string(folder) + "/" + name + ".png"); };
-    for (const ThemePrefabList& entry : themes->lstOFThemePrefab) {
+    constexpr int kCellWidth = 240, kCellHeight = 427;  // a third of the frame
+    const auto& themeList = themes->lstOFThemePrefab;
+    test::Sheet themeSheet(4, static_cast<int>(themeList.size()), kCellWidth, kCellHeight);
+    for (std::size_t row = 0; row < themeList.size(); ++row) {
+        const ThemePrefabList& entry = themeList[row];
+        int column = 0;
         for (const auto& [photo, tag] : {std::pair{portrait, "portrait"}, std::pair{landscape, "landscape"}}) {
             CompositionStage stage;
             Handle<GameObject> shown = stage.Place(*entry._Prefab);
@@ -218,30 +224,36 @@ TEST_F(BackgroundContentTest, LookPictures) {
                 for (const auto& image : slot._Images) image->sprite = photo;
             engine.RunFrames(3);
             save(stage.pixels(), std::to_string(entry.id) + "_" + tag + "_rest");
+            themeSheet.Put(column++, static_cast<int>(row), stage.pixels());
             AudioSpectrum::spectrumValue = 40;
             engine.RunFrames(3);
             AudioSpectrum::spectrumValue = 0;
             save(stage.pixels(), std::to_string(entry.id) + "_" + tag + "_beat");
+            themeSheet.Put(column++, static_cast<int>(row), stage.pixels());
             DestroyImmediate(shown);
         }
     }
-    for (const Transactions& entry : transitions->lstOfTranscation) {
+    save(themeSheet.pixels(), "themes_sheet");
+    const auto& transitionList = transitions->lstOfTranscation;
+    test::Sheet transitionSheet(6, static_cast<int>(transitionList.size()), kCellWidth, kCellHeight);
+    for (std::size_t row = 0; row < transitionList.size(); ++row) {
+        const Transactions& entry = transitionList[row];
         CompositionStage stage;
         Handle<GameObject> shown = stage.Place(*entry.Prefab);
         auto slides = shown->GetComponent<ImageSetupManager>();
         for (std::size_t k = 0; k < slides->lstOFImage.size(); ++k)
             for (const auto& image : slides->lstOFImage[k]._Image) image->sprite = k % 2 == 0 ? landscape : portrait;
         engine.RunFrames(3);
-        save(stage.pixels(), std::to_string(entry.id) + "_0_rest");
+        transitionSheet.Put(0, static_cast<int>(row), stage.pixels());
         slides->animator->SetBool("Image0", true);
-        for (int frame = 1; frame <= 4; ++frame) {
-            engine.RunFrames(frame == 1 ? 5 : 6);
-            save(stage.pixels(), std::to_string(entry.id) + "_" + std::to_string(frame) + "_moving");
+        for (int column = 1; column < 6; ++column) {
+            engine.RunFrames(column < 5 ? 5 : 30);
+            save(stage.pixels(), std::to_string(entry.id) + "_" + std::to_string(column));
+            transitionSheet.Put(column, static_cast<int>(row), stage.pixels());
         }
-        engine.RunFrames(30);
-        save(stage.pixels(), std::to_string(entry.id) + "_5_next");
         DestroyImmediate(shown);
     }
+    save(transitionSheet.pixels(), "transitions_sheet");
 }
 
 }  // namespace

@@ -53,6 +53,23 @@ std::array<double, 3> CompositionStage::Mean(const PixelBuffer& p, int x0, int y
     return {sum[0] / count, sum[1] / count, sum[2] / count};
 }
 
+Sheet::Sheet(int columns, int rows, int cellWidth, int cellHeight)
+    : cellWidth_(cellWidth), cellHeight_(cellHeight), pixels_(columns * cellWidth, rows * cellHeight) {}
+
+void Sheet::Put(int column, int row, const PixelBuffer& picture) {
+    const int factor = picture.width / cellWidth_;
+    for (int y = 0; y < cellHeight_; ++y)
+        for (int x = 0; x < cellWidth_; ++x) {
+            std::uint8_t* out = pixels_.Row(row * cellHeight_ + y) + (column * cellWidth_ + x) * 4;
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy)
+                    for (int dx = 0; dx < factor; ++dx) sum += picture.Row(y * factor + dy)[(x * factor + dx) * 4 + c];
+                out[c] = static_cast<std::uint8_t>(sum / (factor * factor));
+            }
+        }
+}
+
 std::shared_ptr<Sprite> QuadrantSprite(int width, int height, std::uint32_t topLeft, std::uint32_t topRight,
                                        std::uint32_t bottomLeft, std::uint32_t bottomRight) {
     auto texture = std::make_shared<Texture>(QuadrantPicture(width, height, {topLeft, topRight, bottomLeft, bottomRight}));

@@ -35,6 +35,19 @@ private:
     Handle<GameObject> holder_;
 };
 
+/// A contact sheet: pictures reduced by a whole factor, placed in a grid.
+class Sheet {
+public:
+    Sheet(int columns, int rows, int cellWidth, int cellHeight);
+    /// Puts `picture`, reduced to the cell size by averaging, into the cell.
+    void Put(int column, int row, const PixelBuffer& picture);
+    const PixelBuffer& pixels() const { return pixels_; }
+
+private:
+    int cellWidth_, cellHeight_;
+    PixelBuffer pixels_;
+};
+
 /// A picture of `width` x `height` whose four quadrants have the given colours
 /// (top-left, top-right, bottom-left, bottom-right), as a sprite.
 std::shared_ptr<Sprite> QuadrantSprite(int width, int height, std::uint32_t topLeft, std::uint32_t topRight,

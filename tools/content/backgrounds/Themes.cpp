@@ -131,13 +131,13 @@ public:
 
 BuiltTheme RoseGlow() {
     ThemeBuilder t("RoseGlow", "rose_dusk");
-    t.Light(0, 60, Colour(1, 0.82f, 0.9f), 1000, 1.0f, 1.45f);
+    t.Light(0, 60, Colour(1, 0.82f, 0.9f), 1000, 1.0f, 1.7f);
     t.Backdrop(Colour(1, 0.72f, 0.85f, 0.42f));
     t.Shade(true, 460, Colour(0.28f, 0.04f, 0.2f, 0.75f));
     const std::vector<json> pinks = {Colour(1, 0.35f, 0.6f), Colour(1, 1, 1), Colour(1, 0.55f, 0.45f)};
     t.Scatter(Sprite("particles", "heart"), {{-285, 470, 90}, {290, 430, 64}, {-300, -360, 70}, {300, -420, 96}, {-230, 560, 48}, {250, -520, 52}},
               pinks, Colour(1, 0.62f, 0.78f, 0.9f), true);
-    const int frame = t.PulsingHolder("Frame", Rect::At(0, 40, 600, 800), 1.035f, true);
+    const int frame = t.PulsingHolder("Frame", Rect::At(0, 40, 600, 800), 1.05f, true);
     t.FramedPhoto(frame, 0, 0, 560, 760, 0);
     const int border = t.Decoration(frame, "Border", Sprite("frames", "frame_round"), Rect::At(0, 0, 600, 800), Colour(1, 0.95f, 0.97f));
     t.ColourBeat(border, false, {Colour(1, 0.7f, 0.85f)}, Colour(1, 0.95f, 0.97f));
@@ -149,7 +149,7 @@ BuiltTheme GoldenHour() {
     t.Light(0, 120, Colour(1, 0.86f, 0.62f), 1100, 1.0f, 1.6f);
     t.Backdrop(Colour(1, 0.8f, 0.6f, 0.32f));
     t.Shade(true, 380, Colour(0.3f, 0.08f, 0.1f, 0.6f));
-    const int card = t.PulsingHolder("Card", Rect::At(0, 20, 640, 780).Turned(-3), 1.03f, true);
+    const int card = t.PulsingHolder("Card", Rect::At(0, 20, 640, 780).Turned(-3), 1.045f, true);
     t.FramedPhoto(card, 0, 50, 520, 560, 1);
     t.Decoration(card, "Polaroid", Sprite("frames", "frame_polaroid"), Rect::At(0, 0, 640, 780), Colour(1, 1, 1));
     t.Scatter(Sprite("particles", "sparkle"), {{-300, 440, 120}, {280, 470, 90}, {310, -330, 110}, {-290, -420, 80}, {0, 560, 70}},
@@ -159,7 +159,7 @@ BuiltTheme GoldenHour() {
 
 BuiltTheme MidnightStars() {
     ThemeBuilder t("MidnightStars", "midnight");
-    t.Light(0, 40, Colour(0.72f, 0.76f, 1), 1000, 1.0f, 1.4f);
+    t.Light(0, 40, Colour(0.72f, 0.76f, 1), 1000, 1.0f, 1.7f);
     t.Backdrop(Colour(0.55f, 0.6f, 1, 0.3f));
     const int ring = t.Decoration(t.root, "Orbit", Sprite("frames", "ring_large"), Rect::At(0, 40, 700, 700), Colour(0.6f, 0.75f, 1, 0.9f),
                                   {{"type", "Filled"}, {"fillMethod", "Radial360"}, {"fillOrigin", 2}, {"fillAmount", 0.55f}});
@@ -167,7 +167,7 @@ BuiltTheme MidnightStars() {
     t.ColourBeat(ring, false, {Colour(1, 0.85f, 0.5f), Colour(0.7f, 0.6f, 1)}, Colour(0.6f, 0.75f, 1, 0.9f));
     t.Scatter(Sprite("particles", "star"), {{-280, 500, 60}, {260, 540, 44}, {-310, -300, 50}, {300, -380, 66}, {-140, 590, 30}, {150, -560, 36}, {320, 120, 30}, {-320, 60, 34}},
               {Colour(1, 1, 1), Colour(0.7f, 0.85f, 1), Colour(1, 0.9f, 0.55f)}, Colour(0.85f, 0.9f, 1, 0.55f), true);
-    const int frame = t.PulsingHolder("Frame", Rect::At(0, 40, 560, 760), 1.03f, true);
+    const int frame = t.PulsingHolder("Frame", Rect::At(0, 40, 560, 760), 1.045f, true);
     t.FramedPhoto(frame, 0, 0, 528, 728, 2);
     t.Decoration(frame, "Border", Sprite("frames", "frame_round"), Rect::At(0, 0, 560, 760), Colour(0.82f, 0.86f, 1, 0.95f));
     t.Shade(false, 300, Colour(0.01f, 0.02f, 0.08f, 0.7f));
@@ -182,7 +182,7 @@ BuiltTheme NeonPulse() {
     t.effects.Add("effetcMTone", t.w.Component(backdrop, "AudioSyncWithMtone", BeatFields(true, {{"min", 0.0f}, {"max", 0.85f}})));
     const int echo = t.PulsingHolder("Echo", Rect::At(0, 60, 620, 820).Turned(4), 1.06f, false);
     t.Decoration(echo, "EchoBorder", Sprite("frames", "frame_neon"), Rect::At(0, 0, 620, 820), Colour(1, 0.25f, 0.8f, 0.7f));
-    const int frame = t.PulsingHolder("Frame", Rect::At(0, 60, 620, 820), 1.03f, true);
+    const int frame = t.PulsingHolder("Frame", Rect::At(0, 60, 620, 820), 1.045f, true);
     t.FramedPhoto(frame, 0, 0, 556, 756, 0);
     const int border = t.Decoration(frame, "Border", Sprite("frames", "frame_neon"), Rect::At(0, 0, 620, 820), Colour(0.3f, 0.95f, 1));
     t.ColourBeat(border, true, {Colour(1, 0.3f, 0.85f), Colour(0.6f, 0.4f, 1), Colour(0.3f, 1, 0.8f)}, Colour(0.3f, 0.95f, 1));
@@ -201,12 +201,12 @@ BuiltTheme NeonPulse() {
 
 BuiltTheme MintGarden() {
     ThemeBuilder t("MintGarden", "mint_garden");
-    t.Light(0, 40, Colour(0.92f, 1, 0.95f), 1050, 1.05f, 1.45f);
+    t.Light(0, 40, Colour(0.92f, 1, 0.95f), 1050, 1.05f, 1.6f);
     t.Backdrop(Colour(0.85f, 1, 0.95f, 0.38f));
     t.Shade(true, 420, Colour(0.05f, 0.25f, 0.25f, 0.6f));
     t.Scatter(Sprite("particles", "petal"), {{-290, 520, 70}, {300, 480, 56}, {-320, -340, 60}, {310, -300, 74}, {-200, -560, 50}, {220, 590, 44}},
               {Colour(1, 0.75f, 0.85f), Colour(1, 1, 1)}, Colour(1, 0.88f, 0.92f, 0.85f), true);
-    const int frame = t.PulsingHolder("Frame", Rect::At(0, 30, 600, 800), 1.03f, true);
+    const int frame = t.PulsingHolder("Frame", Rect::At(0, 30, 600, 800), 1.045f, true);
     t.FramedPhoto(frame, 0, 0, 560, 760, 2);
     t.Decoration(frame, "Border", Sprite("frames", "frame_round"), Rect::At(0, 0, 600, 800), Colour(1, 1, 1));
     const float cx = 255, cy = 355;  // the flourishes sit just inside the frame's corners
@@ -226,7 +226,7 @@ BuiltTheme FilmNoir() {
     const int backdrop = t.Backdrop(Colour(0.8f, 0.8f, 0.8f, 0.4f));
     t.w.Component(backdrop, "GrayscaleEffectApplier", {{"effect", 1}});
     t.effects.Add("grayscaleTone", t.w.Component(backdrop, "AudioSyncWithGivenTone", BeatFields(false, {{"min", 1}, {"max", 0.6f}})));
-    const int frame = t.PulsingHolder("Frame", Rect::At(0, 30, 600, 800), 1.025f, true);
+    const int frame = t.PulsingHolder("Frame", Rect::At(0, 30, 600, 800), 1.04f, true);
     t.Vibration(frame, true, 5);
     const int photo = t.FramedPhoto(frame, 0, 0, 570, 770, 1);
     t.w.Component(photo, "GrayscaleEffectApplier", {{"effect", 1}});

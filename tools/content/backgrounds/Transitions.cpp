@@ -141,7 +141,7 @@ BuiltTransition Build(const Look& look) {
 
     const int stage = w.Object("Stage", root, Rect::Stretch());
     effects.Add("audioSyncWithGivenAxis",
-                w.Component(stage, "AudioSyncWithGivenAxis", BeatFields(true, {{"min", {1, 1, 1}}, {"max", {1.025f, 1.025f, 1}}})));
+                w.Component(stage, "AudioSyncWithGivenAxis", BeatFields(true, {{"min", {1, 1, 1}}, {"max", {1.035f, 1.035f, 1}}})));
     json slots = json::array();
     for (int k = 0; k < kSlots; ++k) {
         // Each slot is clipped to the frame: the blurred-looking cover copy, then

@@ -38,8 +38,10 @@ void NeonFrame(const SpriteWriter& write) {
 void Polaroid(const SpriteWriter& write) {
     SpriteCanvas c(640, 780);
     const Vec2 card{320.0f, 380.0f};
-    c.Paint(Times(Halo(Box(card + Vec2{6.0f, 12.0f}, {290.0f, 350.0f}, 6.0f), 20.0f), 0.45f), {0.0f, 0.0f, 0.0f, 1.0f});
     const Distance window = Box({320.0f, 60.0f + 280.0f}, {260.0f, 280.0f}, 2.0f);
+    // The shadow falls outside the card only: the photo shows through the window untouched.
+    const Coverage shadow = Times(Halo(Box(card + Vec2{6.0f, 12.0f}, {290.0f, 350.0f}, 6.0f), 20.0f), 0.45f);
+    c.Paint([shadow, window](Vec2 p) { return window(p) < 0.0f ? 0.0f : shadow(p); }, {0.0f, 0.0f, 0.0f, 1.0f});
     c.Paint(Solid(Subtract(Box(card, {290.0f, 350.0f}, 6.0f), window)), {0.98f, 0.97f, 0.95f, 1.0f});
     write("frame_polaroid", c);
 }
