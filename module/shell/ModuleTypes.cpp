@@ -5,8 +5,7 @@
 #include "module/catalogue/CatalogueTypes.h"
 #include "module/editor/EditorTypes.h"
 #include "module/effects/EffectTypes.h"
-#include "module/export/ExportController.h"
-#include "module/export/WatermarkLogo.h"
+#include "module/export/ExportTypes.h"
 #include "module/shell/PlayerPrefsHelper.h"
 #include "module/shell/SetResolution.h"
 #include "module/shell/Toasts.h"
@@ -18,8 +17,7 @@ void RegisterModuleComponents() {
     RegisterAdComponents();
     RegisterEditorComponents();
     RegisterCatalogueComponents();
-    RegisterComponent<ExportController>("ExportController");
-    RegisterComponent<WatermarkLogo>("WatermarkLogo");
+    RegisterExportComponents();
     RegisterComponent<PlayerPrefsHelper>("PlayerPrefsHelper");
     RegisterComponent<SetResolution>("SetResolution");
     RegisterComponent<ShowToast>("ShowToast");
