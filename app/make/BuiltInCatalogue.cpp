@@ -8,21 +8,25 @@ namespace pulsereel {
 
 namespace {
 
+ObjectTemplatePtr Lists(std::string_view path) {
+    ObjectTemplatePtr lists = Assets::Load<ObjectTemplate>(path);
+    if (!lists) throw DataError("the content has no " + std::string(path));
+    return lists;
+}
+
 template <class T>
-Handle<T> Require(GameObject& root) {
-    Handle<T> found = root.GetComponentInChildren<T>(true);
-    if (!found) throw DataError(std::string(BuiltInCatalogue::kCataloguePath) + " has no " + TypeName<T>());
+Handle<T> Require(ObjectTemplate& lists, std::string_view path) {
+    Handle<T> found = lists.Root().GetComponentInChildren<T>(true);
+    if (!found) throw DataError(std::string(path) + " has no " + TypeName<T>());
     return found;
 }
 
 }  // namespace
 
-BuiltInCatalogue::BuiltInCatalogue() : lists_(Assets::Load<ObjectTemplate>(kCataloguePath)) {
-    if (!lists_) throw DataError("the content has no " + std::string(kCataloguePath));
-    GameObject& root = lists_->Root();
-    categories_ = Require<CategoryManagement>(root);
-    themes_ = Require<ThemeManager>(root);
-    transitions_ = Require<TransactionManager>(root);
+BuiltInCatalogue::BuiltInCatalogue() : lists_(Lists(kCataloguePath)), backgrounds_(Lists(kBackgroundsPath)) {
+    categories_ = Require<CategoryManagement>(*lists_, kCataloguePath);
+    themes_ = Require<ThemeManager>(*backgrounds_, kBackgroundsPath);
+    transitions_ = Require<TransactionManager>(*backgrounds_, kBackgroundsPath);
 }
 
 std::vector<const ParticlePrefab*> BuiltInCatalogue::Templates() const {

@@ -15,10 +15,12 @@ namespace pulsereel {
 
 class BuiltInCatalogue {
 public:
-    /// Content path of the lists.
+    /// Content path of the template categories.
     static constexpr std::string_view kCataloguePath = "prefabs/Catalogue.prefab";
+    /// Content path of the theme and transition lists.
+    static constexpr std::string_view kBackgroundsPath = "prefabs/BackgroundCatalogue.prefab";
 
-    /// Throws DataError when the content has no catalogue.
+    /// Throws DataError when the content lacks either list file.
     BuiltInCatalogue();
 
     /// The template of that UniqueID, or null.
@@ -33,6 +35,7 @@ public:
 
 private:
     ObjectTemplatePtr lists_;
+    ObjectTemplatePtr backgrounds_;
     Handle<CategoryManagement> categories_;
     Handle<ThemeManager> themes_;
     Handle<TransactionManager> transitions_;
