@@ -222,7 +222,7 @@ TEST_F(BackgroundContentTest, LookPictures) {
             Handle<GameObject> shown = stage.Place(*entry._Prefab);
             for (const UserImageList& slot : shown->GetComponent<ThemeDetails>()->lstOfUserImage)
                 for (const auto& image : slot._Images) image->sprite = photo;
-            engine.RunFrames(3);
+            engine.RunFrames(10);  // past the effects' spacing, so the next crossing is a beat
             save(stage.pixels(), std::to_string(entry.id) + "_" + tag + "_rest");
             themeSheet.Put(column++, static_cast<int>(row), stage.pixels());
             AudioSpectrum::spectrumValue = 40;

@@ -65,7 +65,8 @@ public:
     }
 
     /// A clipping window of the given size inside `parent`, showing the photo
-    /// cover-cropped; returns the photo object.
+    /// cover-cropped; returns the photo object. Windows sit inside their frame's
+    /// stroke so its rounded corners hide the window's square ones.
     int FramedPhoto(int parent, float x, float y, float width, float height, int placeholder) {
         const int window = w.Object("Window", parent, Rect::At(x, y, width, height));
         w.Component(window, "RectMask");
@@ -138,7 +139,7 @@ BuiltTheme RoseGlow() {
     t.Scatter(Sprite("particles", "heart"), {{-285, 470, 90}, {290, 430, 64}, {-300, -360, 70}, {300, -420, 96}, {-230, 560, 48}, {250, -520, 52}},
               pinks, Colour(1, 0.62f, 0.78f, 0.9f), true);
     const int frame = t.PulsingHolder("Frame", Rect::At(0, 40, 600, 800), 1.05f, true);
-    t.FramedPhoto(frame, 0, 0, 560, 760, 0);
+    t.FramedPhoto(frame, 0, 0, 540, 740, 0);
     const int border = t.Decoration(frame, "Border", Sprite("frames", "frame_round"), Rect::At(0, 0, 600, 800), Colour(1, 0.95f, 0.97f));
     t.ColourBeat(border, false, {Colour(1, 0.7f, 0.85f)}, Colour(1, 0.95f, 0.97f));
     return t.Finish(51, "Rose Glow", false, true, false);
@@ -168,7 +169,7 @@ BuiltTheme MidnightStars() {
     t.Scatter(Sprite("particles", "star"), {{-280, 500, 60}, {260, 540, 44}, {-310, -300, 50}, {300, -380, 66}, {-140, 590, 30}, {150, -560, 36}, {320, 120, 30}, {-320, 60, 34}},
               {Colour(1, 1, 1), Colour(0.7f, 0.85f, 1), Colour(1, 0.9f, 0.55f)}, Colour(0.85f, 0.9f, 1, 0.55f), true);
     const int frame = t.PulsingHolder("Frame", Rect::At(0, 40, 560, 760), 1.045f, true);
-    t.FramedPhoto(frame, 0, 0, 528, 728, 2);
+    t.FramedPhoto(frame, 0, 0, 504, 704, 2);
     t.Decoration(frame, "Border", Sprite("frames", "frame_round"), Rect::At(0, 0, 560, 760), Colour(0.82f, 0.86f, 1, 0.95f));
     t.Shade(false, 300, Colour(0.01f, 0.02f, 0.08f, 0.7f));
     return t.Finish(53, "Midnight Stars", true, false, false);
@@ -183,7 +184,7 @@ BuiltTheme NeonPulse() {
     const int echo = t.PulsingHolder("Echo", Rect::At(0, 60, 620, 820).Turned(4), 1.06f, false);
     t.Decoration(echo, "EchoBorder", Sprite("frames", "frame_neon"), Rect::At(0, 0, 620, 820), Colour(1, 0.25f, 0.8f, 0.7f));
     const int frame = t.PulsingHolder("Frame", Rect::At(0, 60, 620, 820), 1.045f, true);
-    t.FramedPhoto(frame, 0, 0, 556, 756, 0);
+    t.FramedPhoto(frame, 0, 0, 530, 730, 0);
     const int border = t.Decoration(frame, "Border", Sprite("frames", "frame_neon"), Rect::At(0, 0, 620, 820), Colour(0.3f, 0.95f, 1));
     t.ColourBeat(border, true, {Colour(1, 0.3f, 0.85f), Colour(0.6f, 0.4f, 1), Colour(0.3f, 1, 0.8f)}, Colour(0.3f, 0.95f, 1));
     for (int i = 0; i < 9; ++i) {
@@ -207,14 +208,14 @@ BuiltTheme MintGarden() {
     t.Scatter(Sprite("particles", "petal"), {{-290, 520, 70}, {300, 480, 56}, {-320, -340, 60}, {310, -300, 74}, {-200, -560, 50}, {220, 590, 44}},
               {Colour(1, 0.75f, 0.85f), Colour(1, 1, 1)}, Colour(1, 0.88f, 0.92f, 0.85f), true);
     const int frame = t.PulsingHolder("Frame", Rect::At(0, 30, 600, 800), 1.045f, true);
-    t.FramedPhoto(frame, 0, 0, 560, 760, 2);
+    t.FramedPhoto(frame, 0, 0, 540, 740, 2);
     t.Decoration(frame, "Border", Sprite("frames", "frame_round"), Rect::At(0, 0, 600, 800), Colour(1, 1, 1));
-    const float cx = 255, cy = 355;  // the flourishes sit just inside the frame's corners
+    const float cx = 240, cy = 340;  // puts each ornament's star on its corner of the 600 x 800 frame
     const std::array<std::array<float, 2>, 4> corners{{{-1, 1}, {1, 1}, {-1, -1}, {1, -1}}};
     for (int i = 0; i < 4; ++i) {
         const auto [sx, sy] = corners[i];
         const int flourish = t.Decoration(frame, "Corner" + std::to_string(i), Sprite("frames", "corner_flourish"),
-                                          Rect::At(sx * cx, sy * cy, 150, 150).Scaled(-sx, sy), Colour(1, 1, 1, 0.95f));
+                                          Rect::At(sx * cx, sy * cy, 180, 180).Scaled(-sx, sy), Colour(1, 1, 1, 0.95f));
         t.ColourBeat(flourish, i < 2, {Colour(1, 0.78f, 0.86f), Colour(0.8f, 1, 0.9f)}, Colour(1, 1, 1, 0.95f));
     }
     return t.Finish(55, "Mint Garden", true, true, false);
@@ -228,7 +229,7 @@ BuiltTheme FilmNoir() {
     t.effects.Add("grayscaleTone", t.w.Component(backdrop, "AudioSyncWithGivenTone", BeatFields(false, {{"min", 1}, {"max", 0.6f}})));
     const int frame = t.PulsingHolder("Frame", Rect::At(0, 30, 600, 800), 1.04f, true);
     t.Vibration(frame, true, 5);
-    const int photo = t.FramedPhoto(frame, 0, 0, 570, 770, 1);
+    const int photo = t.FramedPhoto(frame, 0, 0, 540, 740, 1);
     t.w.Component(photo, "GrayscaleEffectApplier", {{"effect", 1}});
     // Black and white at rest, the colour flashing back on each beat.
     t.effects.Add("grayscaleTone", t.w.Component(photo, "AudioSyncWithGivenTone", BeatFields(true, {{"min", 1}, {"max", 0}})));

@@ -54,21 +54,31 @@ void LargeRing(const SpriteWriter& write) {
     write("ring_large", c);
 }
 
-/// A corner flourish for the top-left corner (the theme mirrors it by scale).
+/// A corner ornament for a frame's top-left corner (themes mirror it for the
+/// others): a star on the corner at (30, 30) and two fading strokes along the
+/// edges, with dots.
 void Corner(const SpriteWriter& write) {
     SpriteCanvas c(180, 180);
-    const Distance arcs = Union(Subtract(Ring({150.0f, 150.0f}, 120.0f, 2.5f), Box({150.0f, 150.0f}, {30.0f, 30.0f}, 0.0f)),
-                                Ring({150.0f, 150.0f}, 96.0f, 1.5f));
-    const Distance cut = Union(Box({150.0f, 90.0f}, {40.0f, 120.0f}, 0.0f), Box({90.0f, 150.0f}, {120.0f, 40.0f}, 0.0f));
-    const Distance shape = Subtract(arcs, cut);
-    c.Paint(Times(Halo(shape, 6.0f), 0.5f), kWhite);
-    c.Paint(Solid(shape), kWhite);
-    for (int i = 0; i < 5; ++i) {
-        const float angle = kPi + kPi / 2.0f * (i / 4.0f);
-        const Vec2 p = Vec2{150.0f, 150.0f} + Vec2{std::cos(angle), std::sin(angle)} * 140.0f;
-        c.Paint(Solid(Circle(p, i == 2 ? 5.0f : 3.0f)), kWhite);
+    const Vec2 corner{30.0f, 30.0f};
+    for (const Vec2 end : {Vec2{172.0f, 30.0f}, Vec2{30.0f, 172.0f}}) {
+        const Vec2 along = end - corner;
+        const float length = Length(along);
+        c.Paint(
+            [=](Vec2 p) {
+                const Vec2 d = p - corner;
+                const float t = std::clamp((d.x * along.x + d.y * along.y) / (length * length), 0.0f, 1.0f);
+                const float fade = 1.0f - t;
+                return Solid(Segment(corner, end, 2.0f))(p) * fade * fade;
+            },
+            kWhite);
+        for (int i = 1; i <= 3; ++i) {
+            const Vec2 dot = corner + along * (0.18f * i + 0.12f) + Vec2{along.y, along.x} * (7.0f / length);
+            c.Paint(Solid(Circle(dot, 3.2f - 0.6f * i)), kWhite);
+        }
     }
-    c.Paint(Solid(Star({30.0f, 30.0f}, 4, 4.0f, 16.0f)), kWhite);
+    const Distance star = Star(corner, 4, 5.0f, 22.0f);
+    c.Paint(Times(Halo(star, 8.0f), 0.6f), kWhite);
+    c.Paint(Solid(star), kWhite);
     write("corner_flourish", c);
 }
 
