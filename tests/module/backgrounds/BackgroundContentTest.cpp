@@ -164,6 +164,38 @@ TEST_F(BackgroundContentTest, TransitionsHaveSixSlotsAndASlideshowAnimator) {
     EXPECT_LT(unlocked, static_cast<int>(list.size()));
 }
 
+/// The framed photo of every theme is upright: a photo whose quadrants have four
+/// distinct greys (so even a black-and-white theme shows them) appears with each
+/// quadrant where it belongs in the frame's window.
+TEST_F(BackgroundContentTest, ThemesShowThePhotoUpright) {
+    // Top-left darkest, then bottom-right, bottom-left, top-right lightest.
+    const auto photo = test::QuadrantSprite(300, 400, 0x202020, 0xE0E0E0, 0xA0A0A0, 0x606060);
+    for (const ThemePrefabList& entry : themes->lstOFThemePrefab) {
+        CompositionStage stage(360, 640);
+        Handle<GameObject> shown = stage.Place(*entry._Prefab);
+        auto details = shown->GetComponent<ThemeDetails>();
+        for (const UserImageList& slot : details->lstOfUserImage)
+            for (const auto& image : slot._Images) image->sprite = photo;
+        engine.RunFrames(2);
+        // The framed copy is the last slot; its window is the photo's parent.
+        auto& window = static_cast<RectTransform&>(*details->lstOfUserImage.back()._Images.at(0)->transform().parent());
+        const auto corners = window.WorldCorners();
+        const auto brightness = [&](float u, float v) {
+            // (u, v) in the window, 0..1 from its lower-left corner; frame pixels are half the world units.
+            const Vector2 p = corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
+            const int x = static_cast<int>((p.x + 360) / 2), y = static_cast<int>((640 - p.y) / 2);
+            const auto mean = CompositionStage::Mean(stage.pixels(), x - 3, y - 3, x + 3, y + 3);
+            return mean[0] + mean[1] + mean[2];
+        };
+        const double topLeft = brightness(0.3f, 0.7f), topRight = brightness(0.7f, 0.7f);
+        const double bottomLeft = brightness(0.3f, 0.3f), bottomRight = brightness(0.7f, 0.3f);
+        EXPECT_LT(topLeft, bottomRight) << entry.ThemeName;
+        EXPECT_LT(bottomRight, bottomLeft) << entry.ThemeName;
+        EXPECT_LT(bottomLeft, topRight) << entry.ThemeName;
+        DestroyImmediate(shown);
+    }
+}
+
 std::shared_ptr<Sprite> Solid(std::uint32_t rgb) { return test::QuadrantSprite(4, 4, rgb, rgb, rgb, rgb); }
 
 /// Setting "Image"+k moves each transition from photo k to photo k + 1: the
