@@ -94,7 +94,9 @@ void Zoom(json& c, int from, int to) {
     constexpr float kLength = 0.8f;
     c.push_back(Track(SlotPath(from), "localScale", Eased(0, kLength, {1, 1, 1}, {1.35f, 1.35f, 1})));
     Alpha(c, from, Eased(0, kLength, {1}, {0}));
-    c.push_back(Track(SlotPath(to), "localScale", Eased(0, kLength, {0.7f, 0.7f, 1}, {1, 1, 1})));
+    // Both photos stay larger than the frame, so no edge shows: the new one
+    // settles in from close up as the old one rushes past the camera.
+    c.push_back(Track(SlotPath(to), "localScale", Eased(0, kLength, {1.25f, 1.25f, 1}, {1, 1, 1})));
     Alpha(c, to, Eased(0, kLength * 0.7f, {0}, {1}));
     for (int slot : {from, to}) c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
 }
@@ -181,10 +183,10 @@ BuiltTransition Build(const Look& look) {
         // A short equaliser along the bottom edge.
         const int bar = w.Object("Bar" + std::to_string(i), root, Rect::At((i - 3) * 40.0f, -560, 22, 110));
         w.Image(bar, Sprite("frames", "eq_bar"), i % 2 == 0 ? look.accent : look.accent2,
-                {{"type", "Filled"}, {"fillMethod", "Vertical"}, {"fillOrigin", 0}, {"fillAmount", 0.15f}, {"raycastTarget", false}});
+                {{"type", "Filled"}, {"fillMethod", "Vertical"}, {"fillOrigin", 0}, {"fillAmount", 0.3f}, {"raycastTarget", false}});
         const float peak = 0.65f + 0.35f * std::fabs(std::sin(i * 1.7f + look.id));
         effects.Add("audioSyncWithImageFillAmount",
-                    w.Component(bar, "AudioSyncWithImageFillAmount", BeatFields(i != 3, {{"min", 0.15f}, {"max", peak}})));
+                    w.Component(bar, "AudioSyncWithImageFillAmount", BeatFields(i != 3, {{"min", 0.3f}, {"max", peak}})));
     }
     const std::array<std::array<float, 3>, 4> sparkles{{{-300, 560, 90}, {290, 600, 70}, {310, -470, 80}, {-310, -430, 60}}};
     for (std::size_t i = 0; i < sparkles.size(); ++i) {
