@@ -22,7 +22,7 @@
 #include "module/editor/ThemeDetails.h"
 #include "module/effects/AudioSpectrum.h"
 #include "module/shell/ModuleTypes.h"
-#include "tests/module/backgrounds/CompositionStage.h"
+#include "tests/support/CompositionStage.h"
 #include "tests/support/EngineTest.h"
 
 namespace pulsereel {

@@ -1,4 +1,4 @@
-#include "tests/module/backgrounds/CompositionStage.h"
+#include "tests/support/CompositionStage.h"
 
 #include <cmath>
 
