@@ -109,10 +109,11 @@ TEST_F(BackgroundContentTest, ThemesAreListedFramedAndWired) {
         EXPECT_GE(total, 3) << name;
         EXPECT_GT(marked * 2, total) << name << ": most effects follow the user's beat setting";
     }
-    EXPECT_GT(unlocked, 0);
     EXPECT_LT(unlocked, static_cast<int>(list.size()));
     EXPECT_GT(isNew, 0);
     EXPECT_GT(lit, 0);
+    for (std::size_t index : {0u, 1u, 2u, 4u})
+        EXPECT_TRUE(list[index].IsUnlockedDefault) << "a first photo may get theme " << index << " unasked";
 }
 
 TEST_F(BackgroundContentTest, TransitionsHaveSixSlotsAndASlideshowAnimator) {

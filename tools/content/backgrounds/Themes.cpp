@@ -172,7 +172,7 @@ BuiltTheme MidnightStars() {
     t.FramedPhoto(frame, 0, 0, 504, 704, 2);
     t.Decoration(frame, "Border", Sprite("frames", "frame_round"), Rect::At(0, 0, 560, 760), Colour(0.82f, 0.86f, 1, 0.95f));
     t.Shade(false, 300, Colour(0.01f, 0.02f, 0.08f, 0.7f));
-    return t.Finish(53, "Midnight Stars", true, false, false);
+    return t.Finish(53, "Midnight Stars", true, true, false);
 }
 
 BuiltTheme NeonPulse() {
@@ -241,6 +241,8 @@ BuiltTheme FilmNoir() {
 
 }  // namespace
 
+// A first photo gets the theme at index 0, 1, 2 or 4 at random, unasked: those
+// four are free, so no locked theme is handed out that way.
 std::vector<BuiltTheme> BuildThemes() {
     return {RoseGlow(), GoldenHour(), MidnightStars(), NeonPulse(), MintGarden(), FilmNoir()};
 }

@@ -18,7 +18,7 @@ struct BuiltTheme {
     std::string path;     ///< content path of the prefab
 };
 
-/// The themes in list order (indices 0 to 4 are the ones a first photo may get).
+/// The themes in list order; a first photo may get index 0, 1, 2 or 4.
 std::vector<BuiltTheme> BuildThemes();
 
 }  // namespace pulsereel::backgrounds
