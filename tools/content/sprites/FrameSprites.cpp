@@ -12,8 +12,6 @@ namespace pulsereel::sprites {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 /// A rounded frame of the given outer size: a crisp border a few pixels wide
 /// with a soft glow outside and inside it.
 void RoundFrame(const SpriteWriter& write) {
