@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace pulsereel {
 
@@ -101,7 +102,11 @@ void AudioSyncWithRotation::Describe(FieldList<AudioSyncWithRotation>& f) {
 
 // ---- AudioSyncWithRandomLocalPos ----------------------------------------------------
 
-void AudioSyncWithRandomLocalPos::OnStart() { currPos = transform().localPosition; }
+void AudioSyncWithRandomLocalPos::OnStart() {
+    // An interface element placed by its anchors has its local position only once laid out.
+    if (auto* rect = dynamic_cast<RectTransform*>(&transform())) rect->Layout();
+    currPos = transform().localPosition;
+}
 
 void AudioSyncWithRandomLocalPos::OnBeat() {
     AudioSpecturmBase::OnBeat();

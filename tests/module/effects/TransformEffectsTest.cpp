@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/ObjectFile.h"
+#include "engine/ui/RectTransform.h"
 #include "module/effects/EffectTypes.h"
 #include "module/effects/TransformEffects.h"
 #include "tests/module/effects/BeatTestSupport.h"
@@ -122,6 +123,21 @@ TEST(AudioSyncWithRandomLocalPos, VibratesAroundItsFirstPositionKeepingZ) {
     const float dx = p.x - 10, dy = p.y - 20;
     EXPECT_LE(dx * dx + dy * dy, 100.0f + 1e-3f);
     EXPECT_GT(dx * dx + dy * dy, 0.0f);
+}
+
+// An interface element placed by its anchors vibrates around where the anchors
+// put it, not around the origin its local position has before the first layout.
+TEST(AudioSyncWithRandomLocalPos, AnInterfaceElementVibratesAroundItsAnchoredPlace) {
+    BeatClock clock(30);
+    auto parent = RectTransform::CreateObject("panel");
+    static_cast<RectTransform&>(parent->transform()).sizeDelta = {400, 400};
+    auto object = RectTransform::CreateObject("sparkle", &parent->transform());
+    static_cast<RectTransform&>(object->transform()).anchoredPosition = {-150, 120};
+    object->AddComponent<AudioSyncWithRandomLocalPos>()->max = 5;
+    clock.Play({0, 11, 11});
+    const Vector3 p = object->transform().localPosition;
+    EXPECT_NEAR(p.x, -150, 5.01f);
+    EXPECT_NEAR(p.y, 120, 5.01f);
 }
 
 }  // namespace

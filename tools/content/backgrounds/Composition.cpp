@@ -1,0 +1,32 @@
+#include "tools/content/backgrounds/Composition.h"
+
+namespace pulsereel::backgrounds {
+
+std::string Placeholder(int index) {
+    static const char* const kNames[] = {"photo_dusk", "photo_sea", "photo_hills"};
+    return Sprite("backgrounds", kNames[index % 3]);
+}
+
+int CoverPhoto(PrefabWriter& w, int parent, const std::string& name, float size, int placeholder, const json& colour,
+               std::vector<int>& imageIds) {
+    const int photo = w.Object(name, parent, Rect::At(0, 0, size, size));
+    imageIds.push_back(w.Image(photo, Placeholder(placeholder), colour, {{"preserveAspect", true}, {"raycastTarget", false}}));
+    return photo;
+}
+
+json BeatFields(bool marked, json fields) {
+    fields["bias"] = 14;
+    fields["timeStep"] = 0.2;
+    fields["timeToBeat"] = 0.06;
+    fields["TotalTimeT"] = 4;
+    fields["_IsAffectedToUserSetting"] = marked;
+    return fields;
+}
+
+json EffectLists::Fields(const std::vector<std::string>& arrays) const {
+    json fields = json::object();
+    for (const std::string& array : arrays) fields[array] = lists.contains(array) ? lists[array] : json::array();
+    return fields;
+}
+
+}  // namespace pulsereel::backgrounds

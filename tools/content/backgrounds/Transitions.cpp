@@ -1,0 +1,229 @@
+#include "tools/content/backgrounds/Transitions.h"
+
+#include <cmath>
+#include <functional>
+
+#include "tools/content/backgrounds/Composition.h"
+
+namespace pulsereel::backgrounds {
+
+namespace {
+
+constexpr int kSlots = 6;                 // photos a slideshow shows
+constexpr float kBackdropSize = 2300.0f;  // covers the frame for photos from 16:9 to 9:16
+constexpr float kFrameWidth = 720.0f;
+const std::vector<std::string> kSlideshowArrays = {"audioSyncWithColor", "audioSyncWithImageFillAmount",
+                                                   "audioSyncWithLight", "audioSyncWithGivenAxis",
+                                                   "audioSyncWithRandomLocalPos", "audioSyncWithLensFlareBright",
+                                                   "audioSyncWithMtone"};
+
+std::string SlotPath(int slot) { return "Stage/Slot" + std::to_string(slot); }
+
+/// Keys of a track eased in and out between two values over `length` seconds
+/// from `start`, held before and after.
+json Eased(float start, float length, const std::vector<float>& from, const std::vector<float>& to) {
+    constexpr int kSteps = 8;  // enough keys for the linear pieces to read as a smooth curve
+    json keys = json::array();
+    for (int i = 0; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        const float s = t * t * (3.0f - 2.0f * t);
+        std::vector<float> value(from.size());
+        for (std::size_t c = 0; c < from.size(); ++c) value[c] = from[c] + (to[c] - from[c]) * s;
+        keys.push_back({{"time", start + length * t}, {"value", value}});
+    }
+    if (start > 0) keys.insert(keys.begin(), json::object({{"time", 0}, {"value", from}}));
+    return keys;
+}
+
+json Track(const std::string& path, const std::string& property, json keys) {
+    return {{"path", path}, {"property", property}, {"keys", std::move(keys)}};
+}
+
+json Hold(const std::string& path, const std::string& property, const std::vector<float>& value) {
+    return Track(path, property, json::array({{{"time", 0}, {"value", value}}}));
+}
+
+/// The alpha of both images of a slot.
+void Alpha(json& curves, int slot, json keys) {
+    curves.push_back(Track(SlotPath(slot) + "/Backdrop", "alpha", keys));
+    curves.push_back(Track(SlotPath(slot) + "/Photo", "alpha", std::move(keys)));
+}
+
+/// How one transition moves from the photo in slot `from` to the one in slot
+/// `to`: it adds the tracks of both slots to the state's curves.
+using Motion = std::function<void(json& curves, int from, int to)>;
+
+/// State "Image"+k shows slot k at rest (k = 0) or arriving from slot k - 1;
+/// every state says which slots are shown and the full pose of the ones it moves.
+json Controller(float length, const Motion& motion) {
+    json parameters = json::array();
+    json states = json::array();
+    json transitions = json::array();
+    for (int k = 0; k < kSlots; ++k) {
+        parameters.push_back("Image" + std::to_string(k));
+        json curves = json::array();
+        for (int slot = 0; slot < kSlots; ++slot)
+            curves.push_back(Hold(SlotPath(slot), "active", {slot == k || slot == k - 1 ? 1.0f : 0.0f}));
+        if (k == 0) {
+            curves.push_back(Hold(SlotPath(0), "anchoredPosition", {0, 0}));
+            curves.push_back(Hold(SlotPath(0), "localScale", {1, 1, 1}));
+            Alpha(curves, 0, json::array({{{"time", 0}, {"value", {1}}}}));
+        } else {
+            motion(curves, k - 1, k);
+        }
+        states.push_back({{"name", "Image" + std::to_string(k)}, {"clip", {{"length", k == 0 ? 0.0f : length}, {"curves", curves}}}});
+        if (k + 1 < kSlots)
+            transitions.push_back({{"from", "Image" + std::to_string(k)},
+                                   {"to", "Image" + std::to_string(k + 1)},
+                                   {"conditions", json::array({{{"parameter", "Image" + std::to_string(k)}, {"value", true}}})}});
+    }
+    return {{"parameters", parameters}, {"defaultState", "Image0"}, {"states", states}, {"transitions", transitions}};
+}
+
+void Slide(json& c, int from, int to) {
+    constexpr float kLength = 0.7f;
+    c.push_back(Track(SlotPath(from), "anchoredPosition", Eased(0, kLength, {0, 0}, {-kFrameWidth, 0})));
+    c.push_back(Track(SlotPath(to), "anchoredPosition", Eased(0, kLength, {kFrameWidth, 0}, {0, 0})));
+    for (int slot : {from, to}) {
+        c.push_back(Hold(SlotPath(slot), "localScale", {1, 1, 1}));
+        Alpha(c, slot, json::array({{{"time", 0}, {"value", {1}}}}));
+    }
+}
+
+void Zoom(json& c, int from, int to) {
+    constexpr float kLength = 0.8f;
+    c.push_back(Track(SlotPath(from), "localScale", Eased(0, kLength, {1, 1, 1}, {1.35f, 1.35f, 1})));
+    Alpha(c, from, Eased(0, kLength, {1}, {0}));
+    // Both photos stay larger than the frame, so no edge shows: the new one
+    // settles in from close up as the old one rushes past the camera.
+    c.push_back(Track(SlotPath(to), "localScale", Eased(0, kLength, {1.25f, 1.25f, 1}, {1, 1, 1})));
+    Alpha(c, to, Eased(0, kLength * 0.7f, {0}, {1}));
+    for (int slot : {from, to}) c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
+}
+
+void Fade(json& c, int from, int to) {
+    constexpr float kFade = 1.2f;
+    constexpr float kDrift = 5.0f;  // the arriving photo keeps creeping closer while it stays
+    Alpha(c, from, json::array({{{"time", 0}, {"value", {1}}}}));
+    Alpha(c, to, Eased(0, kFade, {0}, {1}));
+    c.push_back(Track(SlotPath(to), "localScale", json::array({{{"time", 0}, {"value", {1, 1, 1}}},
+                                                              {{"time", kDrift}, {"value", {1.08f, 1.08f, 1}}}})));
+    for (int slot : {from, to}) c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
+}
+
+void Flip(json& c, int from, int to) {
+    constexpr float kHalf = 0.3f;
+    // A card turning about its vertical axis: the old photo narrows to an edge,
+    // the new one widens out of it, each dipping a little as if seen in perspective.
+    c.push_back(Track(SlotPath(from), "localScale", Eased(0, kHalf, {1, 1, 1}, {0, 0.92f, 1})));
+    c.push_back(Track(SlotPath(to), "localScale", Eased(kHalf, kHalf, {0, 0.92f, 1}, {1, 1, 1})));
+    for (int slot : {from, to}) {
+        c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
+        Alpha(c, slot, json::array({{{"time", 0}, {"value", {1}}}}));
+    }
+}
+
+struct Look {
+    int id;
+    std::string name;
+    bool isNew, unlocked;
+    json accent;   ///< the colour of the decorations
+    json accent2;  ///< their second beat colour
+    float length;  ///< seconds a state's motion takes
+    Motion motion;
+    bool toneOnBeat;  ///< the photos' backdrops turn sepia on beats
+};
+
+BuiltTransition Build(const Look& look) {
+    PrefabWriter w;
+    EffectLists effects;
+    const int root = w.Object(look.name, 0, Rect::Stretch());
+    const int stageBackground = w.Object("Background", root, Rect::Stretch());
+    w.Image(stageBackground, Sprite("backgrounds", "stage"), Colour(1, 1, 1), {{"raycastTarget", false}});
+
+    const int stage = w.Object("Stage", root, Rect::Stretch());
+    effects.Add("audioSyncWithGivenAxis",
+                w.Component(stage, "AudioSyncWithGivenAxis", BeatFields(true, {{"min", {1, 1, 1}}, {"max", {1.035f, 1.035f, 1}}})));
+    json slots = json::array();
+    for (int k = 0; k < kSlots; ++k) {
+        // Each slot is clipped to the frame: the blurred-looking cover copy, then
+        // the whole photo fitted inside a margin.
+        const int slot = w.Object("Slot" + std::to_string(k), stage, Rect::Stretch(), k == 0);
+        w.Component(slot, "RectMask");
+        std::vector<int> images;
+        const int backdrop = w.Object("Backdrop", slot, Rect::At(0, 0, kBackdropSize, kBackdropSize));
+        images.push_back(w.Image(backdrop, Placeholder(k), Colour(0.42f, 0.42f, 0.46f), {{"preserveAspect", true}, {"raycastTarget", false}}));
+        if (look.toneOnBeat) {
+            w.Component(backdrop, "UITone", {{"toneMode", "Sepia"}, {"factor", 0}});
+            effects.Add("audioSyncWithMtone", w.Component(backdrop, "AudioSyncWithMtone", BeatFields(k % 2 == 0, {{"min", 0.0f}, {"max", 0.9f}})));
+        }
+        const int photo = w.Object("Photo", slot, Rect::At(0, 20, 660, 1120));
+        images.push_back(w.Image(photo, Placeholder(k), Colour(1, 1, 1), {{"preserveAspect", true}, {"raycastTarget", false}}));
+        slots.push_back({{"_Image", images}});
+    }
+
+    for (bool top : {true, false}) {
+        Rect rect;
+        rect.anchorMinX = 0;
+        rect.anchorMaxX = 1;
+        rect.anchorMinY = rect.anchorMaxY = top ? 1.0f : 0.0f;
+        rect.y = top ? -110 : 160;
+        rect.height = top ? 220 : 320;
+        if (top) rect.scaleY = -1;
+        const int shade = w.Object(top ? "ShadeTop" : "ShadeBottom", root, rect);
+        w.Image(shade, Sprite("frames", "shade"), Colour(0, 0, 0, 0.55f), {{"raycastTarget", false}});
+    }
+
+    // A light leak along the top edge that flares on beats.
+    const int glow = w.PlainObject("Glow", root, 0, 640);
+    w.Component(glow, "Light", {{"color", look.accent}, {"intensity", 0.4f}, {"range", 440}});
+    effects.Add("audioSyncWithLight", w.Component(glow, "AudioSyncWithLight", BeatFields(true, {{"min", 0.4f}, {"max", 1.2f}})));
+
+    for (int i = 0; i < 7; ++i) {
+        // A short equaliser along the bottom edge.
+        const int bar = w.Object("Bar" + std::to_string(i), root, Rect::At((i - 3) * 40.0f, -560, 22, 110));
+        w.Image(bar, Sprite("frames", "eq_bar"), i % 2 == 0 ? look.accent : look.accent2,
+                {{"type", "Filled"}, {"fillMethod", "Vertical"}, {"fillOrigin", 0}, {"fillAmount", 0.3f}, {"raycastTarget", false}});
+        const float peak = 0.65f + 0.35f * std::fabs(std::sin(i * 1.7f + look.id));
+        effects.Add("audioSyncWithImageFillAmount",
+                    w.Component(bar, "AudioSyncWithImageFillAmount", BeatFields(i != 3, {{"min", 0.3f}, {"max", peak}})));
+    }
+    const std::array<std::array<float, 3>, 4> sparkles{{{-300, 560, 90}, {290, 600, 70}, {310, -470, 80}, {-310, -430, 60}}};
+    for (std::size_t i = 0; i < sparkles.size(); ++i) {
+        const auto [x, y, size] = sparkles[i];
+        const int sparkle = w.Object("Sparkle" + std::to_string(i), root, Rect::At(x, y, size, size));
+        json rest = look.accent;
+        rest[3] = 0.75f;
+        w.Image(sparkle, Sprite("particles", "sparkle"), rest, {{"raycastTarget", false}});
+        effects.Add("audioSyncWithColor",
+                    w.Component(sparkle, "AudioSyncWithColor", BeatFields(i != 1, {{"colors", json::array({Colour(1, 1, 1), look.accent2})}, {"defaultColor", rest}})));
+        effects.Add("audioSyncWithRandomLocalPos",
+                    w.Component(sparkle, "AudioSyncWithRandomLocalPos", BeatFields(i % 2 == 0, {{"min", 0}, {"max", size * 0.1f}})));
+    }
+
+    const std::string controllerPath = "animations/transitions/" + look.name + ".controller";
+    const int animator = w.Component(root, "Animator", {{"controller", controllerPath}});
+    json fields = effects.Fields(kSlideshowArrays);
+    fields["lstOFImage"] = slots;
+    fields["animator"] = animator;
+    w.Component(root, "ImageSetupManager", fields);
+    return {look.id, look.name, look.isNew, look.unlocked, w.Document(),
+            "prefabs/transitions/" + std::to_string(look.id) + "_" + look.name + ".prefab",
+            Controller(look.length, look.motion), controllerPath};
+}
+
+}  // namespace
+
+std::vector<BuiltTransition> BuildTransitions() {
+    const Look looks[] = {
+        {1, "Slide", false, true, Colour(0.35f, 0.9f, 1), Colour(0.6f, 0.5f, 1), 0.7f, Slide, false},
+        {2, "Zoom", true, true, Colour(1, 0.35f, 0.75f), Colour(1, 0.75f, 0.4f), 0.8f, Zoom, false},
+        {3, "Fade", false, false, Colour(1, 0.82f, 0.45f), Colour(1, 0.55f, 0.4f), 5.0f, Fade, true},
+        {4, "Flip", true, false, Colour(0.7f, 0.5f, 1), Colour(0.4f, 0.9f, 1), 0.6f, Flip, false},
+    };
+    std::vector<BuiltTransition> built;
+    for (const Look& look : looks) built.push_back(Build(look));
+    return built;
+}
+
+}  // namespace pulsereel::backgrounds
