@@ -1,0 +1,96 @@
+#include "tools/content/contactsheet/Composition.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/data/Assets.h"
+#include "engine/data/EngineTypes.h"
+#include "engine/data/ObjectTemplate.h"
+#include "engine/media/RowReducer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRuntime.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "module/effects/AudioSpectrum.h"
+#include "module/effects/ParticleData.h"
+#include "module/shell/ModuleTypes.h"
+
+namespace pulsereel::contactsheet {
+
+namespace {
+
+constexpr int kBackgroundMask = 1 << 0;  // layer 0 "Default": the theme or transition
+
+EngineSettings OfflineSettings() {
+    EngineSettings settings;
+    settings.frameRate = kFramesPerSecond;
+    settings.screenWidth = kFrameWidth;
+    settings.screenHeight = kFrameHeight;
+    return settings;
+}
+
+}  // namespace
+
+Composition::Composition(const CompositionSetup& setup) : engine_(std::make_unique<Engine>(OfflineSettings())) {
+    RegisterEngineTypes();
+    RegisterModuleComponents();
+    AudioSpectrum::spectrumValue = 0;
+    target_ = RenderRuntime::Current().device().CreateRenderTarget(kFrameWidth, kFrameHeight, 0);
+
+    Handle<GameObject> cameraObject = GameObject::Create("cam");
+    cameraObject->transform().localPosition = {0, 0, -10};
+    Handle<Camera> camera = cameraObject->AddComponent<Camera>();
+    camera->targetTexture = target_;
+    camera->orthographicSize = kFrameHeight / 2.0f;
+    camera->cullingMask = kBackgroundMask;
+
+    Handle<GameObject> canvasObject = RectTransform::CreateObject("Canvas");
+    static_cast<RectTransform&>(canvasObject->transform()).sizeDelta = {kFrameWidth, kFrameHeight};
+    canvasObject->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    Handle<GameObject> holder = RectTransform::CreateObject("Holder", &canvasObject->transform());
+    static_cast<RectTransform&>(holder->transform()).sizeDelta = {kFrameWidth, kFrameHeight};
+
+    Handle<GameObject> photo = RectTransform::CreateObject("Photo", &holder->transform());
+    auto& photoRect = static_cast<RectTransform&>(photo->transform());
+    photoRect.anchorMin = {0, 0};
+    photoRect.anchorMax = {1, 1};
+    photoRect.sizeDelta = {0, 0};
+    Handle<Image> image = photo->AddComponent<Image>();
+    image->sprite = std::make_shared<Sprite>(Sprite::FromTexture(setup.photo));
+    image->preserveAspect = true;
+    if (!setup.backgroundPath.empty()) {
+        Instantiate(*Assets::Load<ObjectTemplate>(setup.backgroundPath), {}, Quaternion::Identity(), &holder->transform());
+    }
+
+    if (!setup.templatePath.empty()) {
+        Handle<GameObject> particles = Instantiate(*Assets::Load<ObjectTemplate>(setup.templatePath));
+        // The export redirects every template camera into the composition's picture.
+        for (const Handle<Camera>& templateCamera : particles->GetComponent<ParticleData>()->_Camera) {
+            templateCamera->targetTexture = target_;
+        }
+    }
+
+    Handle<AudioSource> song = GameObject::Create("song")->AddComponent<AudioSource>();
+    song->clip = setup.song;
+    GameObject::Create("sampler")->AddComponent<AudioSpectrum>()->specturmMultipler = setup.spectrumGain;
+    song->Play();
+}
+
+Composition::~Composition() { AudioSpectrum::spectrumValue = 0; }
+
+void Composition::RunUntil(double seconds) {
+    while (Time::GameTime() < seconds) {
+        engine_->RunFrame();
+    }
+}
+
+PixelBuffer Reduced(const PixelBuffer& picture, int width, int height) {
+    media::RowReducer reducer(picture.width, picture.height, width, height);
+    for (int y = 0; y < picture.height; ++y) {
+        reducer.AddRow(picture.Row(y));
+    }
+    return reducer.Take();
+}
+
+}  // namespace pulsereel::contactsheet
