@@ -10,7 +10,7 @@
 #include "bench/support/CountingAllocator.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
-#include "tests/engine/audio/ToneFile.h"
+#include "tests/support/ToneFile.h"
 
 namespace pulsereel {
 namespace {

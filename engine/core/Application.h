@@ -11,6 +11,8 @@ class Application {
 public:
     static constexpr std::string_view kProductName = "Pulsereel";
     static constexpr std::string_view kVersion = PULSEREEL_VERSION;
+    /// The app's package id, as stores know it.
+    static constexpr std::string_view kIdentifier = "org.pulsereel.app";
 
     /// The app's own data folder: $XDG_DATA_HOME/Pulsereel, else ~/.local/share/Pulsereel.
     /// Created on first use. Tests and the desktop program may point it elsewhere.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/TypeName.h"
@@ -66,5 +67,14 @@ private:
 
     ObjectId id_;
 };
+
+/// A plain pointer (a single instance, a shared asset) used the way a handle is:
+/// throws NullReferenceError when nothing is there.
+template <class Pointer>
+auto& Required(const Pointer& pointer) {
+    using Target = std::remove_reference_t<decltype(*pointer)>;
+    if (!pointer) throw NullReferenceError("The " + TypeName<std::remove_cv_t<Target>>() + " is missing");
+    return *pointer;
+}
 
 }  // namespace pulsereel

@@ -221,6 +221,8 @@ nlohmann::json SaveObjects(const std::vector<GameObject*>& roots) {
 
     SaveContext context;
     context.reference = [&ids](const Object* target) -> nlohmann::json {
+        // A transform has no id of its own in the file: its object's id names it.
+        if (const auto* transform = dynamic_cast<const Transform*>(target)) target = &transform->gameObject();
         const auto found = ids.find(target);
         return found == ids.end() ? nlohmann::json() : nlohmann::json(found->second);
     };

@@ -29,7 +29,9 @@ void ExportController::Describe(FieldList<ExportController>& f) {
     f.Field("selectionAudioClip", &ExportController::selectionAudioClip);
     f.Field("audioPath", &ExportController::audioPath);
     f.Field("lightMaterial", &ExportController::lightMaterial);
+    f.Field("_myTextData", &ExportController::_myTextData);
     f.Field("particleToUnlock", &ExportController::particleToUnlock);
+    f.Field("particlePrefab", &ExportController::particlePrefab);
     f.Field("exportResolution", &ExportController::exportResolution);
     f.Field("selectedLayer", &ExportController::selectedLayer);
     f.Field("shouldLoadPartileFromBundle", &ExportController::shouldLoadPartileFromBundle);

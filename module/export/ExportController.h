@@ -3,9 +3,7 @@
 // change from the editor screen to the export screen and back, plus the
 // bookkeeping of rewarded unlocks and of the watermark removal. Readers and
 // writers touch its fields directly; its only behaviour is the single-instance
-// rule. Fields are in their established order; the two whose types live in
-// parts still to come (the user's texts, the catalogue record of the template)
-// join them in place when those parts land.
+// rule. Fields are in their established order.
 
 #include <memory>
 #include <string>
@@ -18,6 +16,8 @@
 #include "engine/data/Reflection.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "module/catalogue/ParticlePrefab.h"
+#include "module/editor/TextData.h"
 
 namespace pulsereel {
 
@@ -36,7 +36,9 @@ public:
     AudioClipPtr selectionAudioClip;          ///< the song as loaded in the editor
     std::string audioPath;                    ///< local path of the song
     std::shared_ptr<Material> lightMaterial;  ///< for a theme's user images when the theme asks; set in the scene
+    TextData _myTextData;                     ///< the user's texts, one per text group of the template
     int particleToUnlock = 0;                 ///< template loaded or offered for unlock; 0 none
+    ParticlePrefab particlePrefab;            ///< record of the current built-in template
     int exportResolution = 0;                 ///< 360, 480 or 720
     std::shared_ptr<Sprite> selectedLayer;    ///< the overlay layer chosen in the editor
     bool shouldLoadPartileFromBundle = false; ///< the template comes from particleBundle

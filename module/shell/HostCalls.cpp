@@ -29,11 +29,23 @@ void HostCalls::CallOnUiThread(std::string_view method, std::initializer_list<Ho
     });
 }
 
-HostValue HostCalls::CallBridge(std::string_view method, std::initializer_list<HostValue> arguments) {
+namespace {
+
+HostValue CallStaticOn(std::string_view className, std::string_view method, std::initializer_list<HostValue> arguments) {
     const auto host = HostBridge::Current();
     if (!host) return {};
     const std::vector<HostValue> values(arguments);
-    return host->CallStatic(host::kBridgeClass, method, values);
+    return host->CallStatic(className, method, values);
+}
+
+}  // namespace
+
+HostValue HostCalls::CallPluginClass(std::string_view method, std::initializer_list<HostValue> arguments) {
+    return CallStaticOn(host::kPluginClass, method, arguments);
+}
+
+HostValue HostCalls::CallBridge(std::string_view method, std::initializer_list<HostValue> arguments) {
+    return CallStaticOn(host::kBridgeClass, method, arguments);
 }
 
 HostObject HostCalls::Activity() {

@@ -21,6 +21,8 @@ public:
     HostValue Call(std::string_view method, std::initializer_list<HostValue> arguments = {}) const;
     /// The same call, posted to the host's UI thread; returns at once.
     void CallOnUiThread(std::string_view method, std::initializer_list<HostValue> arguments = {}) const;
+    /// A static call on the plug-in class; nothing without a host.
+    static HostValue CallPluginClass(std::string_view method, std::initializer_list<HostValue> arguments = {});
     /// A static call on the bridge class; nothing without a host.
     static HostValue CallBridge(std::string_view method, std::initializer_list<HostValue> arguments = {});
     /// The host's current activity, or no object without a host.

@@ -2,8 +2,10 @@
 
 #include "engine/data/Reflection.h"
 #include "module/ads/AdTypes.h"
+#include "module/catalogue/CatalogueTypes.h"
+#include "module/editor/EditorTypes.h"
 #include "module/effects/EffectTypes.h"
-#include "module/export/ExportController.h"
+#include "module/export/ExportTypes.h"
 #include "module/shell/PlayerPrefsHelper.h"
 #include "module/shell/SetResolution.h"
 #include "module/shell/Toasts.h"
@@ -13,7 +15,9 @@ namespace pulsereel {
 void RegisterModuleComponents() {
     RegisterEffectComponents();
     RegisterAdComponents();
-    RegisterComponent<ExportController>("ExportController");
+    RegisterEditorComponents();
+    RegisterCatalogueComponents();
+    RegisterExportComponents();
     RegisterComponent<PlayerPrefsHelper>("PlayerPrefsHelper");
     RegisterComponent<SetResolution>("SetResolution");
     RegisterComponent<ShowToast>("ShowToast");

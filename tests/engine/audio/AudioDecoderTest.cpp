@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioClipRequest.h"
 #include "engine/audio/AudioDecoder.h"
-#include "tests/engine/audio/ToneFile.h"
+#include "tests/support/ToneFile.h"
 
 namespace pulsereel {
 namespace {

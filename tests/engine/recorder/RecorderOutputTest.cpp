@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "tests/engine/recorder/Mp4Inspector.h"
+#include "tests/support/Mp4Inspector.h"
 #include "tests/engine/recorder/RecordingHarness.h"
 
 namespace pulsereel::test {

@@ -9,7 +9,7 @@
 #include "engine/recorder/SceneCapture.h"
 #include "engine/render/RenderRuntime.h"
 #include "engine/render/SpriteRenderer.h"
-#include "tests/engine/recorder/Mp4Inspector.h"
+#include "tests/support/Mp4Inspector.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 

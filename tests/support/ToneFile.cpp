@@ -1,4 +1,4 @@
-#include "tests/engine/audio/ToneFile.h"
+#include "tests/support/ToneFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -54,8 +54,8 @@ struct Encode {
 
 }  // namespace
 
-void WriteToneFile(const std::filesystem::path& path, const ToneFileKind& kind, double seconds, int channels,
-                   double frequency, bool noise) {
+void WriteSongFile(const std::filesystem::path& path, const ToneFileKind& kind, std::span<const float> interleaved,
+                   int channels) {
     Encode e;
     Check(avformat_alloc_output_context2(&e.output, nullptr, kind.muxer, path.c_str()), "output");
     const AVCodec* encoder = avcodec_find_encoder_by_name(kind.encoder);
@@ -82,27 +82,16 @@ void WriteToneFile(const std::filesystem::path& path, const ToneFileKind& kind, 
     const int frameSize = e.codec->frame_size > 0 ? e.codec->frame_size : 1024;
     e.frame = av_frame_alloc();
     e.packet = av_packet_alloc();
-    const auto total = static_cast<std::int64_t>(std::llround(seconds * kind.sampleRate));
-    std::vector<float> pcm(static_cast<std::size_t>(frameSize * channels));
-    std::uint32_t seed = 1;
+    const auto total = static_cast<std::int64_t>(interleaved.size() / static_cast<std::size_t>(channels));
     for (std::int64_t done = 0; done < total;) {
         const int n = static_cast<int>(std::min<std::int64_t>(frameSize, total - done));
-        for (int i = 0; i < n; ++i) {
-            float value = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * frequency *
-                                                            static_cast<double>(done + i) / kind.sampleRate));
-            if (noise) {
-                seed = seed * 1664525u + 1013904223u;
-                value += static_cast<float>(seed >> 8) / 16777216.0f * 0.1f - 0.05f;
-            }
-            for (int c = 0; c < channels; ++c) pcm[static_cast<std::size_t>(i * channels + c)] = value;
-        }
         av_frame_unref(e.frame);
         e.frame->nb_samples = n;
         e.frame->format = e.codec->sample_fmt;
         e.frame->sample_rate = kind.sampleRate;
         Check(av_channel_layout_copy(&e.frame->ch_layout, &e.codec->ch_layout), "layout");
         Check(av_frame_get_buffer(e.frame, 0), "frame buffer");
-        const auto* in = reinterpret_cast<const std::uint8_t*>(pcm.data());
+        const auto* in = reinterpret_cast<const std::uint8_t*>(interleaved.data() + done * channels);
         Check(swr_convert(e.resampler, e.frame->data, n, &in, n), "convert");
         e.frame->pts = done;
         e.Drain(stream, e.frame);
@@ -110,6 +99,23 @@ void WriteToneFile(const std::filesystem::path& path, const ToneFileKind& kind, 
     }
     e.Drain(stream, nullptr);
     Check(av_write_trailer(e.output), "trailer");
+}
+
+void WriteToneFile(const std::filesystem::path& path, const ToneFileKind& kind, double seconds, int channels,
+                   double frequency, bool noise) {
+    const auto total = static_cast<std::int64_t>(std::llround(seconds * kind.sampleRate));
+    std::vector<float> pcm(static_cast<std::size_t>(total * channels));
+    std::uint32_t seed = 1;
+    for (std::int64_t i = 0; i < total; ++i) {
+        float value = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) /
+                                                        kind.sampleRate));
+        if (noise) {
+            seed = seed * 1664525u + 1013904223u;
+            value += static_cast<float>(seed >> 8) / 16777216.0f * 0.1f - 0.05f;
+        }
+        for (int c = 0; c < channels; ++c) pcm[static_cast<std::size_t>(i * channels + c)] = value;
+    }
+    WriteSongFile(path, kind, pcm, channels);
 }
 
 }  // namespace pulsereel::test

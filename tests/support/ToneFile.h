@@ -3,6 +3,7 @@
 // the containers users' songs come in, so no fixture is ever downloaded or checked in.
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace pulsereel::test {
@@ -21,6 +22,10 @@ inline constexpr ToneFileKind kOggVorbis{"OggVorbis", "ogg", "libvorbis", ".ogg"
 inline constexpr ToneFileKind kOpus{"Opus", "ogg", "libopus", ".opus", 48000};
 inline constexpr ToneFileKind kFlac{"FLAC", "flac", "flac", ".flac", 44100};
 inline constexpr ToneFileKind kWav{"WAV", "wav", "pcm_s16le", ".wav", 22050};
+
+/// Encodes interleaved samples (at kind.sampleRate) into `path`. Throws std::runtime_error on failure.
+void WriteSongFile(const std::filesystem::path& path, const ToneFileKind& kind, std::span<const float> interleaved,
+                   int channels);
 
 /// Encodes `seconds` of a sine at `frequency` Hz (amplitude 0.5) into `path`; with
 /// `noise` a quiet pseudo-random hiss is added so encoders cannot coast on silence.

@@ -1,4 +1,4 @@
-#include "tests/engine/recorder/Mp4Inspector.h"
+#include "tests/support/Mp4Inspector.h"
 
 #include <fstream>
 #include <memory>

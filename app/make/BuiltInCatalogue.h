@@ -1,0 +1,41 @@
+#pragma once
+// The built-in lists the content ships (template categories, themes,
+// transitions), read from their prefab without waking it: what the editor's
+// lists would offer, for the command line to look ids up in.
+
+#include <memory>
+#include <vector>
+
+#include "engine/data/ObjectTemplate.h"
+#include "module/catalogue/BuiltInLists.h"
+#include "module/catalogue/ParticlePrefab.h"
+#include "module/editor/ThemeLists.h"
+
+namespace pulsereel {
+
+class BuiltInCatalogue {
+public:
+    /// Content path of the lists.
+    static constexpr std::string_view kCataloguePath = "prefabs/Catalogue.prefab";
+
+    /// Throws DataError when the content has no catalogue.
+    BuiltInCatalogue();
+
+    /// The template of that UniqueID, or null.
+    const ParticlePrefab* FindTemplate(int uniqueId) const;
+    const ThemePrefabList* FindTheme(int id) const;
+    const Transactions* FindTransition(int id) const;
+    const std::vector<ThemePrefabList>& themes() const { return themes_->lstOFThemePrefab; }
+    const std::vector<Transactions>& transitions() const { return transitions_->lstOfTranscation; }
+    const std::shared_ptr<Material>& lightMaterial() const { return themes_->matLight; }
+    /// Every built-in template, category by category.
+    std::vector<const ParticlePrefab*> Templates() const;
+
+private:
+    ObjectTemplatePtr lists_;
+    Handle<CategoryManagement> categories_;
+    Handle<ThemeManager> themes_;
+    Handle<TransactionManager> transitions_;
+};
+
+}  // namespace pulsereel

@@ -1,0 +1,197 @@
+#include "app/make/RunMake.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <thread>
+
+#include "app/demo/SamplePhotos.h"
+#include "app/host/DesktopHost.h"
+#include "app/make/BuiltInCatalogue.h"
+#include "app/make/CompositionBuilder.h"
+#include "app/make/ModuleSession.h"
+#include "engine/audio/AudioClipRequest.h"
+#include "engine/audio/AudioRuntime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/Assets.h"
+#include "engine/media/FileBytes.h"
+#include "engine/media/ImageDecoder.h"
+#include "module/export/ApplyExportSetting.h"
+#include "module/export/CaptureController.h"
+#include "module/export/DialogManager.h"
+
+namespace pulsereel {
+
+namespace {
+
+/// The built-in song the editor starts with.
+constexpr std::string_view kBuiltInSong = "audio/DefaultSong.m4a";
+/// Engine seconds after the song's end within which the file must be complete and
+/// handed over (the interstitial included); beyond that the export is stuck.
+constexpr double kHandOverSeconds = 60;
+/// Module log lines kept to explain a failed export.
+constexpr std::size_t kKeptLogLines = 8;
+
+std::atomic<bool> interrupted{false};
+
+void OnInterrupt(int) { interrupted = true; }
+
+struct Failure {
+    std::string message;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "pulsereel: %s\n", message.c_str());
+    return 1;
+}
+
+int VideoWidth(int quality) { return quality == 360 ? 360 : quality == 480 ? 480 : 720; }
+int VideoHeight(int quality) { return quality == 360 ? 640 : quality == 480 ? 854 : 1280; }
+
+std::shared_ptr<Sprite> SpriteOf(TexturePtr texture) { return std::make_shared<Sprite>(Sprite::FromTexture(std::move(texture))); }
+
+/// The user's photos decoded for the video's size (large photos are reduced while
+/// decoding), or the sample photo.
+std::vector<std::shared_ptr<Sprite>> LoadPhotos(const MakeOptions& options, int width, int height) {
+    std::vector<std::shared_ptr<Sprite>> photos;
+    if (options.photos.empty()) {
+        photos.push_back(SpriteOf(MakeSamplePhotos().front()));
+        return photos;
+    }
+    for (const std::filesystem::path& path : options.photos) {
+        FileBytes file = ReadFileBytes(path);
+        if (!file.error.empty()) throw Failure{path.string() + ": " + file.error};
+        DecodedImage decoded = DecodeImage(file.bytes, DecodeOptions{width, height});
+        if (!decoded.texture) throw Failure{path.string() + ": " + decoded.error};
+        photos.push_back(SpriteOf(std::move(decoded.texture)));
+    }
+    return photos;
+}
+
+AudioClipPtr LoadSong(const MakeOptions& options) {
+    if (!options.song) {
+        AudioClipPtr song = Assets::Load<AudioClip>(kBuiltInSong);
+        if (!song) throw Failure{"the built-in song is missing from the content"};
+        return song;
+    }
+    AudioClipRequest request = RequestAudioClip(options.song->string(), AudioRuntime::Current().system().format());
+    while (!request.isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!request.result()) throw Failure{options.song->string() + ": " + request.error()};
+    return request.result();
+}
+
+/// Module log lines: all of them shown with --verbose, the last few kept otherwise.
+class ModuleLog {
+public:
+    explicit ModuleLog(bool verbose)
+        : previous_(Log::SetSink([this, verbose](LogLevel level, std::string_view line) {
+              if (verbose) std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
+                                        LogLevelName(level).data(), static_cast<int>(line.size()), line.data());
+              if (level >= LogLevel::Warning || line.find("error") != std::string_view::npos ||
+                  line.find("EX") != std::string_view::npos) {
+                  lines_.emplace_back(line);
+                  if (lines_.size() > kKeptLogLines) lines_.pop_front();
+              }
+          })) {}
+    ~ModuleLog() { Log::SetSink(std::move(previous_)); }
+    std::string Last() const { return lines_.empty() ? std::string() : lines_.back(); }
+
+private:
+    Log::Sink previous_;
+    std::deque<std::string> lines_;
+};
+
+/// The export's own progress: the dialog's bar, the frames recorded so far.
+ProgressSample Sample(std::int64_t recordedFrames, double songSeconds, double wallSeconds) {
+    ProgressSample sample;
+    if (DialogManager::instance != nullptr && DialogManager::instance->downloaderSlide)
+        sample.fraction = DialogManager::instance->downloaderSlide->fillAmount();
+    sample.frame = recordedFrames;
+    sample.mediaSeconds = static_cast<double>(recordedFrames) / 30.0;
+    sample.totalSeconds = songSeconds;
+    sample.wallSeconds = wallSeconds;
+    return sample;
+}
+
+int Export(const MakeOptions& options, ProgressReporter& progress) {
+    const int quality = options.quality.value_or(EditorDefaults::kQuality);
+    EngineSettings settings;
+    settings.randomSeed = options.seed;
+    settings.screenWidth = VideoWidth(quality);
+    settings.screenHeight = VideoHeight(quality);
+    Engine engine(settings);
+    ModuleLog moduleLog(options.verbosity == Verbosity::Verbose);
+
+    DesktopHostSettings hostSettings;
+    hostSettings.outputFolder = options.outDir.value_or(std::filesystem::current_path());
+    hostSettings.loseFocusAt = options.loseFocusAt;
+    hostSettings.notices = options.verbosity == Verbosity::Quiet ? nullptr : stderr;
+    auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
+    ModuleSession session(engine, host);
+
+    const BuiltInCatalogue catalogue;
+    const std::size_t photoCount = options.photos.empty() ? 1 : options.photos.size();
+    if (const auto refused = CheckChoices(catalogue, options, photoCount)) return Fail(*refused);
+    CompositionInputs inputs;
+    inputs.photos = LoadPhotos(options, VideoWidth(quality), VideoHeight(quality));
+    inputs.song = LoadSong(options);
+    inputs.songPath = options.song ? options.song->string() : std::string();
+    const double songSeconds = inputs.song->length();
+    Compose(session.exportState(), catalogue, options, std::move(inputs));
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto wallSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    session.StartExport();
+    std::int64_t recordedFrames = 0;
+    bool recorded = false;
+    while (!session.ReturnedToEditor()) {
+        if (interrupted) return Fail("interrupted; no video was written");
+        engine.RunFrame();
+        const bool recording = CaptureController::instance != nullptr && CaptureController::instance->inProgress();
+        if (recording) ++recordedFrames;
+        recorded = recorded || recording;
+        host->OnFrame(recording ? std::optional<double>(static_cast<double>(recordedFrames) / 30.0) : std::nullopt);
+        progress.Update(Sample(recordedFrames, songSeconds, wallSeconds()));
+        if (!recording) {
+            // Loading, or the encoder finishing the file on its workers: leave them the cores.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!recorded && Time::UnscaledTime() > kHandOverSeconds)
+                return Fail("the export did not start: " + moduleLog.Last());
+            if (recorded && Time::UnscaledTime() > songSeconds + kHandOverSeconds)
+                return Fail("the export did not finish: " + moduleLog.Last());
+        }
+    }
+    if (host->failed()) return Fail("export abandoned: another program took the audio focus; no video was written");
+    const std::optional<std::string> file = host->finishedFile();
+    if (!file) return Fail("the export ended without a video: " + moduleLog.Last());
+    progress.Finish(Sample(recordedFrames, songSeconds, wallSeconds()));
+    std::printf("%s\n", file->c_str());
+    return 0;
+}
+
+}  // namespace
+
+int RunMake(const MakeOptions& options, ProgressReporter& progress) {
+    interrupted = false;
+    const auto previousInterrupt = std::signal(SIGINT, OnInterrupt);
+    const auto previousTerminate = std::signal(SIGTERM, OnInterrupt);
+    int status;
+    try {
+        status = Export(options, progress);
+    } catch (const Failure& failure) {
+        status = Fail(failure.message);
+    } catch (const std::exception& error) {
+        status = Fail(error.what());
+    }
+    std::signal(SIGINT, previousInterrupt);
+    std::signal(SIGTERM, previousTerminate);
+    return status;
+}
+
+MakeOptions DemoOptions() { return {}; }
+
+}  // namespace pulsereel

@@ -1,0 +1,20 @@
+#include "module/editor/EditorTypes.h"
+
+#include "module/editor/ImageSetupManager.h"
+#include "module/editor/LayerManagement.h"
+#include "module/editor/LineFollowers.h"
+#include "module/editor/ThemeDetails.h"
+#include "module/editor/ThemeLists.h"
+
+namespace pulsereel {
+
+void RegisterEditorComponents() {
+    RegisterComponent<ImageSetupManager>("ImageSetupManager");
+    RegisterComponent<ThemeDetails>("ThemeDetails");
+    RegisterComponent<ThemeButtons>("ThemeButtons");
+    RegisterComponent<LayerManagement>("LayerManagement");
+    RegisterComponent<LineRendererPositionUpdater>("LineRendererPositionUpdater");
+    RegisterComponent<LRPositionChanger>("LRPositionChanger");
+}
+
+}  // namespace pulsereel

@@ -1,0 +1,20 @@
+#include "module/shell/PlaceTemplate.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace pulsereel {
+
+Handle<GameObject> PlaceUnder(ObjectTemplate& original, Transform& parent) {
+    Handle<GameObject> copy = Instantiate(original, Vector3{}, Quaternion::Identity());
+    Transform& transform = copy->transform();
+    transform.SetParent(&parent);
+    if (auto* rect = dynamic_cast<RectTransform*>(&transform)) {
+        rect->SetOffsetMin({0, 0});
+        rect->SetOffsetMax({0, 0});
+    }
+    transform.localPosition = Vector3{};
+    transform.localScale = Vector3::One();
+    return copy;
+}
+
+}  // namespace pulsereel
