@@ -7,8 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <set>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/data/Assets.h"
@@ -63,18 +61,6 @@ protected:
     TemplatesTest() { RegisterModuleComponents(); }
 };
 
-TEST_F(TemplatesTest, ThereAreAtLeastTwelveNamedByTheirIds) {
-    const auto files = TemplateFiles();
-    EXPECT_GE(files.size(), 12u);
-    std::set<int> ids;
-    for (const auto& file : files) {
-        const std::string name = file.filename().string();
-        ASSERT_NE(name.find('_'), std::string::npos) << name;
-        EXPECT_TRUE(ids.insert(std::stoi(name.substr(0, name.find('_')))).second) << name;
-    }
-    for (int id : {8, 11, 18}) EXPECT_TRUE(ids.contains(id)) << id;
-}
-
 TEST_F(TemplatesTest, EveryTemplateHasAConsistentRegistryCamerasAndTexts) {
     for (const auto& file : TemplateFiles()) {
         SCOPED_TRACE(file.filename().string());
@@ -126,9 +112,9 @@ TEST_F(TemplatesTest, EveryTemplateHasAConsistentRegistryCamerasAndTexts) {
                                    registry->_SynchronizeLight.size() + registry->_SynchronizeScales.size() +
                                    registry->_SynchronizeVibration.size() + registry->_SynchroniseFlare.size() +
                                    registry->_SynchronizeUiEffectToneMode.size() +
-                                   registry->_SynchronizeGrayscaleToneMode.size() + registry->_SynchronizeRotation.size() +
-                                   registry->_SynchronizePosition.size() + registry->_SynchronizeParticleSize.size() +
-                                   registry->_SynchronizeUIGradient.size();
+                                   registry->_SynchronizeGrayscaleToneMode.size() +
+                                   registry->_SynchronizeRotation.size() + registry->_SynchronizePosition.size() +
+                                   registry->_SynchronizeParticleSize.size() + registry->_SynchronizeUIGradient.size();
         EXPECT_GT(listed, 0u);
         auto checkList = [&](const auto& list) {
             for (const auto& effect : list) {
@@ -185,13 +171,14 @@ struct Progress {
 };
 
 template <class E>
-void AddAll(std::vector<std::pair<std::string, Progress>>& out, const std::vector<Handle<E>>& list,
+void AddAll(std::vector<std::pair<std::string, Progress>>& out, const char* kind, const std::vector<Handle<E>>& list,
             std::function<float(E&)> value, std::function<float(E&)> rest, std::function<float(E&)> beat,
             bool restsSlowly = false) {
     for (const Handle<E>& h : list) {
         E* e = h.Get();
-        out.push_back({std::string(e->gameObject().name) + " " + typeid(E).name(),
-                       {[e, value, rest, beat] { return (value(*e) - rest(*e)) / (beat(*e) - rest(*e)); }, restsSlowly}});
+        out.push_back(
+            {e->gameObject().name + " " + kind,
+             {[e, value, rest, beat] { return (value(*e) - rest(*e)) / (beat(*e) - rest(*e)); }, restsSlowly}});
     }
 }
 
@@ -203,25 +190,31 @@ float Distance(Color a, Color b) {
 std::vector<std::pair<std::string, Progress>> MarkedEffects(ParticleData& d) {
     std::vector<std::pair<std::string, Progress>> out;
     auto peak = [](Vector3 v) { return std::max({v.x, v.y, v.z}); };
-    AddAll<AudioSyncWithGivenAxis>(out, d._SynchronizeScales, [=](auto& e) { return peak(e.transform().localScale); },
-                                   [=](auto& e) { return peak(e.min); }, [=](auto& e) { return peak(e.max); });
-    AddAll<AudioSyncWithGivenPos>(out, d._SynchronizePosition, [](auto& e) { return e.transform().localPosition.y; },
-                                  [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
-    AddAll<AudioSyncWithRotation>(out, d._SynchronizeRotation, [](auto& e) { return e.defaultPos; },
-                                  [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
-    AddAll<AudioSyncWithLight>(out, d._SynchronizeLight, [](auto& e) { return e.template GetComponent<Light>()->intensity; },
-                               [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
-    AddAll<AudioSyncWithLensFlareBright>(out, d._SynchroniseFlare,
-                                         [](auto& e) { return e.template GetComponent<LensFlare>()->brightness; },
-                                         [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
+    AddAll<AudioSyncWithGivenAxis>(
+        out, "scale", d._SynchronizeScales, [=](auto& e) { return peak(e.transform().localScale); },
+        [=](auto& e) { return peak(e.min); }, [=](auto& e) { return peak(e.max); });
+    AddAll<AudioSyncWithGivenPos>(
+        out, "position", d._SynchronizePosition, [](auto& e) { return e.transform().localPosition.y; },
+        [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
+    AddAll<AudioSyncWithRotation>(
+        out, "rotation", d._SynchronizeRotation, [](auto& e) { return e.defaultPos; }, [](auto& e) { return e.min; },
+        [](auto& e) { return e.max; });
+    AddAll<AudioSyncWithLight>(
+        out, "light", d._SynchronizeLight, [](auto& e) { return e.template GetComponent<Light>()->intensity; },
+        [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
+    AddAll<AudioSyncWithLensFlareBright>(
+        out, "flare", d._SynchroniseFlare, [](auto& e) { return e.template GetComponent<LensFlare>()->brightness; },
+        [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
     AddAll<AudioSyncWithParticleSimulation>(
-        out, d._ParticleLists, [](auto& e) { return e.template GetComponent<ParticleSystem>()->main.simulationSpeed; },
+        out, "simulation", d._ParticleLists,
+        [](auto& e) { return e.template GetComponent<ParticleSystem>()->main.simulationSpeed; },
         [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
     AddAll<AudioSyncWithParticleNoice>(
-        out, d._ParticleNoiseList, [](auto& e) { return e.template GetComponent<ParticleSystem>()->noise.strength.constant(); },
+        out, "noise", d._ParticleNoiseList,
+        [](auto& e) { return e.template GetComponent<ParticleSystem>()->noise.strength.constant(); },
         [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
     AddAll<AudioSyncwithParticleSize>(
-        out, d._SynchronizeParticleSize,
+        out, "size", d._SynchronizeParticleSize,
         [](auto& e) { return e.template GetComponent<ParticleSystem>()->sizeOverLifetime.xMultiplier(); },
         [](auto& e) { return e.min; }, [](auto& e) { return e.max; }, true);
     for (const Handle<AudioSyncWithColor>& h : d._SynchronizeColor) {

@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "module/editor/ImageSetupManager.h"
+#include "module/editor/ThemeDetails.h"
 #include "module/effects/AudioSpectrum.h"
 #include "module/effects/ParticleData.h"
 #include "module/shell/ModuleTypes.h"
@@ -28,6 +30,36 @@ EngineSettings OfflineSettings() {
     settings.screenWidth = kFrameWidth;
     settings.screenHeight = kFrameHeight;
     return settings;
+}
+
+void Stretch(RectTransform& rect) {
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+    rect.localScale = {1, 1, 1};
+}
+
+/// Puts the first photo in every user-image slot of a theme, or the photos in turn
+/// in the photo slots of a transition, whose slideshow then runs through them over the song.
+void ShowPhotos(GameObject& background, const std::vector<std::shared_ptr<Sprite>>& photos, double songSeconds) {
+    if (Handle<ThemeDetails> theme = background.GetComponent<ThemeDetails>()) {
+        for (const UserImageList& slot : theme->lstOfUserImage) {
+            for (const Handle<Image>& image : slot._Images) {
+                if (image) image->sprite = photos.front();
+            }
+        }
+    }
+    if (Handle<ImageSetupManager> slideshow = background.GetComponent<ImageSetupManager>()) {
+        for (std::size_t k = 0; k < slideshow->lstOFImage.size(); ++k) {
+            for (const Handle<Image>& image : slideshow->lstOFImage[k]._Image) {
+                if (image) image->sprite = photos[k % photos.size()];
+            }
+        }
+        const auto photos = static_cast<float>(slideshow->lstOFImage.size());
+        const auto seconds = static_cast<float>(songSeconds);
+        slideshow->SetUpAnimationData({photos, seconds, seconds / photos});
+    }
 }
 
 }  // namespace
@@ -51,16 +83,20 @@ Composition::Composition(const CompositionSetup& setup) : engine_(std::make_uniq
     Handle<GameObject> holder = RectTransform::CreateObject("Holder", &canvasObject->transform());
     static_cast<RectTransform&>(holder->transform()).sizeDelta = {kFrameWidth, kFrameHeight};
 
-    Handle<GameObject> photo = RectTransform::CreateObject("Photo", &holder->transform());
-    auto& photoRect = static_cast<RectTransform&>(photo->transform());
-    photoRect.anchorMin = {0, 0};
-    photoRect.anchorMax = {1, 1};
-    photoRect.sizeDelta = {0, 0};
-    Handle<Image> image = photo->AddComponent<Image>();
-    image->sprite = std::make_shared<Sprite>(Sprite::FromTexture(setup.photo));
-    image->preserveAspect = true;
-    if (!setup.backgroundPath.empty()) {
-        Instantiate(*Assets::Load<ObjectTemplate>(setup.backgroundPath), {}, Quaternion::Identity(), &holder->transform());
+    std::vector<std::shared_ptr<Sprite>> photos;
+    for (const TexturePtr& texture : setup.photos)
+        photos.push_back(std::make_shared<Sprite>(Sprite::FromTexture(texture)));
+    if (setup.backgroundPath.empty()) {
+        Handle<GameObject> plain = RectTransform::CreateObject("Photo", &holder->transform());
+        Stretch(static_cast<RectTransform&>(plain->transform()));
+        Handle<Image> image = plain->AddComponent<Image>();
+        image->sprite = photos.front();
+        image->preserveAspect = true;
+    } else {
+        Handle<GameObject> background = Instantiate(*Assets::Load<ObjectTemplate>(setup.backgroundPath), {},
+                                                    Quaternion::Identity(), &holder->transform());
+        Stretch(static_cast<RectTransform&>(background->transform()));
+        ShowPhotos(*background, photos, setup.song->length());
     }
 
     if (!setup.templatePath.empty()) {

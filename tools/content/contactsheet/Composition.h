@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -22,7 +23,8 @@ inline constexpr double kFramesPerSecond = 30.0;  // the export's frame rate
 struct CompositionSetup {
     std::string templatePath;    ///< content path of the template prefab; empty for none
     std::string backgroundPath;  ///< content path of a theme or transition prefab; empty for the photo alone
-    TexturePtr photo;            ///< the user's photo
+    std::vector<TexturePtr>
+        photos;  ///< the user's photos (at least one): a theme shows the first, a transition cycles them
     AudioClipPtr song;
     float spectrumGain = 20.0f;  ///< the sampler's specturmMultipler
 };

@@ -40,7 +40,7 @@ constexpr double kThumbnailMoment = 2.07;
 struct Row {
     std::string label;
     std::string background;  // content path, empty for the photo alone
-    TexturePtr photo;
+    std::vector<TexturePtr> photos;
 };
 
 std::vector<std::string> PrefabsIn(const std::string& folder) {
@@ -74,7 +74,8 @@ void Label(PixelBuffer& sheet, const std::string& text, int left, int top, int w
 bool WriteSheet(const std::string& templatePath, const std::vector<Row>& rows, const AudioClipPtr& song, float gain,
                 const std::filesystem::path& file) {
     const int columns = static_cast<int>(std::size(kMoments));
-    PixelBuffer sheet(kCellWidth * columns, kLabelHeight * 2 + (kCellHeight + kLabelHeight) * static_cast<int>(rows.size()));
+    PixelBuffer sheet(kCellWidth * columns,
+                      kLabelHeight * 2 + (kCellHeight + kLabelHeight) * static_cast<int>(rows.size()));
     for (std::size_t i = 3; i < sheet.rgba.size(); i += 4) sheet.rgba[i] = 255;
     Label(sheet, templatePath, 0, 0, sheet.width);
     for (int c = 0; c < columns; ++c) {
@@ -85,7 +86,7 @@ bool WriteSheet(const std::string& templatePath, const std::vector<Row>& rows, c
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const int top = kLabelHeight * 2 + static_cast<int>(r) * (kCellHeight + kLabelHeight);
         Label(sheet, rows[r].label, 0, top, sheet.width);
-        Composition composition({templatePath, rows[r].background, rows[r].photo, song, gain});
+        Composition composition({templatePath, rows[r].background, rows[r].photos, song, gain});
         for (int c = 0; c < columns; ++c) {
             composition.RunUntil(kMoments[c]);
             Blit(sheet, Reduced(composition.Picture(), kCellWidth, kCellHeight), c * kCellWidth, top + kLabelHeight);
@@ -126,10 +127,15 @@ int Run(int argc, char** argv) {
     const std::vector<std::string> themes = PrefabsIn("prefabs/themes");
     const std::vector<std::string> transitions = PrefabsIn("prefabs/transitions");
     std::vector<Row> rows;
+    const TexturePtr bright = BrightPhoto();
+    const TexturePtr dim = DimPhoto();
+    const TexturePtr thumbnailBackdrop = DimFullFrame();  // fills the button; effects show best on a dark picture
     rows.push_back({themes.empty() ? "over a bright photo" : "over theme " + themes.front(),
-                    themes.empty() ? "" : themes.front(), BrightPhoto()});
+                    themes.empty() ? "" : themes.front(),
+                    {bright}});
     rows.push_back({transitions.empty() ? "over a dim photo" : "over transition " + transitions.front(),
-                    transitions.empty() ? "" : transitions.front(), DimPhoto()});
+                    transitions.empty() ? "" : transitions.front(),
+                    {dim, bright}});
 
     int failures = 0;
     for (const std::string& templatePath : PrefabsIn("prefabs/templates")) {
@@ -137,7 +143,7 @@ int Run(int argc, char** argv) {
         bool ok = false;
         try {
             if (thumbnails) {
-                Composition composition({templatePath, "", BrightPhoto(), song, gain});
+                Composition composition({templatePath, "", {thumbnailBackdrop}, song, gain});
                 composition.RunUntil(kThumbnailMoment);
                 const std::string id = stem.substr(0, stem.find('_'));
                 ok = SavePng(Reduced(composition.Picture(), kThumbnailWidth, kThumbnailHeight),

@@ -21,10 +21,17 @@ void BuildSnowfall(TemplateBuilder& t) {
     for (int i = 0; i < 3; ++i) {
         const Depth& d = depths[i];
         const Id snow = t.AddEmitter(d.name, 0, 0, 700,
-                                     {.material = d.material, .shape = EdgeShape(420), .rate = d.rate,
-                                      .lifetime = {12, 16}, .speed = d.speed, .size = d.size, .rotation = {0, 60},
-                                      .colours = {"#ffffffd0", "#dcefffd0"}, .alpha = {{0, 0}, {0.05f, 1}, {0.9f, 1}, {1, 0}},
-                                      .noise = 35.0f + 15.0f * static_cast<float>(i), .seed = 61 + i},
+                                     {.material = d.material,
+                                      .shape = EdgeShape(420),
+                                      .rate = d.rate,
+                                      .lifetime = {12, 16},
+                                      .speed = d.speed,
+                                      .size = d.size,
+                                      .rotation = {0, 60},
+                                      .colours = {"#ffffffd0", "#dcefffd0"},
+                                      .alpha = {{0, 0}, {0.05f, 1}, {0.9f, 1}, {1, 0}},
+                                      .noise = 35.0f + 15.0f * static_cast<float>(i),
+                                      .seed = 61 + i},
                                      180);
         if (i == 1) {
             t.ListEffect(snow, "AudioSyncWithParticleNoice", {{"bias", kBeat}, {"min", 50}, {"max", 260}},
@@ -40,34 +47,47 @@ void BuildSnowfall(TemplateBuilder& t) {
     t.ListEffect(flake, "AudioSyncWithRotation", {{"bias", kBeat}, {"min", 12}, {"max", 120}, {"defaultPos", 12}},
                  "_SynchronizeRotation");
     t.Configure(flake, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.2f, 1.2f, 1.2f)}}, false);
-    const Id text = t.AddText("Let It Snow", 0, 280, {.fontSize = 92, .colour = "#ffffff", .height = 180,
-                                                       .backdrop = "#00204060"}).group;
+    const Id text =
+        t.AddText("Let It Snow", 0, 280, {.fontSize = 92, .colour = "#ffffff", .height = 180, .backdrop = "#00204060"})
+            .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.06f, 1.06f, 1.06f)}}, true);
 }
 
 void BuildFireflies(TemplateBuilder& t) {
     // Fireflies wander in the lower half, glowing brighter and darting on beats.
     const Id flies = t.AddEmitter("Fireflies", 0, 0, -250,
-                                  {.material = "AdditiveGlowDot", .shape = BoxShape(720, 760), .rate = 9,
-                                   .lifetime = {4, 7}, .speed = {5, 25}, .size = {22, 46},
+                                  {.material = "AdditiveGlowDot",
+                                   .shape = BoxShape(720, 760),
+                                   .rate = 9,
+                                   .lifetime = {4, 7},
+                                   .speed = {5, 25},
+                                   .size = {22, 46},
                                    .colours = {"#d8ff70", "#fff07a", "#a8ff90"},
-                                   .alpha = {{0, 0}, {0.2f, 1}, {0.4f, 0.5f}, {0.6f, 1}, {1, 0}}, .noise = 60,
-                                   .noiseFrequency = 0.006f, .seed = 161});
+                                   .alpha = {{0, 0}, {0.2f, 1}, {0.4f, 0.5f}, {0.6f, 1}, {1, 0}},
+                                   .noise = 60,
+                                   .noiseFrequency = 0.006f,
+                                   .seed = 161});
     t.ListEffect(flies, "AudioSyncWithParticleSimulation", {{"bias", kBeat}, {"min", 1}, {"max", 4}}, "_ParticleLists");
     t.Configure(flies, "AddInSynchronizeColor",
                 {{"Beats", kBeat}, {"beatColors", {"#e0ff80ff", "#ffffa0ff"}}, {"restColor", kNeutralTint}}, false);
     const Id haze = t.AddEmitter("Haze", 0, 0, -500,
-                                 {.material = "AdditiveSoftCircle", .shape = BoxShape(720, 300), .rate = 2,
-                                  .lifetime = {5, 8}, .speed = {2, 8}, .size = {200, 320},
-                                  .colours = {"#60a03028", "#a0c04020"}, .seed = 162});
+                                 {.material = "AdditiveSoftCircle",
+                                  .shape = BoxShape(720, 300),
+                                  .rate = 2,
+                                  .lifetime = {5, 8},
+                                  .speed = {2, 8},
+                                  .size = {200, 320},
+                                  .colours = {"#60a03028", "#a0c04020"},
+                                  .seed = 162});
     t.Configure(haze, "AddInSynchronizeParticleSize",
                 {{"Beats", kBeat}, {"_SelectAxis", "x"}, {"beatSize", 1.25f}, {"minValue", 1}}, true);
     // A moon with a soft light, top right.
     const Id moon = t.AddSprite("Moon", 0, "glow_dot", 220, 470, 220, "#fff6d8", "AdditiveGlowDot");
-    t.ListEffect(moon, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.08f, 1.08f, 1.08f)}}, "_SynchronizeScales");
+    t.ListEffect(moon, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.08f, 1.08f, 1.08f)}},
+                 "_SynchronizeScales");
     const Id moonLight = t.AddLight("MoonLight", 0, 220, 470, "#fff0c0", 0.3f, 420);
-    t.Configure(moonLight, "AddInSynchronizeLight", {{"Beats", kBeat}, {"restIntensity", 0.25f}, {"beatIntensity", 0.75f}},
-                false);
+    t.Configure(moonLight, "AddInSynchronizeLight",
+                {{"Beats", kBeat}, {"restIntensity", 0.25f}, {"beatIntensity", 0.75f}}, false);
     t.AddText("Summer Nights", 0, 300, {.fontSize = 84, .colour = "#fff8dc", .height = 180, .backdrop = "#10200060"});
 }
 
@@ -80,7 +100,8 @@ void BuildSpringBloom(TemplateBuilder& t) {
     const Id rays = t.Group("Rays", sun, 0, 0);
     for (int i = 0; i < 8; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
-        t.AddLine("Ray" + std::to_string(i), rays, {{40 * std::cos(a), 40 * std::sin(a)}, {420 * std::cos(a), 420 * std::sin(a)}},
+        t.AddLine("Ray" + std::to_string(i), rays,
+                  {{40 * std::cos(a), 40 * std::sin(a)}, {420 * std::cos(a), 420 * std::sin(a)}},
                   i % 2 == 0 ? 10.0f : 6.0f, {"#fff4c060", "#fff4c000"});
     }
     t.Configure(rays, "AddInSynchronizeRotation", {{"Beats", kBeat}, {"restSpeed", 6}, {"beatSpeed", 60}}, true);
@@ -93,38 +114,62 @@ void BuildSpringBloom(TemplateBuilder& t) {
         t.Configure(ghost, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.3f, 1.3f, 1.3f)}}, false);
     }
     const Id blossoms = t.AddEmitter("Blossoms", 0, -420, 300,
-                                     {.material = "AlphaPetal", .shape = EdgeShape(700), .rate = 6,
-                                      .lifetime = {8, 11}, .speed = {90, 150}, .size = {22, 42}, .rotation = {0, 360},
+                                     {.material = "AlphaPetal",
+                                      .shape = EdgeShape(700),
+                                      .rate = 6,
+                                      .lifetime = {8, 11},
+                                      .speed = {90, 150},
+                                      .size = {22, 42},
+                                      .rotation = {0, 360},
                                       .colours = {"#ffc0d8", "#ffffff", "#ffd6e6", "#ffb0c8"},
-                                      .alpha = {{0, 0}, {0.05f, 1}, {0.9f, 1}, {1, 0}}, .gravity = 3, .noise = 70,
+                                      .alpha = {{0, 0}, {0.05f, 1}, {0.9f, 1}, {1, 0}},
+                                      .gravity = 3,
+                                      .noise = 70,
                                       .seed = 221},
                                      -70);
-    t.Configure(blossoms, "AddInSynchronizeParticleNoice", {{"Beats", kBeat}, {"restNoice", 70}, {"beatNoice", 260}}, true);
+    t.Configure(blossoms, "AddInSynchronizeParticleNoice", {{"Beats", kBeat}, {"restNoice", 70}, {"beatNoice", 260}},
+                true);
     const Id pollen = t.AddEmitter("Pollen", 0, 0, 0,
-                                   {.material = "AdditiveGlowDot", .shape = BoxShape(720, 1280), .rate = 8,
-                                    .lifetime = {3, 5}, .speed = {5, 20}, .size = {8, 16},
-                                    .colours = {"#fff3a0", "#ffffff"}, .noise = 30, .seed = 222});
-    t.Configure(pollen, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 4}}, false);
-    const Id text = t.AddText("Hello Spring", 0, -420, {.fontSize = 90, .colour = "#ffffff", .height = 180,
-                                                         .backdrop = "#40103050"}).group;
-    t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.07f, 1.07f, 1.07f)}}, "_SynchronizeScales");
+                                   {.material = "AdditiveGlowDot",
+                                    .shape = BoxShape(720, 1280),
+                                    .rate = 8,
+                                    .lifetime = {3, 5},
+                                    .speed = {5, 20},
+                                    .size = {8, 16},
+                                    .colours = {"#fff3a0", "#ffffff"},
+                                    .noise = 30,
+                                    .seed = 222});
+    t.Configure(pollen, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 4}},
+                false);
+    const Id text = t.AddText("Hello Spring", 0, -420,
+                              {.fontSize = 90, .colour = "#ffffff", .height = 180, .backdrop = "#40103050"})
+                        .group;
+    t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.07f, 1.07f, 1.07f)}},
+                 "_SynchronizeScales");
 }
 
 void BuildStarryNight(TemplateBuilder& t) {
     // A sky of twinkling stars, a slowly turning constellation and shooting stars.
     const Id stars = t.AddEmitter("Stars", 0, 0, 150,
-                                  {.material = "AdditiveSparkle", .shape = BoxShape(720, 980), .rate = 16,
-                                   .lifetime = {1.5f, 3}, .speed = {0, 0}, .size = {16, 44}, .rotation = {0, 45},
+                                  {.material = "AdditiveSparkle",
+                                   .shape = BoxShape(720, 980),
+                                   .rate = 16,
+                                   .lifetime = {1.5f, 3},
+                                   .speed = {0, 0},
+                                   .size = {16, 44},
+                                   .rotation = {0, 45},
                                    .colours = {"#ffffff", "#cfe3ff", "#fff2c8"},
-                                   .sizeCurve = {{0, 0}, {0.3f, 1}, {0.7f, 0.6f}, {1, 0}}, .seed = 231});
+                                   .sizeCurve = {{0, 0}, {0.3f, 1}, {0.7f, 0.6f}, {1, 0}},
+                                   .seed = 231});
     t.Configure(stars, "AddInSynchronizeColor",
                 {{"Beats", kBeat}, {"beatColors", {"#c0d8ffff", "#ffffffff"}}, {"restColor", kNeutralTint}}, true);
     const Id constellation = t.Group("Constellation", 0, 0, 360);
-    const std::vector<std::pair<float, float>> points{{-200, 60}, {-110, 120}, {-20, 70}, {60, 150}, {170, 90}, {230, -10}};
+    const std::vector<std::pair<float, float>> points{{-200, 60}, {-110, 120}, {-20, 70},
+                                                      {60, 150},  {170, 90},   {230, -10}};
     t.AddLine("Lines", constellation, points, 3, {"#a0c0ff80", "#ffffffc0", "#a0c0ff80"});
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const Id star = t.AddSprite("Star" + std::to_string(i), constellation, "glow_dot", points[i].first, points[i].second,
-                                    i % 2 == 0 ? 48.0f : 36.0f, "#e0ecff", "AdditiveGlowDot");
+        const Id star = t.AddSprite("Star" + std::to_string(i), constellation, "glow_dot", points[i].first,
+                                    points[i].second, i % 2 == 0 ? 48.0f : 36.0f, "#e0ecff", "AdditiveGlowDot");
         if (i == 3) {
             t.ListEffect(star, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.6f, 1.6f, 1.6f)}},
                          "_SynchronizeScales");
@@ -133,16 +178,26 @@ void BuildStarryNight(TemplateBuilder& t) {
     t.AddEffect(constellation, "AudioSyncWithRotation",
                 {{"bias", kBeat}, {"min", 3}, {"max", 30}, {"defaultPos", 3}, {"isInvertRotate", true}});
     const Id shooting = t.AddEmitter("ShootingStars", 0, -300, 660,
-                                     {.material = "AdditiveStreak", .shape = EdgeShape(500), .rate = 0.8f,
-                                      .lifetime = {1, 1.5f}, .speed = {700, 900}, .size = {8, 12},
-                                      .colours = {"#ffffff", "#d0e4ff"}, .alpha = {{0, 0}, {0.1f, 1}, {1, 0}},
-                                      .stretch = true, .lengthScale = 1, .velocityScale = 0.25f, .seed = 232},
+                                     {.material = "AdditiveStreak",
+                                      .shape = EdgeShape(500),
+                                      .rate = 0.8f,
+                                      .lifetime = {1, 1.5f},
+                                      .speed = {700, 900},
+                                      .size = {8, 12},
+                                      .colours = {"#ffffff", "#d0e4ff"},
+                                      .alpha = {{0, 0}, {0.1f, 1}, {1, 0}},
+                                      .stretch = true,
+                                      .lengthScale = 1,
+                                      .velocityScale = 0.25f,
+                                      .seed = 232},
                                      -125);
-    t.Configure(shooting, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2}}, false);
+    t.Configure(shooting, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2}},
+                false);
     const Id glow = t.AddLight("SkyGlow", 0, 0, -640, "#4060ff", 0.35f, 700);
     t.ListEffect(glow, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.3f}, {"max", 0.75f}}, "_SynchronizeLight");
-    const Id text = t.AddText("Under the Stars", 0, -380, {.fontSize = 78, .colour = "#f0f4ff", .height = 160,
-                                                            .backdrop = "#00002060"}).group;
+    const Id text = t.AddText("Under the Stars", 0, -380,
+                              {.fontSize = 78, .colour = "#f0f4ff", .height = 160, .backdrop = "#00002060"})
+                        .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.05f, 1.05f, 1.05f)}}, false);
     t.AddText("Good Night", 0, -470, {.fontSize = 50, .colour = "#a8c4ff", .height = 80});
 }

@@ -22,14 +22,23 @@ void BuildConfettiBlast(TemplateBuilder& t) {
             const char* suffix;
             bool marked;
         };
-        for (const Piece& piece : {Piece{"AlphaConfettiStrip", "Strips", true}, Piece{"AlphaConfettiSquare", "Squares", false}}) {
+        for (const Piece& piece :
+             {Piece{"AlphaConfettiStrip", "Strips", true}, Piece{"AlphaConfettiSquare", "Squares", false}}) {
             // Up to about two thirds of the picture before falling back: v² / 2g with g = 16 × 9.81.
             const Id cannon = t.AddEmitter(name + piece.suffix, 0, side * 330.0f, -660,
-                                           {.material = piece.material, .shape = ConeShape(14, 10), .rate = 14,
-                                            .lifetime = {4, 6}, .speed = {480, 640}, .size = {16, 28},
-                                            .rotation = {0, 360}, .colours = kConfettiColours,
-                                            .alpha = {{0, 1}, {0.85f, 1}, {1, 0}}, .gravity = 16, .noise = 60,
-                                            .seed = side < 0 ? 91 : 92, .space = "World"},
+                                           {.material = piece.material,
+                                            .shape = ConeShape(14, 10),
+                                            .rate = 14,
+                                            .lifetime = {4, 6},
+                                            .speed = {480, 640},
+                                            .size = {16, 28},
+                                            .rotation = {0, 360},
+                                            .colours = kConfettiColours,
+                                            .alpha = {{0, 1}, {0.85f, 1}, {1, 0}},
+                                            .gravity = 16,
+                                            .noise = 60,
+                                            .seed = side < 0 ? 91 : 92,
+                                            .space = "World"},
                                            degrees);
             t.Configure(cannon, "AddInSynchronizeParticle",
                         {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2.25f}}, piece.marked);
@@ -37,19 +46,30 @@ void BuildConfettiBlast(TemplateBuilder& t) {
     }
     // Streamers of light bursting from the centre on beats.
     const Id rays = t.AddEmitter("Rays", 0, 0, 300,
-                                 {.material = "AdditiveStreak", .shape = CircleShape(30), .rate = 14,
-                                  .lifetime = {0.5f, 0.9f}, .speed = {500, 800}, .size = {8, 14},
-                                  .colours = {"#fff3b0", "#ffffff", "#ffc0e0"}, .alpha = {{0, 1}, {1, 0}},
-                                  .stretch = true, .lengthScale = 1, .velocityScale = 0.12f, .seed = 93});
+                                 {.material = "AdditiveStreak",
+                                  .shape = CircleShape(30),
+                                  .rate = 14,
+                                  .lifetime = {0.5f, 0.9f},
+                                  .speed = {500, 800},
+                                  .size = {8, 14},
+                                  .colours = {"#fff3b0", "#ffffff", "#ffc0e0"},
+                                  .alpha = {{0, 1}, {1, 0}},
+                                  .stretch = true,
+                                  .lengthScale = 1,
+                                  .velocityScale = 0.12f,
+                                  .seed = 93});
     t.ListEffect(rays, "AudioSyncWithParticleSimulation", {{"bias", kBeat}, {"min", 1}, {"max", 3}}, "_ParticleLists");
-    const TextGroup text = t.AddText("Let's Party!", 0, 330, {.fontSize = 100, .colour = "#ffffff", .height = 200,
-                                                               .backdrop = "#30004060"});
+    const TextGroup text = t.AddText("Let's Party!", 0, 330,
+                                     {.fontSize = 100, .colour = "#ffffff", .height = 200, .backdrop = "#30004060"});
     t.ListEffect(text.group, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.1f, 1.1f, 1.1f)}},
                  "_SynchronizeScales");
     // The letters flash a party colour on each beat and fade back to white.
     t.AddEffect(text.group, "AudioSyncWithColor",
-                {{"bias", kBeat}, {"shouldChangeParticleMatColor", true}, {"_TextList", {text.face}},
-                 {"colors", {"#fff06aff", "#7de8ffff", "#ff8ad0ff"}}, {"defaultColor", "#ffffffff"}});
+                {{"bias", kBeat},
+                 {"shouldChangeParticleMatColor", true},
+                 {"_TextList", {text.face}},
+                 {"colors", {"#fff06aff", "#7de8ffff", "#ff8ad0ff"}},
+                 {"defaultColor", "#ffffffff"}});
 }
 
 void BuildNeonNight(TemplateBuilder& t) {
@@ -69,7 +89,8 @@ void BuildNeonNight(TemplateBuilder& t) {
             t.ListEffect(group, "AudioSyncWithGivenPos", {{"bias", kBeat}, {"min", y}, {"max", y - 22}},
                          "_SynchronizePosition");
         } else {
-            t.Configure(group, "AddInSynchronizePosition", {{"Beats", kBeat}, {"restPos", y}, {"beatPos", y + 22}}, false);
+            t.Configure(group, "AddInSynchronizePosition", {{"Beats", kBeat}, {"restPos", y}, {"beatPos", y + 22}},
+                        false);
         }
         t.Configure(line, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1, 1.6f, 1)}}, false);
     }
@@ -89,17 +110,25 @@ void BuildNeonNight(TemplateBuilder& t) {
     }
     const Id light = t.AddLight("Neon", rings, 0, 0, "#a040ff", 0.3f, 520);
     t.ListEffect(light, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.25f}, {"max", 1}}, "_SynchronizeLight");
-    t.AddEffect(light, "AudioSyncWithColor", {{"bias", kBeat}, {"colors", {"#ff2bd6ff", "#00e5ffff", "#8a5cffff"}},
-                                              {"defaultColor", "#a040ffff"}});
-    const Id text = t.AddText("Party Night", 0, 60, {.fontSize = 92, .colour = "#ffffff", .height = 180,
-                                                      .backdrop = "#1a003080"}).group;
-    t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.08f, 1.08f, 1.08f)}}, "_SynchronizeScales");
+    t.AddEffect(light, "AudioSyncWithColor",
+                {{"bias", kBeat}, {"colors", {"#ff2bd6ff", "#00e5ffff", "#8a5cffff"}}, {"defaultColor", "#a040ffff"}});
+    const Id text =
+        t.AddText("Party Night", 0, 60, {.fontSize = 92, .colour = "#ffffff", .height = 180, .backdrop = "#1a003080"})
+            .group;
+    t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.08f, 1.08f, 1.08f)}},
+                 "_SynchronizeScales");
     const Id sparks = t.AddEmitter("Sparks", 0, 0, 0,
-                                   {.material = "AdditiveSparkle", .shape = BoxShape(720, 1280), .rate = 6,
-                                    .lifetime = {0.6f, 1.2f}, .speed = {0, 0}, .size = {30, 60},
-                                    .colours = {"#ff9af0", "#9af6ff"}, .sizeCurve = {{0, 0}, {0.5f, 1}, {1, 0}},
+                                   {.material = "AdditiveSparkle",
+                                    .shape = BoxShape(720, 1280),
+                                    .rate = 6,
+                                    .lifetime = {0.6f, 1.2f},
+                                    .speed = {0, 0},
+                                    .size = {30, 60},
+                                    .colours = {"#ff9af0", "#9af6ff"},
+                                    .sizeCurve = {{0, 0}, {0.5f, 1}, {1, 0}},
                                     .seed = 151});
-    t.Configure(sparks, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 3}}, true);
+    t.Configure(sparks, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 3}},
+                true);
 }
 
 void BuildDiscoLights(TemplateBuilder& t) {
@@ -109,43 +138,59 @@ void BuildDiscoLights(TemplateBuilder& t) {
         const float x = -280.0f + 140.0f * static_cast<float>(i);
         const float y = 470.0f - 30.0f * std::fabs(static_cast<float>(i) - 2.0f);
         const std::string n = std::to_string(i);
-        const Id spot = t.Group("Spot" + n, 0, x, y, -20.0f + 10.0f * static_cast<float>(i));
-        t.AddLine("Beam", spot, {{0, 0}, {0, -520}}, 90, {colours[i] + "90", colours[i] + "00"});
-        t.AddLine("BeamCore", spot, {{0, 0}, {0, -420}}, 22, {"#ffffffa0", colours[i] + "00"});
-        t.Configure(spot, "AddInSynchronizeRotation",
-                    {{"Beats", kBeat}, {"restSpeed", 12}, {"beatSpeed", 48}, {"ClockWise", i % 2 == 0}}, i == 2);
+        // Beams fan out downwards and widen on beats.
+        const Id spot = t.Group("Spot" + n, 0, x, y, -24.0f + 12.0f * static_cast<float>(i));
+        t.AddLine("Beam", spot, {{0, 0}, {0, -560}}, 56, {colours[i] + "60", colours[i] + "00"});
+        t.AddLine("BeamCore", spot, {{0, 0}, {0, -380}}, 12, {"#ffffff70", colours[i] + "00"});
+        t.Configure(spot, "AddInSynchronizeScale",
+                    {{"Beats", kBeat}, {"beatScale", Vec(1.75f, 1, 1)}, {"_ScaleOnAxis", "x"}}, i == 2);
         const Id lamp = t.AddLight("Lamp" + n, 0, x, y, colours[i], 0.5f, 200);
         if (i % 2 == 0) {
             t.ListEffect(lamp, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.5f}, {"max", 1}}, "_SynchronizeLight");
         } else {
-            t.Configure(lamp, "AddInSynchronizeLight", {{"Beats", kBeat}, {"restIntensity", 0.5f}, {"beatIntensity", 1}},
-                        false);
+            t.Configure(lamp, "AddInSynchronizeLight",
+                        {{"Beats", kBeat}, {"restIntensity", 0.5f}, {"beatIntensity", 1}}, false);
         }
-        t.AddEffect(lamp, "AudioSyncWithColor", {{"bias", kBeat}, {"colors", {"#ff3b6bff", "#2ec5ffff", "#ffd23fff"}},
-                                                 {"defaultColor", colours[i] + "ff"}});
+        t.AddEffect(lamp, "AudioSyncWithColor",
+                    {{"bias", kBeat},
+                     {"colors", {"#ff3b6bff", "#2ec5ffff", "#ffd23fff"}},
+                     {"defaultColor", colours[i] + "ff"}});
         const Id flare = t.AddFlare("Flare" + n, 0, x, y, colours[i] + "c0", 0.375f, 80, i == 2 ? "flare_hexagon" : "");
-        t.Configure(flare, "AddInSynchronizeFlare", {{"Beats", kBeat}, {"restBrightness", 0.375f}, {"beatBrightness", 0.75f}},
-                    i == 2);
+        t.Configure(flare, "AddInSynchronizeFlare",
+                    {{"Beats", kBeat}, {"restBrightness", 0.375f}, {"beatBrightness", 0.75f}}, i == 2);
     }
     // A mirror ball's glints, and a ring of coloured bubbles spinning behind the text.
     const Id glints = t.AddEmitter("Glints", 0, 0, 0,
-                                   {.material = "AdditiveSparkle", .shape = BoxShape(720, 1280), .rate = 14,
-                                    .lifetime = {0.7f, 1.3f}, .speed = {0, 0}, .size = {24, 56},
-                                    .rotation = {0, 45}, .colours = {"#ffffff", "#ffe0f8", "#d8f4ff"},
-                                    .sizeCurve = {{0, 0}, {0.5f, 1}, {1, 0}}, .seed = 201});
-    t.Configure(glints, "AddInSynchronizeColor",
-                {{"Beats", kBeat}, {"beatColors", {"#ff80c0ff", "#80e0ffff", "#ffe070ff"}}, {"restColor", kNeutralTint}},
-                true);
+                                   {.material = "AdditiveSparkle",
+                                    .shape = BoxShape(720, 1280),
+                                    .rate = 14,
+                                    .lifetime = {0.7f, 1.3f},
+                                    .speed = {0, 0},
+                                    .size = {24, 56},
+                                    .rotation = {0, 45},
+                                    .colours = {"#ffffff", "#ffe0f8", "#d8f4ff"},
+                                    .sizeCurve = {{0, 0}, {0.5f, 1}, {1, 0}},
+                                    .seed = 201});
+    t.Configure(
+        glints, "AddInSynchronizeColor",
+        {{"Beats", kBeat}, {"beatColors", {"#ff80c0ff", "#80e0ffff", "#ffe070ff"}}, {"restColor", kNeutralTint}}, true);
     const Id ringGroup = t.Group("Ring", 0, 0, -380);
-    const Id ring = t.AddSprite("RingSprite", ringGroup, "ring", 0, 0, 300, "#ffffffc0", "AdditiveRing");
-    t.ListEffect(ring, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.15f, 1.15f, 1.15f)}}, "_SynchronizeScales");
+    const Id ring = t.AddSprite("RingSprite", ringGroup, "ring", 0, 0, 600, "#ffffff70", "AdditiveRing");
+    t.ListEffect(ring, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.15f, 1.15f, 1.15f)}},
+                 "_SynchronizeScales");
     const Id bubbles = t.AddEmitter("Bubbles", ringGroup, 0, 0,
-                                    {.material = "AdditiveBokeh", .shape = CircleShape(300, 0), .rate = 16,
-                                     .lifetime = {1.5f, 2.5f}, .speed = {0, 20}, .size = {30, 60},
-                                     .colours = {"#ff3b6b90", "#2ec5ff90", "#ffd23f90", "#b26bff90"}, .seed = 202});
+                                    {.material = "AdditiveBokeh",
+                                     .shape = CircleShape(280, 0),
+                                     .rate = 16,
+                                     .lifetime = {1.5f, 2.5f},
+                                     .speed = {0, 20},
+                                     .size = {30, 60},
+                                     .colours = {"#ff3b6b90", "#2ec5ff90", "#ffd23f90", "#b26bff90"},
+                                     .seed = 202});
     t.Configure(bubbles, "AddInSynchronizeRotation", {{"Beats", kBeat}, {"restSpeed", 30}, {"beatSpeed", 120}}, false);
-    const Id text = t.AddText("Dance All Night", 0, -380, {.fontSize = 76, .colour = "#ffffff", .height = 140,
-                                                            .backdrop = "#10002080"}).group;
+    const Id text = t.AddText("Dance All Night", 0, -380,
+                              {.fontSize = 76, .colour = "#ffffff", .height = 140, .backdrop = "#10002080"})
+                        .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.08f, 1.08f, 1.08f)}}, true);
 }
 

@@ -38,8 +38,11 @@ Json StartColour(const std::vector<std::string>& colours) {
 }
 
 Json ShapeFields(const Shape& s) {
-    Json shape = {{"shapeType", s.type}, {"radius", s.radius}, {"radiusThickness", s.radiusThickness},
-                  {"angle", s.angle}, {"randomDirectionAmount", s.randomDirection}};
+    Json shape = {{"shapeType", s.type},
+                  {"radius", s.radius},
+                  {"radiusThickness", s.radiusThickness},
+                  {"angle", s.angle},
+                  {"randomDirectionAmount", s.randomDirection}};
     if (s.type == "Box") {
         shape["boxSize"] = Vec(s.width, s.height, 0.0f);
     }
@@ -48,7 +51,9 @@ Json ShapeFields(const Shape& s) {
 
 }  // namespace
 
-Shape CircleShape(float radius, float thickness) { return {.type = "Circle", .radius = radius, .radiusThickness = thickness}; }
+Shape CircleShape(float radius, float thickness) {
+    return {.type = "Circle", .radius = radius, .radiusThickness = thickness};
+}
 Shape EdgeShape(float halfLength) { return {.type = "Edge", .radius = halfLength}; }
 Shape BoxShape(float width, float height) { return {.type = "Box", .width = width, .height = height}; }
 Shape ConeShape(float angle, float radius) { return {.type = "Cone", .radius = radius, .angle = angle}; }
@@ -67,23 +72,32 @@ TemplateBuilder::TemplateBuilder(TemplateInfo info) : info_(std::move(info)) {
     const Id holder = prefab_.AddObject("_Camera", root_, Position(0, 0));
     const Id cameraObject = prefab_.AddObject("TemplateCamera", holder, Position(0, 0, -10));
     camera_ = prefab_.AddComponent(cameraObject, "Camera",
-                                   {{"clearFlags", "Nothing"}, {"orthographicSize", kHalfHeight}, {"depth", 1},
+                                   {{"clearFlags", "Nothing"},
+                                    {"orthographicSize", kHalfHeight},
+                                    {"depth", 1},
                                     {"cullingMask", 1 << kTemplateLayer}});
 }
 
 Id TemplateBuilder::Group(const std::string& name, Id parent, float x, float y, float degrees, float scale) {
     return prefab_.AddObject(name, parent == 0 ? root_ : parent,
-                             {{"localPosition", Vec(x, y, 0)}, {"localRotation", Vec(0, 0, degrees)},
+                             {{"localPosition", Vec(x, y, 0)},
+                              {"localRotation", Vec(0, 0, degrees)},
                               {"localScale", Vec(scale, scale, scale)}});
 }
 
 Id TemplateBuilder::AddEmitter(const std::string& name, Id parent, float x, float y, const Emitter& e, float degrees) {
     const Id object = Group(name, parent, x, y, degrees);
     const float duration = e.duration > 0.0f ? e.duration : std::max(5.0f, e.lifetime.max);
-    Json main = {{"duration", duration}, {"prewarm", e.prewarm}, {"startLifetime", CurveOrConstant(e.lifetime)},
-                 {"startSpeed", CurveOrConstant(e.speed)}, {"startSize", CurveOrConstant(e.size)},
-                 {"startRotation", CurveOrConstant(e.rotation)}, {"startColor", StartColour(e.colours)},
-                 {"gravityModifier", e.gravity}, {"simulationSpace", e.space}, {"maxParticles", e.maxParticles}};
+    Json main = {{"duration", duration},
+                 {"prewarm", e.prewarm},
+                 {"startLifetime", CurveOrConstant(e.lifetime)},
+                 {"startSpeed", CurveOrConstant(e.speed)},
+                 {"startSize", CurveOrConstant(e.size)},
+                 {"startRotation", CurveOrConstant(e.rotation)},
+                 {"startColor", StartColour(e.colours)},
+                 {"gravityModifier", e.gravity},
+                 {"simulationSpace", e.space},
+                 {"maxParticles", e.maxParticles}};
     Json alphaKeys = Json::array();
     for (const Key& k : e.alpha) {
         alphaKeys.push_back({{"time", k.time}, {"color", Json::array({1.0f, 1.0f, 1.0f, k.value})}});
@@ -97,9 +111,9 @@ Id TemplateBuilder::AddEmitter(const std::string& name, Id parent, float x, floa
         system["sizeOverLifetime"] = {{"enabled", true}, {"x", Curve(e.sizeCurve)}};
     }
     if (e.noise > 0.0f) {
-        system["noise"] = {{"enabled", true}, {"strength", e.noise}, {"frequency", e.noiseFrequency},
-                           {"scrollSpeed", 0.3f}, {"octaveCount", 2},
-                           {"damping", false}};  // strengths in pixels per second, whatever the frequency
+        system["noise"] = {
+            {"enabled", true},  {"strength", e.noise}, {"frequency", e.noiseFrequency}, {"scrollSpeed", 0.3f},
+            {"octaveCount", 2}, {"damping", false}};  // strengths in pixels per second, whatever the frequency
     }
     prefab_.AddComponent(object, "ParticleSystem", system);
     Json renderer = {{"sharedMaterial", "materials/" + e.material + ".mat"}, {"maxParticleSize", 0.5f}};
@@ -157,8 +171,11 @@ Id TemplateBuilder::AddLine(const std::string& name, Id parent, const std::vecto
         keys.push_back({{"time", t}, {"color", colours[i]}});
     }
     prefab_.AddComponent(object, "LineRenderer",
-                         {{"sharedMaterial", "materials/" + material + ".mat"}, {"positions", positions},
-                          {"width", width}, {"colorGradient", {{"colorKeys", keys}}}, {"useWorldSpace", false}});
+                         {{"sharedMaterial", "materials/" + material + ".mat"},
+                          {"positions", positions},
+                          {"width", width},
+                          {"colorGradient", {{"colorKeys", keys}}},
+                          {"useWorldSpace", false}});
     return object;
 }
 
@@ -173,22 +190,31 @@ Id TemplateBuilder::TextCanvas() {
 TextGroup TemplateBuilder::AddText(const std::string& placeholder, float x, float y, const TextStyle& style) {
     const Id canvas = TextCanvas();
     const std::string name = "Text" + std::to_string(texts_.size() + 1);
-    const Id group = prefab_.AddRectObject(name, canvas, {{"anchoredPosition", Vec(x, y)},
-                                                           {"sizeDelta", Vec(style.width, style.height)}});
+    const Id slot = prefab_.AddRectObject(
+        name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(style.width, style.height)}});
+    // Effects move, shake and pulse this inner rectangle, which fills the slot at local position 0:
+    // a vibration takes its first local position as its centre, and that is right at every frame.
+    const Id group = prefab_.AddRectObject(
+        name + "Motion", slot, {{"anchorMin", Vec(0, 0)}, {"anchorMax", Vec(1, 1)}, {"sizeDelta", Vec(0, 0)}});
     if (!style.backdrop.empty()) {
-        const Id glow = prefab_.AddRectObject(name + "Glow", group, {{"sizeDelta", Vec(style.width * 1.3f, style.height * 1.6f)}});
-        prefab_.AddComponent(glow, "Image", {{"sprite", "sprites/particles/soft_circle.png"}, {"color", style.backdrop},
-                                             {"raycastTarget", false}});
+        const Id glow =
+            prefab_.AddRectObject(name + "Glow", group, {{"sizeDelta", Vec(style.width * 1.3f, style.height * 1.6f)}});
+        prefab_.AddComponent(
+            glow, "Image",
+            {{"sprite", "sprites/particles/soft_circle.png"}, {"color", style.backdrop}, {"raycastTarget", false}});
     }
     const std::string type = style.rich ? "RichText" : "Text";
     Json texts = Json::array();
     auto addText = [&](const std::string& objectName, float dx, float dy, const std::string& colour) {
-        const Id object = prefab_.AddRectObject(objectName, group, {{"anchoredPosition", Vec(dx, dy)},
-                                                                    {"sizeDelta", Vec(style.width, style.height)}});
+        const Id object = prefab_.AddRectObject(
+            objectName, group, {{"anchoredPosition", Vec(dx, dy)}, {"sizeDelta", Vec(style.width, style.height)}});
         texts.push_back(prefab_.AddComponent(object, type,
-                                             {{"text", placeholder}, {"fontSize", style.fontSize},
-                                              {"alignment", "MiddleCenter"}, {"color", colour},
-                                              {"verticalOverflow", "Overflow"}, {"raycastTarget", false}}));
+                                             {{"text", placeholder},
+                                              {"fontSize", style.fontSize},
+                                              {"alignment", "MiddleCenter"},
+                                              {"color", colour},
+                                              {"verticalOverflow", "Overflow"},
+                                              {"raycastTarget", false}}));
     };
     if (style.shadow) {
         const float offset = static_cast<float>(style.fontSize) * 0.05f;
@@ -202,7 +228,8 @@ TextGroup TemplateBuilder::AddText(const std::string& placeholder, float x, floa
 Id TemplateBuilder::AddCanvasImage(const std::string& name, const std::string& sprite, float x, float y, float size,
                                    const std::string& colour, Json extraFields) {
     const Id canvas = TextCanvas();
-    const Id object = prefab_.AddRectObject(name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(size, size)}});
+    const Id object =
+        prefab_.AddRectObject(name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(size, size)}});
     Json fields = {{"sprite", "sprites/" + sprite + ".png"}, {"color", colour}, {"raycastTarget", false}};
     fields.update(extraFields);
     prefab_.AddComponent(object, "Image", fields);

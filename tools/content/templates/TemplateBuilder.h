@@ -44,58 +44,58 @@ struct Key {
 
 /// Where particles start.
 struct Shape {
-    std::string type = "Circle";  ///< a ShapeType name
-    float radius = 1.0f;          ///< circle, cone base or half an edge, pixels
-    float radiusThickness = 1.0f; ///< 1 anywhere inside, 0 on the rim
-    float angle = 25.0f;          ///< cone half-angle, degrees
-    float width = 0.0f;           ///< box size, pixels
+    std::string type = "Circle";   ///< a ShapeType name
+    float radius = 1.0f;           ///< circle, cone base or half an edge, pixels
+    float radiusThickness = 1.0f;  ///< 1 anywhere inside, 0 on the rim
+    float angle = 25.0f;           ///< cone half-angle, degrees
+    float width = 0.0f;            ///< box size, pixels
     float height = 0.0f;
-    float randomDirection = 0.0f; ///< 0 the shape's direction .. 1 any
+    float randomDirection = 0.0f;  ///< 0 the shape's direction .. 1 any
 };
 
 /// Everything an emitter of the built-in templates sets; the rest keeps the engine's defaults.
 struct Emitter {
-    std::string material{};                  ///< name in content/materials, without ".mat"
+    std::string material{};  ///< name in content/materials, without ".mat"
     Shape shape{};
-    float rate = 10.0f;                    ///< particles per second
-    Range lifetime{3.0f, 5.0f};            ///< seconds
-    Range speed{40.0f, 80.0f};             ///< pixels per second along the shape's direction
-    Range size{20.0f, 40.0f};              ///< pixels
-    Range rotation{0.0f, 0.0f};            ///< degrees
+    float rate = 10.0f;                           ///< particles per second
+    Range lifetime{3.0f, 5.0f};                   ///< seconds
+    Range speed{40.0f, 80.0f};                    ///< pixels per second along the shape's direction
+    Range size{20.0f, 40.0f};                     ///< pixels
+    Range rotation{0.0f, 0.0f};                   ///< degrees
     std::vector<std::string> colours{"#ffffff"};  ///< start colours, one picked per particle
     std::vector<Key> alpha{{0.0f, 0.0f}, {0.15f, 1.0f}, {0.75f, 1.0f}, {1.0f, 0.0f}};  ///< opacity along the lifetime
-    std::vector<Key> sizeCurve{};            ///< size factor along the lifetime (none: constant)
-    float gravity = 0.0f;                  ///< times 9.81 px/s² downwards
-    float noise = 0.0f;                    ///< turbulence push, pixels per second (0: none)
-    float noiseFrequency = 0.004f;         ///< field cells per pixel
+    std::vector<Key> sizeCurve{};   ///< size factor along the lifetime (none: constant)
+    float gravity = 0.0f;           ///< times 9.81 px/s² downwards
+    float noise = 0.0f;             ///< turbulence push, pixels per second (0: none)
+    float noiseFrequency = 0.004f;  ///< field cells per pixel
     int maxParticles = 300;
-    bool prewarm = true;                   ///< a looping emitter starts full
-    float duration = 0.0f;                 ///< cycle, seconds; 0: the longest lifetime (at least 5), so a prewarm fills the picture
-    std::vector<Json> bursts{};              ///< Burst records, times within the cycle
-    bool stretch = false;                  ///< stretched along the motion (streaks)
+    bool prewarm = true;    ///< a looping emitter starts full
+    float duration = 0.0f;  ///< cycle, seconds; 0: the longest lifetime (at least 5), so a prewarm fills the picture
+    std::vector<Json> bursts{};  ///< Burst records, times within the cycle
+    bool stretch = false;        ///< stretched along the motion (streaks)
     float lengthScale = 2.0f;
     float velocityScale = 0.0f;
     int seed = 1;
-    std::string space = "Local";           ///< SimulationSpace
+    std::string space = "Local";  ///< SimulationSpace
 };
 
 struct TemplateInfo {
     int uniqueId = 0;
-    std::string name{};       ///< display name, also the file name (spaces removed)
-    std::string category{};   ///< CategoryName of its category
+    std::string name{};      ///< display name, also the file name (spaces removed)
+    std::string category{};  ///< CategoryName of its category
     bool unlockDefault = false;
     std::string waterMark = "TopRandom";  ///< WaterMarkPosition name
 };
 
 /// A text group's look.
 struct TextStyle {
-    int fontSize = 72;           ///< canvas units (pixels)
+    int fontSize = 72;  ///< canvas units (pixels)
     std::string colour = "#ffffff";
-    float width = 690.0f;        ///< box, pixels
+    float width = 690.0f;  ///< box, pixels
     float height = 200.0f;
-    bool rich = false;           ///< RichText instead of Text
-    bool shadow = true;          ///< a soft dark copy behind it, for photos of any brightness
-    std::string backdrop{};        ///< a glow behind the text: colour, empty for none
+    bool rich = false;       ///< RichText instead of Text
+    bool shadow = true;      ///< a soft dark copy behind it, for photos of any brightness
+    std::string backdrop{};  ///< a glow behind the text: colour, empty for none
 };
 
 /// A text group: the object to move or pulse, and the text element showing the slot.

@@ -1,11 +1,35 @@
 // pulsereel-templates: writes the built-in particle templates into
-// content/prefabs/templates/.   pulsereel-templates CONTENT_FOLDER
+// content/prefabs/templates/ and their catalogue into content/prefabs/Catalogue.prefab.
+//   pulsereel-templates CONTENT_FOLDER
+// Their thumbnails come from the contact sheet tool:
+//   pulsereel-contact-sheet CONTENT_FOLDER/sprites/thumbnails --thumbnails
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "tools/content/templates/BuiltInTemplates.h"
+#include "tools/content/templates/Catalogue.h"
+
+namespace {
+
+/// Writes beside the final name, then renames: a half-written prefab never shows under its name.
+bool WritePrefab(const std::filesystem::path& file, const pulsereel::content::Json& document) {
+    const std::filesystem::path partial = file.string() + ".part";
+    {
+        std::ofstream out(partial);
+        out << pulsereel::content::PrefabText(document);
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", partial.string().c_str());
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, file);
+    std::printf("%s\n", file.string().c_str());
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace pulsereel::content;
@@ -18,18 +42,7 @@ int main(int argc, char** argv) {
     for (const BuiltInTemplate& entry : BuiltInTemplates()) {
         TemplateBuilder builder(entry.info);
         entry.build(builder);
-        const std::filesystem::path file = content / TemplatePath(entry.info);
-        const std::filesystem::path partial = file.string() + ".part";
-        {
-            std::ofstream out(partial);
-            out << PrefabText(builder.Document());
-            if (!out) {
-                std::fprintf(stderr, "cannot write %s\n", partial.string().c_str());
-                return 1;
-            }
-        }
-        std::filesystem::rename(partial, file);
-        std::printf("%s\n", file.string().c_str());
+        if (!WritePrefab(content / TemplatePath(entry.info), builder.Document())) return 1;
     }
-    return 0;
+    return WritePrefab(content / kCataloguePath, CatalogueDocument()) ? 0 : 1;
 }
