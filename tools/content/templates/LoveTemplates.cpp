@@ -61,11 +61,16 @@ void BuildHeartHalo(TemplateBuilder& t) {
     t.Configure(spinner, "AddInSynchronizeRotation",
                 {{"Beats", kBeat}, {"restSpeed", 20}, {"beatSpeed", 140}, {"ClockWise", true}}, true);
     constexpr int kHearts = 12;
+    std::vector<Id> hearts;
     for (int i = 0; i < kHearts; ++i) {
         const float angle = 6.2831853f * static_cast<float>(i) / kHearts;
-        t.AddSprite("Heart" + std::to_string(i), spinner, "heart", 230 * std::cos(angle), 230 * std::sin(angle),
-                    i % 2 == 0 ? 48.0f : 34.0f, i % 2 == 0 ? "#ff2e63" : "#ff8fab", "AlphaHeart");
+        hearts.push_back(t.AddSprite("Heart" + std::to_string(i), spinner, "heart", 230 * std::cos(angle),
+                                     230 * std::sin(angle), i % 2 == 0 ? 48.0f : 34.0f,
+                                     i % 2 == 0 ? "#ff2e63" : "#ff8fab", "AlphaHeart"));
     }
+    // A glowing thread through the hearts, following them round.
+    hearts.push_back(hearts.front());
+    t.AddFollowingLine("Thread", spinner, hearts, 3, {"#ff80a8a0", "#ffd0e0c0", "#ff80a8a0"});
     const Id ring = t.AddSprite("Ring", halo, "ring", 0, 0, 400, "#ff7aa2aa", "AdditiveRing");
     t.Configure(ring, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.1f, 1.1f, 1.1f)}}, false);
     const Id heart = t.AddSprite("BigHeart", halo, "heart_outline", 0, 0, 230, "#ff5c8a", "AdditiveHeartOutline");

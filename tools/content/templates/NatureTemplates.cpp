@@ -55,13 +55,13 @@ void BuildSnowfall(TemplateBuilder& t) {
 
 void BuildFireflies(TemplateBuilder& t) {
     // Fireflies wander in the lower half, glowing brighter and darting on beats.
-    const Id flies = t.AddEmitter("Fireflies", 0, 0, -250,
+    const Id flies = t.AddEmitter("Fireflies", 0, 0, -180,
                                   {.material = "AdditiveGlowDot",
-                                   .shape = BoxShape(720, 760),
-                                   .rate = 9,
+                                   .shape = BoxShape(720, 900),
+                                   .rate = 16,
                                    .lifetime = {4, 7},
                                    .speed = {5, 25},
-                                   .size = {22, 46},
+                                   .size = {30, 64},
                                    .colours = {"#d8ff70", "#fff07a", "#a8ff90"},
                                    .alpha = {{0, 0}, {0.2f, 1}, {0.4f, 0.5f}, {0.6f, 1}, {1, 0}},
                                    .noise = 60,
@@ -88,7 +88,7 @@ void BuildFireflies(TemplateBuilder& t) {
     const Id moonLight = t.AddLight("MoonLight", 0, 220, 470, "#fff0c0", 0.3f, 420);
     t.Configure(moonLight, "AddInSynchronizeLight",
                 {{"Beats", kBeat}, {"restIntensity", 0.25f}, {"beatIntensity", 0.75f}}, false);
-    t.AddText("Summer Nights", 0, 300, {.fontSize = 84, .colour = "#fff8dc", .height = 180, .backdrop = "#10200060"});
+    t.AddText("Summer Nights", 0, 300, {.fontSize = 76, .colour = "#fff8dc", .height = 180, .backdrop = "#10200060"});
 }
 
 void BuildSpringBloom(TemplateBuilder& t) {
@@ -153,34 +153,47 @@ void BuildStarryNight(TemplateBuilder& t) {
     const Id stars = t.AddEmitter("Stars", 0, 0, 150,
                                   {.material = "AdditiveSparkle",
                                    .shape = BoxShape(720, 980),
-                                   .rate = 16,
+                                   .rate = 26,
                                    .lifetime = {1.5f, 3},
                                    .speed = {0, 0},
-                                   .size = {16, 44},
+                                   .size = {20, 52},
                                    .rotation = {0, 45},
                                    .colours = {"#ffffff", "#cfe3ff", "#fff2c8"},
                                    .sizeCurve = {{0, 0}, {0.3f, 1}, {0.7f, 0.6f}, {1, 0}},
                                    .seed = 231});
     t.Configure(stars, "AddInSynchronizeColor",
                 {{"Beats", kBeat}, {"beatColors", {"#c0d8ffff", "#ffffffff"}}, {"restColor", kNeutralTint}}, true);
+    // A faint nebula behind the stars.
+    t.AddEmitter("Nebula", 0, 0, 380,
+                 {.material = "AdditiveSoftCircle",
+                  .shape = BoxShape(720, 500),
+                  .rate = 2,
+                  .lifetime = {5, 8},
+                  .speed = {2, 8},
+                  .size = {260, 420},
+                  .colours = {"#4060ff30", "#a040ff28", "#40c0ff24"},
+                  .seed = 233});
+    // A constellation whose stars tremble on beats, joined by a line that follows them.
     const Id constellation = t.Group("Constellation", 0, 0, 360);
-    const std::vector<std::pair<float, float>> points{{-200, 60}, {-110, 120}, {-20, 70},
-                                                      {60, 150},  {170, 90},   {230, -10}};
-    t.AddLine("Lines", constellation, points, 3, {"#a0c0ff80", "#ffffffc0", "#a0c0ff80"});
+    const std::vector<std::pair<float, float>> points{{-280, 70}, {-150, 160}, {-30, 90},
+                                                      {80, 200}, {230, 120}, {300, -20}};
+    std::vector<Id> joined;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Id star = t.AddSprite("Star" + std::to_string(i), constellation, "glow_dot", points[i].first,
-                                    points[i].second, i % 2 == 0 ? 48.0f : 36.0f, "#e0ecff", "AdditiveGlowDot");
+                                    points[i].second, i % 2 == 0 ? 52.0f : 40.0f, "#e0ecff", "AdditiveGlowDot");
         if (i == 3) {
             t.ListEffect(star, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.6f, 1.6f, 1.6f)}},
                          "_SynchronizeScales");
+        } else {
+            t.AddEffect(star, "AudioSyncWithRandomLocalPos", {{"bias", kBeat}, {"max", 8}, {"min", 0}});
         }
+        joined.push_back(star);
     }
-    t.AddEffect(constellation, "AudioSyncWithRotation",
-                {{"bias", kBeat}, {"min", 3}, {"max", 30}, {"defaultPos", 3}, {"isInvertRotate", true}});
+    t.AddFollowingLine("Lines", constellation, joined, 4, {"#a0c0ff80", "#ffffffc0", "#a0c0ff80"});
     const Id shooting = t.AddEmitter("ShootingStars", 0, -300, 660,
                                      {.material = "AdditiveStreak",
                                       .shape = EdgeShape(500),
-                                      .rate = 0.8f,
+                                      .rate = 1.5f,
                                       .lifetime = {1, 1.5f},
                                       .speed = {700, 900},
                                       .size = {8, 12},
@@ -196,7 +209,7 @@ void BuildStarryNight(TemplateBuilder& t) {
     const Id glow = t.AddLight("SkyGlow", 0, 0, -640, "#4060ff", 0.35f, 700);
     t.ListEffect(glow, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.3f}, {"max", 0.75f}}, "_SynchronizeLight");
     const Id text = t.AddText("Under the Stars", 0, -380,
-                              {.fontSize = 78, .colour = "#f0f4ff", .height = 160, .backdrop = "#00002060"})
+                              {.fontSize = 72, .colour = "#f0f4ff", .height = 160, .backdrop = "#00002060"})
                         .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.05f, 1.05f, 1.05f)}}, false);
     t.AddText("Good Night", 0, -470, {.fontSize = 50, .colour = "#a8c4ff", .height = 80});

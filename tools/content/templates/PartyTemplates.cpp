@@ -103,7 +103,7 @@ void BuildNeonNight(TemplateBuilder& t) {
         for (int i = 0; i < dots; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(dots);
             t.AddSprite("Dot" + std::to_string(i), spinner, "glow_dot", radius * std::cos(a), radius * std::sin(a),
-                        r == 0 ? 40.0f : 30.0f, r == 0 ? "#ff2bd6" : "#00e5ff", "AdditiveGlowDot");
+                        r == 0 ? 54.0f : 42.0f, r == 0 ? "#ff2bd6" : "#00e5ff", "AdditiveGlowDot");
         }
         t.Configure(spinner, "AddInSynchronizeRotation",
                     {{"Beats", kBeat}, {"restSpeed", 18 + 10 * r}, {"beatSpeed", 200}, {"ClockWise", r == 1}}, r == 0);
@@ -140,8 +140,8 @@ void BuildDiscoLights(TemplateBuilder& t) {
         const std::string n = std::to_string(i);
         // Beams fan out downwards and widen on beats.
         const Id spot = t.Group("Spot" + n, 0, x, y, -24.0f + 12.0f * static_cast<float>(i));
-        t.AddLine("Beam", spot, {{0, 0}, {0, -560}}, 56, {colours[i] + "60", colours[i] + "00"});
-        t.AddLine("BeamCore", spot, {{0, 0}, {0, -380}}, 12, {"#ffffff70", colours[i] + "00"});
+        t.AddLine("Beam", spot, {{0, 0}, {0, -560}}, 56, {colours[i] + "48", colours[i] + "00"});
+        t.AddLine("BeamCore", spot, {{0, 0}, {0, -380}}, 12, {"#ffffff50", colours[i] + "00"});
         t.Configure(spot, "AddInSynchronizeScale",
                     {{"Beats", kBeat}, {"beatScale", Vec(1.75f, 1, 1)}, {"_ScaleOnAxis", "x"}}, i == 2);
         const Id lamp = t.AddLight("Lamp" + n, 0, x, y, colours[i], 0.5f, 200);
@@ -175,12 +175,12 @@ void BuildDiscoLights(TemplateBuilder& t) {
         glints, "AddInSynchronizeColor",
         {{"Beats", kBeat}, {"beatColors", {"#ff80c0ff", "#80e0ffff", "#ffe070ff"}}, {"restColor", kNeutralTint}}, true);
     const Id ringGroup = t.Group("Ring", 0, 0, -380);
-    const Id ring = t.AddSprite("RingSprite", ringGroup, "ring", 0, 0, 600, "#ffffff70", "AdditiveRing");
+    const Id ring = t.AddSprite("RingSprite", ringGroup, "ring", 0, 0, 500, "#ffffff70", "AdditiveRing");
     t.ListEffect(ring, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.15f, 1.15f, 1.15f)}},
                  "_SynchronizeScales");
     const Id bubbles = t.AddEmitter("Bubbles", ringGroup, 0, 0,
                                     {.material = "AdditiveBokeh",
-                                     .shape = CircleShape(280, 0),
+                                     .shape = CircleShape(240, 0),
                                      .rate = 16,
                                      .lifetime = {1.5f, 2.5f},
                                      .speed = {0, 20},
@@ -189,7 +189,7 @@ void BuildDiscoLights(TemplateBuilder& t) {
                                      .seed = 202});
     t.Configure(bubbles, "AddInSynchronizeRotation", {{"Beats", kBeat}, {"restSpeed", 30}, {"beatSpeed", 120}}, false);
     const Id text = t.AddText("Dance All Night", 0, -380,
-                              {.fontSize = 76, .colour = "#ffffff", .height = 140, .backdrop = "#10002080"})
+                              {.fontSize = 70, .colour = "#ffffff", .height = 140, .backdrop = "#10002080"})
                         .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.08f, 1.08f, 1.08f)}}, true);
 }

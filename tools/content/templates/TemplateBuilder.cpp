@@ -158,6 +158,19 @@ Id TemplateBuilder::AddFlare(const std::string& name, Id parent, float x, float 
     return object;
 }
 
+namespace {
+
+Json LineGradient(const std::vector<std::string>& colours) {
+    Json keys = Json::array();
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const float t = colours.size() == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(colours.size() - 1);
+        keys.push_back({{"time", t}, {"color", colours[i]}});
+    }
+    return {{"colorKeys", keys}};
+}
+
+}  // namespace
+
 Id TemplateBuilder::AddLine(const std::string& name, Id parent, const std::vector<std::pair<float, float>>& points,
                             float width, const std::vector<std::string>& colours, const std::string& material) {
     const Id object = Group(name, parent, 0.0f, 0.0f);
@@ -165,17 +178,30 @@ Id TemplateBuilder::AddLine(const std::string& name, Id parent, const std::vecto
     for (const auto& [x, y] : points) {
         positions.push_back(Vec(x, y, 0.0f));
     }
-    Json keys = Json::array();
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const float t = colours.size() == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(colours.size() - 1);
-        keys.push_back({{"time", t}, {"color", colours[i]}});
+    prefab_.AddComponent(object, "LineRenderer",
+                         {{"sharedMaterial", "materials/" + material + ".mat"},
+                          {"positions", positions},
+                          {"width", width},
+                          {"colorGradient", LineGradient(colours)},
+                          {"useWorldSpace", false}});
+    return object;
+}
+
+Id TemplateBuilder::AddFollowingLine(const std::string& name, Id parent, const std::vector<Id>& points, float width,
+                                     const std::vector<std::string>& colours, const std::string& material) {
+    const Id object = Group(name, parent, 0.0f, 0.0f);
+    // One authored point per followed object; the follower writes their world positions every frame.
+    Json positions = Json::array();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        positions.push_back(Vec(0.0f, 0.0f, 0.0f));
     }
     prefab_.AddComponent(object, "LineRenderer",
                          {{"sharedMaterial", "materials/" + material + ".mat"},
                           {"positions", positions},
                           {"width", width},
-                          {"colorGradient", {{"colorKeys", keys}}},
-                          {"useWorldSpace", false}});
+                          {"colorGradient", LineGradient(colours)},
+                          {"useWorldSpace", true}});
+    prefab_.AddComponent(object, "LineRendererPositionUpdater", {{"Position", points}});
     return object;
 }
 

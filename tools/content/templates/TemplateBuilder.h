@@ -130,6 +130,10 @@ public:
     Id AddLine(const std::string& name, Id parent, const std::vector<std::pair<float, float>>& points, float width,
                const std::vector<std::string>& colours, const std::string& material = "AdditiveLine");
 
+    /// A line through the objects `points` that follows them as they move (LineRendererPositionUpdater).
+    Id AddFollowingLine(const std::string& name, Id parent, const std::vector<Id>& points, float width,
+                        const std::vector<std::string>& colours, const std::string& material = "AdditiveLine");
+
     /// A user text slot: a group at (x, y) on the template's canvas showing `placeholder`.
     TextGroup AddText(const std::string& placeholder, float x, float y, const TextStyle& style);
     /// An image on the template's canvas (a ring that fills on beats, a glow).
