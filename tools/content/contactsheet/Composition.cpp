@@ -117,7 +117,7 @@ Composition::~Composition() { AudioSpectrum::spectrumValue = 0; }
 
 void Composition::RunUntil(double seconds) {
     while (Time::GameTime() < seconds) {
-        engine_->RunFrame();
+        Step();
     }
 }
 

@@ -35,6 +35,8 @@ public:
     explicit Composition(const CompositionSetup& setup);
     ~Composition();
 
+    /// Runs one frame.
+    void Step() { engine_->RunFrame(); }
     /// Runs frames until the song has played `seconds`.
     void RunUntil(double seconds);
     /// The picture of the last frame (premultiplied, opaque).
