@@ -35,13 +35,12 @@ std::vector<std::string> Placeholders(ObjectTemplate& particle) {
 std::optional<std::string> CheckChoices(const BuiltInCatalogue& catalogue, const MakeOptions& options, std::size_t photoCount) {
     const ParticlePrefab* particle = catalogue.FindTemplate(TemplateId(options));
     if (particle == nullptr || !particle->Prefab) return "unknown template id " + std::to_string(TemplateId(options));
-    if (options.theme && photoCount > 1) return "--theme frames one photo; several photos make a slideshow (--transition)";
-    if (options.transition && photoCount == 1) return "--transition needs several photos; one photo goes into a theme (--theme)";
     if (options.theme && catalogue.FindTheme(*options.theme) == nullptr) return "unknown theme id " + std::to_string(*options.theme);
     if (options.transition && catalogue.FindTransition(*options.transition) == nullptr)
         return "unknown transition id " + std::to_string(*options.transition);
-    if (photoCount == 1 && !options.theme && catalogue.themes().size() <= 4) return "the built-in themes are missing";
-    if (photoCount > 1 && catalogue.transitions().empty()) return "the built-in transitions are missing";
+    const bool slideshow = photoCount > 1 || options.transition;
+    if (!slideshow && !options.theme && catalogue.themes().size() <= 4) return "the built-in themes are missing";
+    if (slideshow && catalogue.transitions().empty()) return "the built-in transitions are missing";
     return std::nullopt;
 }
 
@@ -55,7 +54,7 @@ void Compose(ExportController& state, const BuiltInCatalogue& catalogue, const M
     state._myTextData.data = options.text ? std::vector<std::string>{*options.text} : Placeholders(*particle.Prefab);
 
     state.lightMaterial = catalogue.lightMaterial();
-    if (inputs.photos.size() == 1) {
+    if (inputs.photos.size() == 1 && !options.transition) {
         state.selectedMultipleImage = false;
         state.selectedTheme = ChosenTheme(catalogue, options)._Prefab;
         state.selectedImageSprite = inputs.photos.front();

@@ -37,7 +37,8 @@ struct CompositionInputs {
 };
 
 /// Why the choices cannot be made, as one line for the user; none when they can.
-std::optional<std::string> CheckChoices(const BuiltInCatalogue& catalogue, const MakeOptions& options, std::size_t photoCount);
+std::optional<std::string> CheckChoices(const BuiltInCatalogue& catalogue, const MakeOptions& options,
+                                        std::size_t photoCount);
 
 /// Writes every field the editor writes. The choices must have passed CheckChoices.
 /// A theme left to chance is drawn from the engine's generator, as the editor does.

@@ -55,11 +55,12 @@ int VideoHeight(int quality) { return quality == 360 ? 640 : quality == 480 ? 85
 std::shared_ptr<Sprite> SpriteOf(TexturePtr texture) { return std::make_shared<Sprite>(Sprite::FromTexture(std::move(texture))); }
 
 /// The user's photos decoded for the video's size (large photos are reduced while
-/// decoding), or the sample photo.
+/// decoding); without any, the sample photos: the first in a theme, all in a slideshow.
 std::vector<std::shared_ptr<Sprite>> LoadPhotos(const MakeOptions& options, int width, int height) {
     std::vector<std::shared_ptr<Sprite>> photos;
     if (options.photos.empty()) {
-        photos.push_back(SpriteOf(MakeSamplePhotos().front()));
+        for (TexturePtr& sample : MakeSamplePhotos()) photos.push_back(SpriteOf(std::move(sample)));
+        if (!options.transition) photos.resize(1);
         return photos;
     }
     for (const std::filesystem::path& path : options.photos) {
@@ -127,15 +128,15 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     ModuleLog moduleLog(options.verbosity == Verbosity::Verbose);
 
     DesktopHostSettings hostSettings;
-    hostSettings.outputFolder = options.outDir.value_or(std::filesystem::current_path());
+    hostSettings.outputFolder = std::filesystem::absolute(options.outDir.value_or(std::filesystem::current_path()));
     hostSettings.loseFocusAt = options.loseFocusAt;
     hostSettings.notices = options.verbosity == Verbosity::Quiet ? nullptr : stderr;
     auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
     ModuleSession session(engine, host);
 
     const BuiltInCatalogue catalogue;
-    const std::size_t photoCount = options.photos.empty() ? 1 : options.photos.size();
-    if (const auto refused = CheckChoices(catalogue, options, photoCount)) return Fail(*refused);
+    if (const auto refused = CheckChoices(catalogue, options, std::max<std::size_t>(options.photos.size(), 1)))
+        return Fail(*refused);
     CompositionInputs inputs;
     inputs.photos = LoadPhotos(options, VideoWidth(quality), VideoHeight(quality));
     inputs.song = LoadSong(options);
@@ -167,7 +168,7 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     }
     if (host->failed()) return Fail("export abandoned: another program took the audio focus; no video was written");
     const std::optional<std::string> file = host->finishedFile();
-    if (!file) return Fail("the export ended without a video: " + moduleLog.Last());
+    if (!file || !host->handOver()) return Fail("the export ended without a video: " + moduleLog.Last());
     progress.Finish(Sample(recordedFrames, songSeconds, wallSeconds()));
     std::printf("%s\n", file->c_str());
     return 0;

@@ -35,18 +35,23 @@ TEST_F(ContentSpritesTest, EveryMaterialHasItsShaderAndItsPictures) {
 }
 
 TEST_F(ContentSpritesTest, OverlayLayersAreFullFrameAndMostlyClear) {
-    const auto layers = FilesIn("sprites/layers", ".png");
-    EXPECT_GE(layers.size(), 3u);
-    for (const std::string& path : layers) {
+    int overlays = 0;
+    for (const std::string& path : FilesIn("sprites/layers", ".png")) {
         SCOPED_TRACE(path);
         auto texture = Assets::Load<Texture>(path);
-        ASSERT_EQ(texture->width(), 720);
-        ASSERT_EQ(texture->height(), 1280);
         const PixelBuffer& pixels = texture->pixels();
-        std::size_t clear = 0;
-        for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) clear += pixels.rgba[i] < 64;
+        std::size_t clear = 0, empty = 0;
+        for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) {
+            clear += pixels.rgba[i] < 64;
+            empty += pixels.rgba[i] == 0;
+        }
+        if (empty == pixels.rgba.size() / 4) continue;  // the "no overlay" choice
+        ++overlays;
+        EXPECT_EQ(texture->width(), 720);
+        EXPECT_EQ(texture->height(), 1280);
         EXPECT_GT(clear, pixels.rgba.size() / 4 / 2) << "an overlay must leave most of the video visible";
     }
+    EXPECT_GE(overlays, 3);
 }
 
 }  // namespace

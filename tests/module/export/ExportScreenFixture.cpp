@@ -149,17 +149,19 @@ void ExportScreenTest::ChooseTransition(std::vector<std::shared_ptr<Sprite>> pho
 }
 
 void ExportScreenTest::RunExport(int maximumFrames) {
-    sentStopCapturing = false;
+    const std::size_t finishedBefore = host->CallsOf(std::string(host::kVideoComplete)).size();
+    const auto finished = [&] { return host->CallsOf(std::string(host::kVideoComplete)).size() > finishedBefore; };
+    bool sentStopCapturing = false;
     engine.scenes().LoadScene(kExportScene);
     engine.RunFrame();
     for (int frame = 0; frame < maximumFrames && engine.scenes().ActiveScene().name() != kPreviewScreen; ++frame) {
-        if (!sentStopCapturing && !host->CallsOf(std::string(host::kVideoComplete)).empty()) {
+        if (!sentStopCapturing && finished()) {
             engine.hostMessages().Send("DialogManager", std::string(host::editor::kOnStopCapturing), "");
             sentStopCapturing = true;
         }
         engine.RunFrame();
         // The recorder finishes on its workers; let them while the offline clock waits.
-        if (host->CallsOf(std::string(host::kVideoComplete)).empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!finished()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 

@@ -47,7 +47,6 @@ protected:
     ExportController* state = nullptr;
     ADManager* ads = nullptr;
     ObjectTemplatePtr theme, transition, particle;
-    bool sentStopCapturing = false;
 };
 
 }  // namespace pulsereel::test

@@ -102,6 +102,31 @@ TEST_F(ExportScreenTest, RebuildsTheThemeCompositionWithTheUsersSettingsAndTexts
     EXPECT_EQ(registry._Camera[0]->targetTexture, picture);
 }
 
+/// Mean luma of rows [top, bottom) across the middle of the last picture of a 360x640 recording.
+double TitleLuma(const std::filesystem::path& file, int top, int bottom) {
+    const std::vector<DecodedPicture> pictures = DecodePictures(file);
+    const std::vector<std::uint8_t>& y = pictures.back().yuv;
+    double sum = 0;
+    int count = 0;
+    for (int row = top; row < bottom; ++row)
+        for (int column = 20; column < 340; ++column, ++count) sum += y[static_cast<std::size_t>(row * 360 + column)];
+    return sum / count;
+}
+
+TEST_F(ExportScreenTest, TheUsersTextIsDrawnIntoTheVideo) {
+    ChooseTheme(SolidSprite({0.1f, 0.1f, 0.1f, 1}));
+    // The template's title sits 400 units above the centre: rows 90 to 150 of 640.
+    const auto exportWith = [&](std::string text) {
+        state->_myTextData.data = {std::move(text)};
+        RunExport();
+        const auto finished = host->CallsOf(std::string(host::kVideoComplete));
+        return TitleLuma(Argument(finished.back(), 0), 95, 145);
+    };
+    const double withText = exportWith("MMMMMMMMMM");
+    const double withoutText = exportWith("");
+    EXPECT_GT(withText, withoutText + 20);
+}
+
 TEST_F(ExportScreenTest, ThreePhotosFillTheFirstThreeOfFiveSlotsAndTimeTheSlideshow) {
     const std::vector photos{SolidSprite({1, 0, 0, 1}), SolidSprite({0, 1, 0, 1}), SolidSprite({0, 0, 1, 1})};
     ChooseTransition(photos);

@@ -84,7 +84,12 @@ void FilmFrame(const SpriteWriter& write) {
     write("film_frame", c);
 }
 
+// The "no overlay" choice the cycle starts from: a clear picture, so the layer image
+// always has one to show.
+void NoLayer(const SpriteWriter& write) { write("none", SpriteCanvas(8, 8)); }
+
 const bool kRegistered = RegisterSpriteGroup("layers", [](const SpriteWriter& write) {
+    NoLayer(write);
     LightLeak(write);
     VignetteDust(write);
     FilmFrame(write);

@@ -1,0 +1,124 @@
+#include "app/cli/MakeOptions.h"
+
+namespace pulsereel {
+
+std::string_view MakeHelpText() {
+    return R"(NAME
+    pulsereel - make a music video from photos, a song and a line of text
+
+SYNOPSIS
+    pulsereel
+    pulsereel make [PHOTO...] [--song FILE] [--text TEXT] [--template ID]
+                   [--theme ID | --transition ID] [--quality 360|480|720]
+                   [--beat B] [--speed S] [--out DIR] [--no-watermark]
+                   [--seed N] [--progress FILE|-] [-y] [-q | -v]
+                   [--lose-focus-at SECONDS]
+    pulsereel --help | --version
+
+DESCRIPTION
+    pulsereel make frames the photos with an animated particle template that
+    pulses on the beat of the song, adds the text, and records the result as an
+    MP4 file (H.264 video at 30 frames per second, AAC sound) as long as the
+    song. One photo is shown in a theme frame; several photos play as a
+    slideshow with a transition. The export runs offline, as fast as the
+    machine allows; the same inputs and options always give the same video.
+
+    A progress bar is drawn on standard error. When the video is complete its
+    path is printed on standard output and the exit status is 0.
+
+    Run without arguments, pulsereel makes a demo video from built-in material
+    (the built-in song, generated sample photos, a free template and theme) in
+    the current folder. It never asks questions.
+
+OPTIONS
+    PHOTO...
+        JPEG or PNG photos, in the order they are shown. Default: the built-in
+        sample photos.
+
+    --song FILE
+        The song (MP3, M4A/AAC, Ogg, WAV, FLAC...). The video lasts as long as
+        the song. Default: the built-in song.
+
+    --text TEXT
+        The line of text written into the template. Default: the template's own
+        placeholder text.
+
+    --template ID
+        Id of a built-in particle template. Default: 18.
+
+    --theme ID
+        Id of the built-in theme framing a single photo (theme ids are above
+        50). Default: chosen by the seeded generator among the first themes,
+        as the app itself chooses.
+
+    --transition ID
+        Id of the built-in slideshow transition (1 to 50); makes a slideshow
+        even of one photo. Default: the first transition, as the app itself
+        chooses. Cannot be given with --theme.
+
+    --quality 360|480|720
+        Video width in pixels: 360x640, 480x854 or 720x1280. Default: 720.
+
+    --beat B
+        Beat sensitivity: the level the low band must cross for a beat, as the
+        editor's beat slider sets it. Default: 14, the slider's start value.
+
+    --speed S
+        Particle simulation speed on a beat, as the editor's simulation slider
+        sets it. Default: 8, the slider's start value.
+
+    --out DIR
+        Folder the video is written to; it must exist and be writable.
+        Default: the current folder.
+
+    --no-watermark
+        Leave the watermark out of this video.
+
+    --seed N
+        Seed of the random generator (0 to 18446744073709551615): the same seed
+        picks the same theme or transition and the same particles. Default: 1.
+
+    --progress FILE|-
+        Also write machine-readable progress to FILE, or to standard output
+        with -: blocks of key=value lines (frame, fps, out_time_us, out_time,
+        total_size, speed), each ended by progress=continue, the last by
+        progress=end.
+
+    -y, --overwrite
+        Accepted for scripts that pass it to every media tool. Output names
+        carry the local time to a tenth of a microsecond, so a new video never
+        takes the name of an existing one.
+
+    -q, --quiet
+        Print nothing on standard error but errors: no progress bar.
+
+    -v, --verbose
+        Also print the module's log lines on standard error.
+
+    --lose-focus-at SECONDS
+        Testing aid: the desktop host takes the audio focus away SECONDS into
+        the recording, as a phone call would. The export is abandoned, no file
+        is left, and the exit status is 1.
+
+    -h, --help
+        Print this page.
+
+    --version
+        Print the program's name and version.
+
+EXIT STATUS
+    0   the video was written; its path is on standard output
+    1   an input cannot be used (a missing or unreadable photo or song, an
+        unknown template, theme or transition, an unwritable folder) or the
+        export failed; nothing is left under the output name
+    2   the command line is wrong (unknown option, missing or malformed value)
+
+EXAMPLES
+    pulsereel make beach.jpg --song summer.mp3 --text "Summer 2026"
+    pulsereel make a.jpg b.jpg c.jpg --transition 2 --quality 480 \
+        --out ~/Videos --seed 7
+    pulsereel make photo.png --progress progress.txt -q
+)";
+}
+
+}  // namespace pulsereel

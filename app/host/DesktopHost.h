@@ -1,0 +1,96 @@
+#pragma once
+// The desktop program in the host application's role for the export screen: it
+// answers the plug-in calls the module makes, tells the dialog when the file is
+// complete (as the phone's host does), grants audio focus and, when asked, takes
+// it away part-way through the recording, and keeps what the program reports
+// afterwards (the finished file, the hand-over, the failure flag).
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/HostMessages.h"
+#include "engine/host/Host.h"
+#include "module/shell/HostProtocol.h"
+
+namespace pulsereel {
+
+struct DesktopHostSettings {
+    std::filesystem::path outputFolder;  ///< answered by getDirectoryDCIM; default empty
+    std::optional<double> loseFocusAt;   ///< seconds of recording (engine clock) at which focus is lost; default never
+    std::FILE* notices = stderr;         ///< where toasts and opened addresses are printed; null prints nothing
+};
+
+/// The module's hand-over to the host's player screen.
+struct HandOver {
+    std::string path;  ///< the video to play
+    std::string ads;   ///< "ads" or "noads"
+    friend bool operator==(const HandOver&, const HandOver&) = default;
+};
+
+class DesktopHost final : public Host {
+public:
+    /// The platform's focus-change code for a lasting loss.
+    static constexpr int kAudioFocusLoss = -1;
+    /// Messages to the module go through `messages` (the engine's), which must outlive the host.
+    DesktopHost(HostMessages& messages, DesktopHostSettings settings);
+
+    /// The run loop's turn for the host, after every frame: runs the calls posted to the
+    /// UI thread, and takes the audio focus away once `recordingSeconds` (seconds recorded
+    /// so far on the engine's clock; nothing while no recording is in progress) reaches
+    /// the setting. The loss is reported on a thread of its own, as a platform does, and
+    /// waited for, so the frame it lands on does not depend on scheduling.
+    void OnFrame(std::optional<double> recordingSeconds);
+
+    /// The file `videoComplete` named, once the module said it is complete.
+    std::optional<std::string> finishedFile() const;
+    /// What `playerscreen` was given, once the hand-over was made.
+    std::optional<HandOver> handOver() const;
+    /// Set by `setRfailedtrue` (an abandoned export), cleared by `setRfailedfalse`.
+    bool failed() const { return failed_; }
+    bool focusLost() const { return focusLost_; }
+    /// The activity `setContext` gave; no object before.
+    HostObject context() const;
+    std::vector<std::string> openedUrls() const;
+
+    HostValue CallStatic(std::string_view className, std::string_view method, std::span<const HostValue> arguments) override;
+    HostValue Call(const HostObject& target, std::string_view method, std::span<const HostValue> arguments) override;
+    void RunOnUiThread(std::function<void()> call) override;
+    HostObject CurrentActivity() override { return kActivity; }
+    bool RequestAudioFocus(std::shared_ptr<AudioFocusListener> listener) override;
+    void ShowToast(std::string_view text) override;
+    void OpenUrl(std::string_view url) override;
+
+    static inline const HostObject kPlugin{std::string(host::kPluginClass), 1};
+    static inline const HostObject kActivity{"android.app.Activity", 2};
+    /// The export screen's object that receives OnStopCapturing.
+    static constexpr std::string_view kDialogObject = "DialogManager";
+
+private:
+    /// The plug-in object's calls; the module makes them on the class or on the object.
+    HostValue Plugin(std::string_view method, std::span<const HostValue> arguments);
+    HostValue Unknown(std::string_view target, std::string_view method);
+    void Notice(std::string_view kind, std::string_view text) const;
+
+    HostMessages& messages_;
+    const DesktopHostSettings settings_;
+    mutable std::mutex mutex_;
+    HostObject context_;
+    std::optional<std::string> finishedFile_;
+    std::optional<HandOver> handOver_;
+    std::vector<std::string> openedUrls_;
+    std::set<std::string, std::less<>> reportedUnknown_;
+    std::vector<std::function<void()>> uiThread_;
+    std::shared_ptr<AudioFocusListener> focusListener_;
+    std::atomic<bool> failed_ = false;
+    std::atomic<bool> focusLost_ = false;
+};
+
+}  // namespace pulsereel

@@ -1,0 +1,148 @@
+// pulsereel-calibrate-beats: plays songs through the engine's sampler and a beat
+// effect offline and reports, for each frame rate, spectrum gain and threshold,
+// the beats per second, the share of kicks that got a beat within 100 ms and the
+// share of beats that were not near a kick. Kicks come from the list beside a
+// song (the default song has one) or from a low-band onset detector.
+//
+//   pulsereel-calibrate-beats [--fps 30,60] [--gains 20,40] [--biases 14]
+//                             [--seconds 45] [--estimate] SONG[@START_SECONDS]...
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/audio/AudioDecoder.h"
+#include "tools/calibration/BeatRun.h"
+#include "tools/calibration/KickOnsets.h"
+
+namespace {
+
+using namespace pulsereel;
+using namespace pulsereel::calibration;
+
+struct Options {
+    std::vector<double> fps{30, 60};
+    std::vector<double> gains{20, 30, 40, 50, 60, 80};
+    std::vector<double> biases{14};
+    double seconds = 45;
+    bool estimate = false;
+    std::vector<std::string> songs;
+};
+
+std::vector<double> ParseList(const std::string& text) {
+    std::vector<double> values;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        values.push_back(std::atof(text.substr(at, comma - at).c_str()));
+        at = comma + 1;
+    }
+    return values;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--fps" && hasValue) options.fps = ParseList(argv[++i]);
+        else if (arg == "--gains" && hasValue) options.gains = ParseList(argv[++i]);
+        else if (arg == "--biases" && hasValue) options.biases = ParseList(argv[++i]);
+        else if (arg == "--seconds" && hasValue) options.seconds = std::atof(argv[++i]);
+        else if (arg == "--estimate") options.estimate = true;
+        else if (arg.starts_with("--")) return false;
+        else options.songs.push_back(arg);
+    }
+    const auto positive = [](double v) { return v > 0; };
+    return !options.songs.empty() && options.seconds > 0 && std::all_of(options.fps.begin(), options.fps.end(), positive);
+}
+
+/// `seconds` of `clip` from `start` (clamped to the clip) as a clip of its own.
+AudioClipPtr Excerpt(const AudioClip& clip, double start, double seconds) {
+    const auto channels = static_cast<std::size_t>(clip.channels());
+    const auto total = static_cast<double>(clip.samples());
+    const auto first = static_cast<std::size_t>(std::clamp(start * clip.frequency(), 0.0, total));
+    const auto end = static_cast<std::size_t>(std::clamp((start + seconds) * clip.frequency(), 0.0, total));
+    std::vector<float> samples(clip.data().begin() + static_cast<std::ptrdiff_t>(first * channels),
+                               clip.data().begin() + static_cast<std::ptrdiff_t>(std::max(first, end) * channels));
+    return std::make_shared<AudioClip>(clip.name(), std::move(samples), clip.channels(), clip.frequency());
+}
+
+float Percentile(std::vector<float> values, int percent) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * static_cast<std::size_t>(percent) / 100];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--fps 30,60] [--gains 20,40] [--biases 14] [--seconds 45] [--estimate] "
+                     "SONG[@START_SECONDS]...\n",
+                     argv[0]);
+        return 2;
+    }
+    // (fps, gain, bias) -> scores of every song
+    std::map<std::tuple<double, double, double>, std::vector<BeatScore>> all;
+    std::printf("%-28s %5s %6s %5s %8s %8s %7s %7s\n", "song", "fps", "gain", "bias", "beats/s", "kicks/s", "kicks%",
+                "off%");
+    for (const std::string& argument : options.songs) {
+        const std::size_t at = argument.rfind('@');
+        const std::string path = at == std::string::npos ? argument : argument.substr(0, at);
+        const double start = at == std::string::npos ? 0 : std::max(0.0, std::atof(argument.substr(at + 1).c_str()));
+        const AudioDecodeResult decoded = DecodeAudioFile(path, AudioFormat{});
+        if (!decoded.clip) {
+            std::fprintf(stderr, "%s: skipped: %s\n", path.c_str(), decoded.error.c_str());
+            continue;
+        }
+        const AudioClipPtr clip = Excerpt(*decoded.clip, start, options.seconds);
+        std::vector<double> kicks;
+        const auto list = options.estimate ? std::nullopt : ReadKickList(path);
+        if (list) {
+            for (double k : *list)
+                if (k >= start && k < start + clip->length()) kicks.push_back(k - start);
+        } else {
+            kicks = EstimateKickOnsets(*clip);
+        }
+        std::string name = std::filesystem::path(path).stem().string().substr(0, 24);
+        std::printf("# %s: %.1f s from %.0f s, %zu kicks (%s)\n", name.c_str(), clip->length(), start, kicks.size(),
+                    list ? "listed" : "estimated");
+        for (double fps : options.fps) {
+            for (double gain : options.gains) {
+                for (double bias : options.biases) {
+                    const BeatRun run = RunBeats(clip, {fps, static_cast<float>(gain), static_cast<float>(bias)});
+                    const BeatScore score = Score(run.beats, kicks, clip->length());
+                    all[{fps, gain, bias}].push_back(score);
+                    std::printf("%-28s %5.0f %6.1f %5.1f %8.2f %8.2f %7.1f %7.1f   bin0 p50 %.3f p90 %.3f p99 %.3f\n",
+                                name.c_str(), fps, gain, bias, score.beatsPerSecond, score.kicksPerSecond,
+                                100 * score.kicksHit, 100 * score.beatsOffKick, Percentile(run.lowBand, 50),
+                                Percentile(run.lowBand, 90), Percentile(run.lowBand, 99));
+                }
+            }
+        }
+    }
+    // F: the harmonic mean of the share of kicks hit and the share of beats on a kick.
+    std::printf("\n%5s %6s %5s %10s %10s %10s %10s %7s\n", "fps", "gain", "bias", "mean kick%", "min kick%", "mean off%",
+                "max off%", "mean F");
+    for (const auto& [key, scores] : all) {
+        double hit = 0, off = 0, minHit = 1, maxOff = 0, f = 0;
+        for (const BeatScore& s : scores) {
+            const double onKick = 1 - s.beatsOffKick;
+            if (s.kicksHit + onKick > 0 && s.beatsPerSecond > 0) f += 2 * s.kicksHit * onKick / (s.kicksHit + onKick);
+            hit += s.kicksHit;
+            off += s.beatsOffKick;
+            minHit = std::min(minHit, s.kicksHit);
+            maxOff = std::max(maxOff, s.beatsOffKick);
+        }
+        const auto n = static_cast<double>(scores.size());
+        std::printf("%5.0f %6.1f %5.1f %10.1f %10.1f %10.1f %10.1f %7.2f\n", std::get<0>(key), std::get<1>(key),
+                    std::get<2>(key), 100 * hit / n, 100 * minHit, 100 * off / n, 100 * maxOff, f / n);
+    }
+    return 0;
+}
