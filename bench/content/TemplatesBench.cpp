@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kWarmUpSeconds = 1.0;  // prewarmed systems settle, first beats have fired
 constexpr double kSongSeconds = 60.0;   // longer than any timing run, so beats go on throughout
+constexpr float kGain = 100.0f;         // the screens' sampler gain: the kicks beat as in a video
 
 TexturePtr Photo() {
     PixelBuffer pixels(900, 1200);
@@ -36,7 +37,7 @@ TexturePtr Photo() {
 
 void Frame(benchmark::State& state, const std::string& templatePath) {
     static const AudioClipPtr song = test::MakeKickSong({.seconds = kSongSeconds});
-    contactsheet::Composition composition({templatePath, "", {Photo()}, song, 20.0f});
+    contactsheet::Composition composition({templatePath, "", {Photo()}, song, kGain});
     composition.RunUntil(kWarmUpSeconds);
     for (auto _ : state) {
         composition.Step();
@@ -46,8 +47,8 @@ void Frame(benchmark::State& state, const std::string& templatePath) {
 
 const bool kRegistered = [] {
     std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PULSEREEL_CONTENT_DIR) /
-                                                                 "prefabs" / "templates")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(PULSEREEL_CONTENT_DIR) / "prefabs" / "templates")) {
         paths.push_back("prefabs/templates/" + entry.path().filename().string());
     }
     std::sort(paths.begin(), paths.end());

@@ -239,7 +239,7 @@ TEST_F(TemplatesTest, MarkedEffectsBeatOnEveryKick) {
     auto song = GameObject::Create("song")->AddComponent<AudioSource>();
     song->clip = test::MakeKickSong(pattern);
     auto sampler = GameObject::Create("sampler")->AddComponent<AudioSpectrum>();
-    sampler->specturmMultipler = 20;  // kick onsets well above 10, tails and hats below (KickSongTest)
+    sampler->specturmMultipler = 100;  // the screens' gain: kick onsets cross the threshold 14, tails and hats do not
     for (const auto& file : TemplateFiles()) {
         SCOPED_TRACE(file.filename().string());
         auto prefab = Assets::Load<ObjectTemplate>(ContentPath(file));

@@ -7,18 +7,22 @@
 //
 // Backgrounds are the first theme and the first transition under
 // content/prefabs/ when there are any, else the two stand-in photos alone. The
-// song is a file given with --song, else a generated 120 BPM kick song.
+// song is a file given with --song, else the default song (content/audio), else a
+// generated 120 BPM kick song; the gain is the export screen's sampler's unless
+// --gain says otherwise.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/data/Assets.h"
+#include "engine/data/ObjectFile.h"
 #include "engine/render/PngFile.h"
 #include "tests/support/KickSong.h"
 #include "tools/content/contactsheet/Composition.h"
@@ -36,6 +40,19 @@ constexpr int kThumbnailHeight = 320;
 /// Moments shown: just after a kick (the beat value) and between kicks (the rest), at 120 BPM.
 constexpr double kMoments[] = {1.07, 1.4, 2.07, 2.4, 3.57, 3.9};
 constexpr double kThumbnailMoment = 2.07;
+constexpr const char* kDefaultSong = "audio/DefaultSong.m4a";
+constexpr const char* kExportScene = "scenes/_ExportScene.scene";
+
+/// The spectrum gain of the export screen's sampler, so the sheets beat as the video will.
+float ExportGain() {
+    const nlohmann::json scene = ReadObjectFile(Assets::ContentRoot() / kExportScene, kExportScene);
+    for (const auto& object : scene["objects"]) {
+        for (const auto& component : object["components"]) {
+            if (component["type"] == "AudioSpectrum") return component["fields"]["specturmMultipler"].get<float>();
+        }
+    }
+    throw DataError(std::string(kExportScene) + " has no AudioSpectrum");
+}
 
 struct Row {
     std::string label;
@@ -103,7 +120,7 @@ int Run(int argc, char** argv) {
     const std::filesystem::path output = argv[1];
     bool thumbnails = false;
     AudioClipPtr song;
-    float gain = 20.0f;  // the kick song's onsets cross the threshold 10, its tails do not
+    std::optional<float> gain;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--thumbnails") == 0) {
             thumbnails = true;
@@ -121,7 +138,16 @@ int Run(int argc, char** argv) {
             return 2;
         }
     }
+    if (!song && std::filesystem::exists(Assets::ContentRoot() / kDefaultSong)) {
+        song = Assets::Load<AudioClip>(kDefaultSong);
+    }
     if (!song) song = test::MakeKickSong({.seconds = 6});
+    try {
+        if (!gain) gain = ExportGain();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
     std::filesystem::create_directories(output);
 
     const std::vector<std::string> themes = PrefabsIn("prefabs/themes");
@@ -143,13 +169,13 @@ int Run(int argc, char** argv) {
         bool ok = false;
         try {
             if (thumbnails) {
-                Composition composition({templatePath, "", {thumbnailBackdrop}, song, gain});
+                Composition composition({templatePath, "", {thumbnailBackdrop}, song, *gain});
                 composition.RunUntil(kThumbnailMoment);
                 const std::string id = stem.substr(0, stem.find('_'));
                 ok = SavePng(Reduced(composition.Picture(), kThumbnailWidth, kThumbnailHeight),
                              (output / (id + ".png")).string());
             } else {
-                ok = WriteSheet(templatePath, rows, song, gain, output / (stem + ".png"));
+                ok = WriteSheet(templatePath, rows, song, *gain, output / (stem + ".png"));
             }
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s: %s\n", templatePath.c_str(), error.what());

@@ -176,7 +176,7 @@ void BuildStarryNight(TemplateBuilder& t) {
     // A constellation whose stars tremble on beats, joined by a line that follows them.
     const Id constellation = t.Group("Constellation", 0, 0, 360);
     const std::vector<std::pair<float, float>> points{{-280, 70}, {-150, 160}, {-30, 90},
-                                                      {80, 200}, {230, 120}, {300, -20}};
+                                                      {80, 200},  {230, 120},  {300, -20}};
     std::vector<Id> joined;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Id star = t.AddSprite("Star" + std::to_string(i), constellation, "glow_dot", points[i].first,

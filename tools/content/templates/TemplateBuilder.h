@@ -19,9 +19,10 @@ inline constexpr int kTemplateLayer = 8;
 inline constexpr float kHalfHeight = 640.0f;
 inline constexpr float kHalfWidth = 360.0f;
 
-/// The beat threshold of the templates' effects: the samplers' gain is calibrated
-/// so that bin 0 crosses it on kicks and stays below it between them.
-inline constexpr float kBeat = 10.0f;
+/// The beat threshold of the templates' effects, the one the samplers' gain is
+/// calibrated for: with the screens' gain of 100, bin 0 crosses 14 on every kick of
+/// the default song and never between kicks (pulsereel-calibrate-beats).
+inline constexpr float kBeat = 14.0f;
 /// Beat values of float effects are short binary fractions (integers, halves,
 /// quarters): a float beat ramp ends only when its last step lands exactly on the
 /// beat value, which a + (b - a) does for such a b; a value like 1.6 misses about
