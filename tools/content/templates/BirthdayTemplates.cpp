@@ -55,7 +55,7 @@ void BuildBirthdayGlow(TemplateBuilder& t) {
                 {{"Beats", kBeat}, {"beatColors", {"#ffe080ff", "#ffffffff"}}, {"restColor", kNeutralTint}}, false);
 
     const Id text = t.AddText("Happy Birthday", 0, 330,
-                              {.fontSize = 80, .colour = "#ffe39a", .height = 240, .backdrop = "#2a120040"})
+                              {.fontSize = 80, .colour = "#fff6e0", .height = 240, .backdrop = "#3a180070"})
                         .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.07f, 1.07f, 1.07f)}}, false);
 
@@ -114,7 +114,9 @@ void BuildWishCandles(TemplateBuilder& t) {
     }
 
     const Id wish =
-        t.AddText("Make a Wish", 0, 400, {.fontSize = 96, .colour = "#fff1d6", .height = 200, .backdrop = "#30100060"})
+        t.AddText(
+             "Make a Wish", 0, 400,
+             {.fontSize = 96, .colour = "#fff1d6", .height = 120, .backdrop = "#30100060", .alignment = "LowerCenter"})
             .group;
     t.ListEffect(wish, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.06f, 1.06f, 1.06f)}},
                  "_SynchronizeScales");
@@ -179,9 +181,11 @@ void BuildStarShower(TemplateBuilder& t) {
     t.Configure(glow, "AddInSynchronizeLight", {{"Beats", kBeat}, {"restIntensity", 0.5f}, {"beatIntensity", 1}},
                 false);
 
-    const Id text = t.AddText("Happy Birthday", 0, 370,
-                              {.fontSize = 80, .colour = "#ffe7a0", .height = 120, .backdrop = "#20102060"})
-                        .group;
+    const Id text =
+        t.AddText(
+             "Happy Birthday", 0, 370,
+             {.fontSize = 80, .colour = "#ffe7a0", .height = 100, .backdrop = "#20102060", .alignment = "LowerCenter"})
+            .group;
     t.Configure(text, "AddInSynchronizeVibration", {{"Beat", kBeat}, {"beatVibration", 6}, {"restVibration", 0}},
                 false);
     t.AddText("Shine bright", 0, 285, {.fontSize = 50, .colour = "#ffffff", .height = 80});

@@ -93,7 +93,9 @@ void BuildHeartHalo(TemplateBuilder& t) {
                 false);
 
     const Id text =
-        t.AddText("Love You", 0, -430, {.fontSize = 104, .colour = "#ffe6ee", .height = 180, .backdrop = "#50001850"})
+        t.AddText(
+             "Love You", 0, -430,
+             {.fontSize = 104, .colour = "#ffe6ee", .height = 130, .backdrop = "#50001850", .alignment = "LowerCenter"})
             .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.06f, 1.06f, 1.06f)}}, true);
     t.AddText("Forever & Always", 0, -530, {.fontSize = 48, .colour = "#ff9fbf", .height = 80});
@@ -182,10 +184,14 @@ void BuildLoveSparks(TemplateBuilder& t) {
     const Id flare = t.AddFlare("Flare", 0, 0, 120, "#ff7aa0c0", 0.5f, 220);
     t.ListEffect(flare, "AudioSyncWithLensFlareBright", {{"bias", kBeat}, {"min", 0.5f}, {"max", 1}},
                  "_SynchroniseFlare");
-    const Id text =
-        t.AddText("Be Mine", 0, -420,
-                  {.fontSize = 100, .colour = "#ffffff", .height = 180, .rich = true, .backdrop = "#70002060"})
-            .group;
+    const Id text = t.AddText("Be Mine", 0, -420,
+                              {.fontSize = 100,
+                               .colour = "#ffffff",
+                               .height = 125,
+                               .rich = true,
+                               .backdrop = "#70002060",
+                               .alignment = "LowerCenter"})
+                        .group;
     t.Configure(text, "AddInSynchronizeVibration", {{"Beat", kBeat}, {"beatVibration", 8}}, true);
     t.AddText("Valentine", 0, -520, {.fontSize = 50, .colour = "#ff9ab5", .height = 80});
 }

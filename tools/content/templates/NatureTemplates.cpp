@@ -208,9 +208,11 @@ void BuildStarryNight(TemplateBuilder& t) {
                 false);
     const Id glow = t.AddLight("SkyGlow", 0, 0, -640, "#4060ff", 0.35f, 700);
     t.ListEffect(glow, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.3f}, {"max", 0.75f}}, "_SynchronizeLight");
-    const Id text = t.AddText("Under the Stars", 0, -380,
-                              {.fontSize = 72, .colour = "#f0f4ff", .height = 160, .backdrop = "#00002060"})
-                        .group;
+    const Id text =
+        t.AddText(
+             "Under the Stars", 0, -380,
+             {.fontSize = 72, .colour = "#f0f4ff", .height = 95, .backdrop = "#00002060", .alignment = "LowerCenter"})
+            .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.05f, 1.05f, 1.05f)}}, false);
     t.AddText("Good Night", 0, -470, {.fontSize = 50, .colour = "#a8c4ff", .height = 80});
 }

@@ -237,7 +237,7 @@ TextGroup TemplateBuilder::AddText(const std::string& placeholder, float x, floa
         texts.push_back(prefab_.AddComponent(object, type,
                                              {{"text", placeholder},
                                               {"fontSize", style.fontSize},
-                                              {"alignment", "MiddleCenter"},
+                                              {"alignment", style.alignment},
                                               {"color", colour},
                                               {"verticalOverflow", "Overflow"},
                                               {"raycastTarget", false}}));

@@ -97,6 +97,9 @@ struct TextStyle {
     bool rich = false;       ///< RichText instead of Text
     bool shadow = true;      ///< a soft dark copy behind it, for photos of any brightness
     std::string backdrop{};  ///< a glow behind the text: colour, empty for none
+    /// A TextAnchor name. A slot with another text just below it is "LowerCenter", so a
+    /// long user text wraps upwards, away from it.
+    std::string alignment = "MiddleCenter";
 };
 
 /// A text group: the object to move or pulse, and the text element showing the slot.

@@ -1,5 +1,6 @@
 // pulsereel-templates: writes the built-in particle templates into
-// content/prefabs/templates/ and their catalogue into content/prefabs/Catalogue.prefab.
+// content/prefabs/templates/ and the catalogue into content/prefabs/Catalogue.prefab
+// (run it after the backgrounds generator, whose theme and transition lists it includes).
 //   pulsereel-templates CONTENT_FOLDER
 // Their thumbnails come from the contact sheet tool:
 //   pulsereel-contact-sheet CONTENT_FOLDER/sprites/thumbnails --thumbnails
@@ -44,5 +45,7 @@ int main(int argc, char** argv) {
         entry.build(builder);
         if (!WritePrefab(content / TemplatePath(entry.info), builder.Document())) return 1;
     }
-    return WritePrefab(content / kCataloguePath, CatalogueDocument()) ? 0 : 1;
+    Json backgroundLists;
+    if (std::ifstream in(content / kBackgroundListsPath); in) backgroundLists = Json::parse(in);
+    return WritePrefab(content / kCataloguePath, CatalogueDocument(backgroundLists)) ? 0 : 1;
 }
