@@ -67,5 +67,30 @@ TEST_F(CatalogueTest, ListsEveryTemplateOnceUnderNamedCategoriesWithIcons) {
     }
 }
 
+// The screens find every built-in list in the one catalogue: the themes and transitions too, once there are any.
+TEST_F(CatalogueTest, HoldsTheThemeAndTransitionListsBesideTheCategories) {
+    auto catalogue = Assets::Load<ObjectTemplate>("prefabs/Catalogue.prefab");
+    struct Lists {
+        const char* folder;
+        std::set<std::string> listed;
+    };
+    Lists themes{"prefabs/themes", {}}, transitions{"prefabs/transitions", {}};
+    if (auto manager = catalogue->Root().GetComponentInChildren<ThemeManager>(true)) {
+        for (const ThemePrefabList& theme : manager->lstOFThemePrefab) themes.listed.insert(Assets::PathOf(theme._Prefab.get()));
+    }
+    if (auto manager = catalogue->Root().GetComponentInChildren<TransactionManager>(true)) {
+        for (const Transactions& transition : manager->lstOfTranscation)
+            transitions.listed.insert(Assets::PathOf(transition.Prefab.get()));
+    }
+    for (const Lists* lists : {&themes, &transitions}) {
+        const auto folder = Assets::ContentRoot() / lists->folder;
+        if (!std::filesystem::is_directory(folder)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string path = std::string(lists->folder) + "/" + entry.path().filename().string();
+            EXPECT_TRUE(lists->listed.contains(path)) << path << " is not in the catalogue";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pulsereel
