@@ -76,7 +76,8 @@ TEST_F(CatalogueTest, HoldsTheThemeAndTransitionListsBesideTheCategories) {
     };
     Lists themes{"prefabs/themes", {}}, transitions{"prefabs/transitions", {}};
     if (auto manager = catalogue->Root().GetComponentInChildren<ThemeManager>(true)) {
-        for (const ThemePrefabList& theme : manager->lstOFThemePrefab) themes.listed.insert(Assets::PathOf(theme._Prefab.get()));
+        for (const ThemePrefabList& theme : manager->lstOFThemePrefab)
+            themes.listed.insert(Assets::PathOf(theme._Prefab.get()));
     }
     if (auto manager = catalogue->Root().GetComponentInChildren<TransactionManager>(true)) {
         for (const Transactions& transition : manager->lstOfTranscation)

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "module/effects/AudioSpectrum.h"
 #include "module/effects/ColorEffect.h"
@@ -132,6 +133,7 @@ TEST_F(TemplatesTest, EveryTemplateHasAConsistentRegistryCamerasAndTexts) {
         checkList(registry->_SynchronizeRotation);
         checkList(registry->_SynchronizePosition);
         checkList(registry->_SynchronizeParticleSize);
+        checkList(registry->_SynchronizeImageFill);
 
         const nlohmann::json saved = SaveObjects({&root});
         std::int64_t registryId = 0;
@@ -212,6 +214,9 @@ std::vector<std::pair<std::string, Progress>> MarkedEffects(ParticleData& d) {
     AddAll<AudioSyncWithParticleNoice>(
         out, "noise", d._ParticleNoiseList,
         [](auto& e) { return e.template GetComponent<ParticleSystem>()->noise.strength.constant(); },
+        [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
+    AddAll<AudioSyncWithImageFillAmount>(
+        out, "fill", d._SynchronizeImageFill, [](auto& e) { return e.template GetComponent<Image>()->fillAmount(); },
         [](auto& e) { return e.min; }, [](auto& e) { return e.max; });
     AddAll<AudioSyncwithParticleSize>(
         out, "size", d._SynchronizeParticleSize,

@@ -47,6 +47,14 @@ void BuildSnowfall(TemplateBuilder& t) {
     t.ListEffect(flake, "AudioSyncWithRotation", {{"bias", kBeat}, {"min", 12}, {"max", 120}, {"defaultPos", 12}},
                  "_SynchronizeRotation");
     t.Configure(flake, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.2f, 1.2f, 1.2f)}}, false);
+    // An icy ring round the flake that fills on each beat and winds back between them.
+    const Id ring = t.AddCanvasImage("FlakeRing", "particles/ring", 0, 420, 210, "#c8e8ffd0",
+                                     {{"type", "Filled"},
+                                      {"fillMethod", "Radial360"},
+                                      {"fillOrigin", 2},
+                                      {"sharedMaterial", "materials/AdditiveRing.mat"}});
+    t.ListEffect(ring, "AudioSyncWithImageFillAmount", {{"bias", kBeat}, {"min", 0.25f}, {"max", 1}},
+                 "_SynchronizeImageFill");
     const Id text =
         t.AddText("Let It Snow", 0, 280, {.fontSize = 92, .colour = "#ffffff", .height = 180, .backdrop = "#00204060"})
             .group;

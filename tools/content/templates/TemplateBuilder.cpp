@@ -218,8 +218,8 @@ TextGroup TemplateBuilder::AddText(const std::string& placeholder, float x, floa
     const std::string name = "Text" + std::to_string(texts_.size() + 1);
     const Id slot = prefab_.AddRectObject(
         name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(style.width, style.height)}});
-    // Effects move, shake and pulse this inner rectangle, which fills the slot at local position 0:
-    // a vibration takes its first local position as its centre, and that is right at every frame.
+    // Effects move, shake and pulse this inner rectangle, which fills the slot: the slot keeps
+    // the layout's place and the effects only ever offset, turn or scale around it.
     const Id group = prefab_.AddRectObject(
         name + "Motion", slot, {{"anchorMin", Vec(0, 0)}, {"anchorMax", Vec(1, 1)}, {"sizeDelta", Vec(0, 0)}});
     if (!style.backdrop.empty()) {
