@@ -64,13 +64,16 @@ void FilmFrame(const SpriteWriter& write) {
             const float local = std::fmod(p.y + 12.0f, 64.0f) - 32.0f;
             return Box({x, 0.0f}, {10.0f, 14.0f}, 3.0f)({p.x, local});
         };
-        c.Paint(Solid(Subtract(strip, holes)), film, {static_cast<int>(x - kStrip), 0, static_cast<int>(x + kStrip), kHeight});
+        c.Paint(Solid(Subtract(strip, holes)), film,
+                {static_cast<int>(x - kStrip), 0, static_cast<int>(x + kStrip), kHeight});
     }
     // Soft burn along the inner edges and a few vertical scratches.
-    c.Paint([](Vec2 p) {
-        const float edge = std::min(p.x - kStrip, kWidth - kStrip - p.x);
-        return edge < 0.0f ? 0.0f : 0.35f * std::exp(-edge / 28.0f);
-    }, {0.1f, 0.05f, 0.0f, 1.0f});
+    c.Paint(
+        [](Vec2 p) {
+            const float edge = std::min(p.x - kStrip, kWidth - kStrip - p.x);
+            return edge < 0.0f ? 0.0f : 0.35f * std::exp(-edge / 28.0f);
+        },
+        {0.1f, 0.05f, 0.0f, 1.0f});
     Scatter scatter(5);
     for (int i = 0; i < 4; ++i) {
         const float x = scatter.Range(120.0f, kWidth - 120.0f);

@@ -13,7 +13,7 @@ constexpr float kPi = 3.14159265358979f;
 
 void SoftCircle(const SpriteWriter& write) {
     SpriteCanvas c(kSize, kSize);
-    c.Paint(Halo(Circle(c.Centre(), 0.0f), 52.0f), kWhite);
+    c.Paint(Halo(Circle(c.Centre(), 0.0f), 30.0f), kWhite);  // fades out before the edge: no square shows
     write("soft_circle", c);
 }
 
@@ -57,7 +57,7 @@ void Sparkle(const SpriteWriter& write) {
         const Vec2 diagonal = Rotated({0.0f, -28.0f}, kPi / 2.0f * i + kPi / 4.0f);
         c.AddLight(Times(Halo(Segment(o, o + diagonal, 0.3f), 2.5f), 0.7f), kWhite);
     }
-    c.AddLight(Times(Halo(Circle(o, 0.0f), 40.0f), 0.25f), kWhite);
+    c.AddLight(Times(Halo(Circle(o, 0.0f), 24.0f), 0.25f), kWhite);
     write("sparkle", c);
 }
 
@@ -85,13 +85,14 @@ void Confetti(const SpriteWriter& write) {
 }
 
 void Streak(const SpriteWriter& write) {
-    // A light streak along x: bright thin core tapering to both ends.
-    SpriteCanvas c(256, 32);
+    // A light streak, upright because stretched particles lay a texture's height along their motion:
+    // a bright thin core tapering to both ends.
+    SpriteCanvas c(32, 256);
     const Vec2 o = c.Centre();
     c.AddLight(
         [o](Vec2 p) {
-            const float along = std::fabs(p.x - o.x) / 128.0f;
-            const float across = std::fabs(p.y - o.y) / 5.0f;
+            const float along = std::fabs(p.y - o.y) / 128.0f;
+            const float across = std::fabs(p.x - o.x) / 5.0f;
             const float taper = std::max(0.0f, 1.0f - along * along);
             return taper * std::exp(-across * across) + 0.35f * taper * std::exp(-across * across / 9.0f);
         },
@@ -101,7 +102,7 @@ void Streak(const SpriteWriter& write) {
 
 void GlowDot(const SpriteWriter& write) {
     SpriteCanvas c(kSize, kSize);
-    c.AddLight(Times(Halo(Circle(c.Centre(), 0.0f), 60.0f), 0.5f), kWhite);
+    c.AddLight(Times(Halo(Circle(c.Centre(), 0.0f), 30.0f), 0.5f), kWhite);  // gone well before the edge
     c.AddLight(Halo(Circle(c.Centre(), 6.0f), 10.0f), kWhite);
     write("glow_dot", c);
 }
@@ -141,7 +142,7 @@ void Petal(const SpriteWriter& write) {
 }
 
 void Flare(const SpriteWriter& write) {
-    // A lens flare's ghost: a hexagonal iris shape, and a wide horizontal anamorphic streak.
+    // A lens flare's ghost: a hexagonal iris shape with a brighter rim.
     SpriteCanvas hex(kSize, kSize);
     std::vector<Vec2> corners;
     for (int i = 0; i < 6; ++i) {

@@ -245,8 +245,13 @@ float DrawText(SpriteCanvas& canvas, const std::string& text, int pixelSize, Vec
     const float width = TextWidth(text, pixelSize);
     const FontMetrics metrics = font.Metrics(pixelSize);
     std::vector<PlacedGlyph> placed;
-    LayoutText(font, {.text = text, .pixelSize = pixelSize, .boxWidth = width + 2.0f,
-                      .boxHeight = metrics.lineHeight, .alignment = TextAnchor::MiddleCenter, .wrap = false},
+    LayoutText(font,
+               {.text = text,
+                .pixelSize = pixelSize,
+                .boxWidth = width + 2.0f,
+                .boxHeight = metrics.lineHeight,
+                .alignment = TextAnchor::MiddleCenter,
+                .wrap = false},
                placed);
     const Vec2 origin{centre.x - (width + 2.0f) * 0.5f, centre.y - metrics.lineHeight * 0.5f};
     for (const PlacedGlyph& g : placed) {

@@ -25,7 +25,8 @@ void Lock(const SpriteWriter& write) {
     SpriteCanvas c(64, 64);
     const Vec2 o = c.Centre();
     c.Paint(Solid(Circle(o, 30.0f)), kShadow);
-    const Distance shackle = Subtract(Ring(o + Vec2{0.0f, -6.0f}, 10.0f, 3.0f), Box(o + Vec2{0.0f, 4.0f}, {16.0f, 8.0f}, 0.0f));
+    const Distance shackle =
+        Subtract(Ring(o + Vec2{0.0f, -6.0f}, 10.0f, 3.0f), Box(o + Vec2{0.0f, 4.0f}, {16.0f, 8.0f}, 0.0f));
     c.Paint(Solid(Union(shackle, Segment(o + Vec2{-10.0f, -6.0f}, o + Vec2{-10.0f, 2.0f}, 3.0f))), kWhite);
     c.Paint(Solid(Segment(o + Vec2{10.0f, -6.0f}, o + Vec2{10.0f, 2.0f}, 3.0f)), kWhite);
     c.Paint(Solid(Box(o + Vec2{0.0f, 9.0f}, {15.0f, 11.0f}, 3.0f)), kWhite);

@@ -1,0 +1,41 @@
+#include "tools/content/templates/BuiltInTemplates.h"
+
+namespace pulsereel::content {
+
+const std::vector<BuiltInCategory>& BuiltInCategories() {
+    static const std::vector<BuiltInCategory> categories{{"Birthday", "sprites/categories/birthday.png"},
+                                                         {"Love", "sprites/categories/love.png"},
+                                                         {"Party", "sprites/categories/party.png"},
+                                                         {"Nature", "sprites/categories/nature.png"}};
+    return categories;
+}
+
+const std::vector<BuiltInTemplate>& BuiltInTemplates() {
+    static const std::vector<BuiltInTemplate> templates{
+        {{18, "Birthday Glow", "Birthday", true, "BottomRandom"}, BuildBirthdayGlow},
+        {{5, "Wish Candles", "Birthday", true, "TopRandom"}, BuildWishCandles},
+        {{21, "Star Shower", "Birthday", false, "BottomRight"}, BuildStarShower},
+        {{8, "Floating Hearts", "Love", true, "TopRandom"}, BuildFloatingHearts},
+        {{11, "Heart Halo", "Love", true, "BottomRandom"}, BuildHeartHalo},
+        {{12, "Rose Petals", "Love", false, "TopLeft"}, BuildRosePetals},
+        {{14, "Love Sparks", "Love", false, "Random"}, BuildLoveSparks},
+        {{9, "Confetti Blast", "Party", true, "TopRandom"}, BuildConfettiBlast},
+        {{15, "Neon Night", "Party", false, "BottomLeft"}, BuildNeonNight},
+        {{20, "Disco Lights", "Party", false, "TopRight"}, BuildDiscoLights},
+        {{6, "Snowfall", "Nature", true, "BottomRandom"}, BuildSnowfall},
+        {{16, "Fireflies", "Nature", false, "TopRandom"}, BuildFireflies},
+        {{22, "Spring Bloom", "Nature", false, "BottomRandom"}, BuildSpringBloom},
+        {{23, "Starry Night", "Nature", false, "Random"}, BuildStarryNight},
+    };
+    return templates;
+}
+
+std::string TemplatePath(const TemplateInfo& info) {
+    std::string file;
+    for (char c : info.name) {
+        if (c != ' ') file += c;
+    }
+    return "prefabs/templates/" + std::to_string(info.uniqueId) + "_" + file + ".prefab";
+}
+
+}  // namespace pulsereel::content

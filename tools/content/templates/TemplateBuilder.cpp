@@ -1,0 +1,293 @@
+#include "tools/content/templates/TemplateBuilder.h"
+
+#include <algorithm>
+
+namespace pulsereel::content {
+
+namespace {
+
+Json Position(float x, float y, float z = 0.0f) { return {{"localPosition", Vec(x, y, z)}}; }
+
+Json CurveOrConstant(Range r) {
+    if (r.min == r.max) {
+        return r.min;
+    }
+    return {{"mode", "TwoConstants"}, {"constantMin", r.min}, {"constant", r.max}};
+}
+
+Json Curve(const std::vector<Key>& keys) {
+    Json curve = Json::array();
+    for (const Key& k : keys) {
+        curve.push_back({{"time", k.time}, {"value", k.value}});
+    }
+    return {{"mode", "Curve"}, {"curve", {{"keys", curve}}}, {"curveMultiplier", 1.0f}};
+}
+
+Json StartColour(const std::vector<std::string>& colours) {
+    if (colours.size() == 1) {
+        return {{"color", colours[0]}};
+    }
+    // Several colours: each particle picks a point of a stepped gradient, so exactly one of them.
+    Json keys = Json::array();
+    const float step = 1.0f / static_cast<float>(colours.size());
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        keys.push_back({{"time", step * static_cast<float>(i)}, {"color", colours[i]}});
+        keys.push_back({{"time", step * static_cast<float>(i + 1) - 0.0001f}, {"color", colours[i]}});
+    }
+    return {{"mode", "Gradient"}, {"gradient", {{"colorKeys", keys}}}};
+}
+
+Json ShapeFields(const Shape& s) {
+    Json shape = {{"shapeType", s.type},
+                  {"radius", s.radius},
+                  {"radiusThickness", s.radiusThickness},
+                  {"angle", s.angle},
+                  {"randomDirectionAmount", s.randomDirection}};
+    if (s.type == "Box") {
+        shape["boxSize"] = Vec(s.width, s.height, 0.0f);
+    }
+    return shape;
+}
+
+}  // namespace
+
+Shape CircleShape(float radius, float thickness) {
+    return {.type = "Circle", .radius = radius, .radiusThickness = thickness};
+}
+Shape EdgeShape(float halfLength) { return {.type = "Edge", .radius = halfLength}; }
+Shape BoxShape(float width, float height) { return {.type = "Box", .width = width, .height = height}; }
+Shape ConeShape(float angle, float radius) { return {.type = "Cone", .radius = radius, .angle = angle}; }
+
+Json BurstAt(float time, int count, int cycles, float interval) {
+    return {{"time", time}, {"count", count}, {"cycleCount", cycles}, {"repeatInterval", interval}};
+}
+
+TemplateBuilder::TemplateBuilder(TemplateInfo info) : info_(std::move(info)) {
+    std::string objectName;
+    for (char c : info_.name) {
+        if (c != ' ') objectName += c;
+    }
+    root_ = prefab_.AddObject(objectName, 0, Position(0, 0));
+    registry_ = prefab_.AddComponent(root_, "ParticleData", {{"_WaterMarkPosition", info_.waterMark}});
+    const Id holder = prefab_.AddObject("_Camera", root_, Position(0, 0));
+    const Id cameraObject = prefab_.AddObject("TemplateCamera", holder, Position(0, 0, -10));
+    camera_ = prefab_.AddComponent(cameraObject, "Camera",
+                                   {{"clearFlags", "Nothing"},
+                                    {"orthographicSize", kHalfHeight},
+                                    {"depth", 1},
+                                    {"cullingMask", 1 << kTemplateLayer}});
+}
+
+Id TemplateBuilder::Group(const std::string& name, Id parent, float x, float y, float degrees, float scale) {
+    return prefab_.AddObject(name, parent == 0 ? root_ : parent,
+                             {{"localPosition", Vec(x, y, 0)},
+                              {"localRotation", Vec(0, 0, degrees)},
+                              {"localScale", Vec(scale, scale, scale)}});
+}
+
+Id TemplateBuilder::AddEmitter(const std::string& name, Id parent, float x, float y, const Emitter& e, float degrees) {
+    const Id object = Group(name, parent, x, y, degrees);
+    const float duration = e.duration > 0.0f ? e.duration : std::max(5.0f, e.lifetime.max);
+    Json main = {{"duration", duration},
+                 {"prewarm", e.prewarm},
+                 {"startLifetime", CurveOrConstant(e.lifetime)},
+                 {"startSpeed", CurveOrConstant(e.speed)},
+                 {"startSize", CurveOrConstant(e.size)},
+                 {"startRotation", CurveOrConstant(e.rotation)},
+                 {"startColor", StartColour(e.colours)},
+                 {"gravityModifier", e.gravity},
+                 {"simulationSpace", e.space},
+                 {"maxParticles", e.maxParticles}};
+    Json alphaKeys = Json::array();
+    for (const Key& k : e.alpha) {
+        alphaKeys.push_back({{"time", k.time}, {"color", Json::array({1.0f, 1.0f, 1.0f, k.value})}});
+    }
+    Json system = {{"main", main},
+                   {"emission", {{"rateOverTime", e.rate}, {"bursts", e.bursts}}},
+                   {"shape", ShapeFields(e.shape)},
+                   {"colorOverLifetime", {{"enabled", !e.alpha.empty()}, {"color", {{"colorKeys", alphaKeys}}}}},
+                   {"randomSeed", e.seed}};
+    if (!e.sizeCurve.empty()) {
+        system["sizeOverLifetime"] = {{"enabled", true}, {"x", Curve(e.sizeCurve)}};
+    }
+    if (e.noise > 0.0f) {
+        system["noise"] = {
+            {"enabled", true},  {"strength", e.noise}, {"frequency", e.noiseFrequency}, {"scrollSpeed", 0.3f},
+            {"octaveCount", 2}, {"damping", false}};  // strengths in pixels per second, whatever the frequency
+    }
+    prefab_.AddComponent(object, "ParticleSystem", system);
+    Json renderer = {{"sharedMaterial", "materials/" + e.material + ".mat"}, {"maxParticleSize", 0.5f}};
+    if (e.stretch) {
+        renderer["renderMode"] = "Stretch";
+        renderer["lengthScale"] = e.lengthScale;
+        renderer["velocityScale"] = e.velocityScale;
+    }
+    prefab_.AddComponent(object, "ParticleSystemRenderer", renderer);
+    return object;
+}
+
+Id TemplateBuilder::AddSprite(const std::string& name, Id parent, const std::string& sprite, float x, float y,
+                              float size, const std::string& colour, const std::string& material) {
+    // The holder keeps scale 1, so scale effects on it pulse around 1; the picture inside is
+    // scaled from its 128 pixels at 100 pixels per unit to `size` pixels.
+    const Id holder = Group(name, parent, x, y);
+    const Id picture = Group(name + "Picture", holder, 0.0f, 0.0f, 0.0f, size / 1.28f);
+    Json fields = {{"sprite", "sprites/particles/" + sprite + ".png"}, {"color", colour}};
+    if (!material.empty()) {
+        fields["sharedMaterial"] = "materials/" + material + ".mat";
+    }
+    prefab_.AddComponent(picture, "SpriteRenderer", fields);
+    return holder;
+}
+
+Id TemplateBuilder::AddLight(const std::string& name, Id parent, float x, float y, const std::string& colour,
+                             float intensity, float range) {
+    const Id object = Group(name, parent, x, y);
+    prefab_.AddComponent(object, "Light", {{"color", colour}, {"intensity", intensity}, {"range", range}});
+    return object;
+}
+
+Id TemplateBuilder::AddFlare(const std::string& name, Id parent, float x, float y, const std::string& colour,
+                             float brightness, float size, const std::string& sprite) {
+    const Id object = Group(name, parent, x, y);
+    Json fields = {{"color", colour}, {"brightness", brightness}, {"size", size}};
+    if (!sprite.empty()) {
+        fields["sprite"] = "sprites/particles/" + sprite + ".png";
+    }
+    prefab_.AddComponent(object, "LensFlare", fields);
+    return object;
+}
+
+namespace {
+
+Json LineGradient(const std::vector<std::string>& colours) {
+    Json keys = Json::array();
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const float t = colours.size() == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(colours.size() - 1);
+        keys.push_back({{"time", t}, {"color", colours[i]}});
+    }
+    return {{"colorKeys", keys}};
+}
+
+}  // namespace
+
+Id TemplateBuilder::AddLine(const std::string& name, Id parent, const std::vector<std::pair<float, float>>& points,
+                            float width, const std::vector<std::string>& colours, const std::string& material) {
+    const Id object = Group(name, parent, 0.0f, 0.0f);
+    Json positions = Json::array();
+    for (const auto& [x, y] : points) {
+        positions.push_back(Vec(x, y, 0.0f));
+    }
+    prefab_.AddComponent(object, "LineRenderer",
+                         {{"sharedMaterial", "materials/" + material + ".mat"},
+                          {"positions", positions},
+                          {"width", width},
+                          {"colorGradient", LineGradient(colours)},
+                          {"useWorldSpace", false}});
+    return object;
+}
+
+Id TemplateBuilder::AddFollowingLine(const std::string& name, Id parent, const std::vector<Id>& points, float width,
+                                     const std::vector<std::string>& colours, const std::string& material) {
+    const Id object = Group(name, parent, 0.0f, 0.0f);
+    // One authored point per followed object; the follower writes their world positions every frame.
+    Json positions = Json::array();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        positions.push_back(Vec(0.0f, 0.0f, 0.0f));
+    }
+    prefab_.AddComponent(object, "LineRenderer",
+                         {{"sharedMaterial", "materials/" + material + ".mat"},
+                          {"positions", positions},
+                          {"width", width},
+                          {"colorGradient", LineGradient(colours)},
+                          {"useWorldSpace", true}});
+    prefab_.AddComponent(object, "LineRendererPositionUpdater", {{"Position", points}});
+    return object;
+}
+
+Id TemplateBuilder::TextCanvas() {
+    if (canvas_ == 0) {
+        canvas_ = prefab_.AddRectObject("TextCanvas", root_, {{"sizeDelta", Vec(2 * kHalfWidth, 2 * kHalfHeight)}});
+        prefab_.AddComponent(canvas_, "Canvas", {{"renderMode", "WorldSpace"}});
+    }
+    return canvas_;
+}
+
+TextGroup TemplateBuilder::AddText(const std::string& placeholder, float x, float y, const TextStyle& style) {
+    const Id canvas = TextCanvas();
+    const std::string name = "Text" + std::to_string(texts_.size() + 1);
+    const Id slot = prefab_.AddRectObject(
+        name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(style.width, style.height)}});
+    // Effects move, shake and pulse this inner rectangle, which fills the slot: the slot keeps
+    // the layout's place and the effects only ever offset, turn or scale around it.
+    const Id group = prefab_.AddRectObject(
+        name + "Motion", slot, {{"anchorMin", Vec(0, 0)}, {"anchorMax", Vec(1, 1)}, {"sizeDelta", Vec(0, 0)}});
+    if (!style.backdrop.empty()) {
+        const Id glow =
+            prefab_.AddRectObject(name + "Glow", group, {{"sizeDelta", Vec(style.width * 1.3f, style.height * 1.6f)}});
+        prefab_.AddComponent(
+            glow, "Image",
+            {{"sprite", "sprites/particles/soft_circle.png"}, {"color", style.backdrop}, {"raycastTarget", false}});
+    }
+    const std::string type = style.rich ? "RichText" : "Text";
+    Json texts = Json::array();
+    auto addText = [&](const std::string& objectName, float dx, float dy, const std::string& colour) {
+        const Id object = prefab_.AddRectObject(
+            objectName, group, {{"anchoredPosition", Vec(dx, dy)}, {"sizeDelta", Vec(style.width, style.height)}});
+        texts.push_back(prefab_.AddComponent(object, type,
+                                             {{"text", placeholder},
+                                              {"fontSize", style.fontSize},
+                                              {"alignment", style.alignment},
+                                              {"color", colour},
+                                              {"verticalOverflow", "Overflow"},
+                                              {"raycastTarget", false}}));
+    };
+    if (style.shadow) {
+        const float offset = static_cast<float>(style.fontSize) * 0.05f;
+        addText(name + "Shadow", offset, -offset, "#000000a0");
+    }
+    addText(name + "Face", 0.0f, 0.0f, style.colour);
+    texts_.push_back({{"_PlaceHolder", placeholder}, {style.rich ? "_RichText" : "_Text", texts}});
+    return {group, texts.back().get<Id>()};
+}
+
+Id TemplateBuilder::AddCanvasImage(const std::string& name, const std::string& sprite, float x, float y, float size,
+                                   const std::string& colour, Json extraFields) {
+    const Id canvas = TextCanvas();
+    const Id object =
+        prefab_.AddRectObject(name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(size, size)}});
+    Json fields = {{"sprite", "sprites/" + sprite + ".png"}, {"color", colour}, {"raycastTarget", false}};
+    fields.update(extraFields);
+    prefab_.AddComponent(object, "Image", fields);
+    return object;
+}
+
+Id TemplateBuilder::Configure(Id object, const std::string& type, Json fields, bool marked) {
+    fields["_IsAffectedToUserSetting"] = marked;
+    fields["_ParticleData"] = registry_;
+    return prefab_.AddComponent(object, type, std::move(fields));
+}
+
+Id TemplateBuilder::ListEffect(Id object, const std::string& type, Json fields, const std::string& list) {
+    fields["_IsAffectedToUserSetting"] = true;
+    const Id effect = prefab_.AddComponent(object, type, std::move(fields));
+    Json& registry = prefab_.Fields(registry_);
+    if (!registry.contains(list)) {
+        registry[list] = Json::array();
+    }
+    registry[list].push_back(effect);
+    return effect;
+}
+
+Id TemplateBuilder::AddEffect(Id object, const std::string& type, Json fields) {
+    return prefab_.AddComponent(object, type, std::move(fields));
+}
+
+Json TemplateBuilder::Document() {
+    Json& registry = prefab_.Fields(registry_);
+    registry["_Texts"] = texts_;
+    registry["_Camera"] = Json::array({camera_});
+    return prefab_.Document();
+}
+
+}  // namespace pulsereel::content

@@ -1,0 +1,51 @@
+// pulsereel-templates: writes the built-in particle templates into
+// content/prefabs/templates/ and the catalogue into content/prefabs/Catalogue.prefab
+// (run it after the backgrounds generator, whose theme and transition lists it includes).
+//   pulsereel-templates CONTENT_FOLDER
+// Their thumbnails come from the contact sheet tool:
+//   pulsereel-contact-sheet CONTENT_FOLDER/sprites/thumbnails --thumbnails
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tools/content/templates/BuiltInTemplates.h"
+#include "tools/content/templates/Catalogue.h"
+
+namespace {
+
+/// Writes beside the final name, then renames: a half-written prefab never shows under its name.
+bool WritePrefab(const std::filesystem::path& file, const pulsereel::content::Json& document) {
+    const std::filesystem::path partial = file.string() + ".part";
+    {
+        std::ofstream out(partial);
+        out << pulsereel::content::PrefabText(document);
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", partial.string().c_str());
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, file);
+    std::printf("%s\n", file.string().c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace pulsereel::content;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s CONTENT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path content = argv[1];
+    std::filesystem::create_directories(content / "prefabs" / "templates");
+    for (const BuiltInTemplate& entry : BuiltInTemplates()) {
+        TemplateBuilder builder(entry.info);
+        entry.build(builder);
+        if (!WritePrefab(content / TemplatePath(entry.info), builder.Document())) return 1;
+    }
+    Json backgroundLists;
+    if (std::ifstream in(content / kBackgroundListsPath); in) backgroundLists = Json::parse(in);
+    return WritePrefab(content / kCataloguePath, CatalogueDocument(backgroundLists)) ? 0 : 1;
+}
