@@ -67,9 +67,9 @@ TEST_F(CatalogueTest, ListsEveryTemplateOnceUnderNamedCategoriesWithIcons) {
     }
 }
 
-// The screens find every built-in list in the one catalogue: the themes and transitions too, once there are any.
-TEST_F(CatalogueTest, HoldsTheThemeAndTransitionListsBesideTheCategories) {
-    auto catalogue = Assets::Load<ObjectTemplate>("prefabs/Catalogue.prefab");
+// Every theme and transition file is in the background lists.
+TEST_F(CatalogueTest, TheBackgroundListsHoldEveryThemeAndTransition) {
+    auto catalogue = Assets::Load<ObjectTemplate>("prefabs/BackgroundCatalogue.prefab");
     struct Lists {
         const char* folder;
         std::set<std::string> listed;
@@ -88,7 +88,7 @@ TEST_F(CatalogueTest, HoldsTheThemeAndTransitionListsBesideTheCategories) {
         if (!std::filesystem::is_directory(folder)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string path = std::string(lists->folder) + "/" + entry.path().filename().string();
-            EXPECT_TRUE(lists->listed.contains(path)) << path << " is not in the catalogue";
+            EXPECT_TRUE(lists->listed.contains(path)) << path << " is not in the background lists";
         }
     }
 }

@@ -4,7 +4,7 @@
 
 namespace pulsereel::content {
 
-Json CatalogueDocument(const Json& backgroundLists) {
+Json CatalogueDocument() {
     PrefabBuilder prefab(0);
     const Id root = prefab.AddObject("CategoryManagement", 0);
     Json categories = Json::array();
@@ -24,7 +24,6 @@ Json CatalogueDocument(const Json& backgroundLists) {
         categories.push_back({{"CategoryName", category.name}, {"CatIcon", category.icon}, {"_myParticleList", list}});
     }
     prefab.AddComponent(root, "CategoryManagement", {{"catList", categories}});
-    if (!backgroundLists.is_null()) prefab.Adopt(backgroundLists, root);
     return prefab.Document();
 }
 

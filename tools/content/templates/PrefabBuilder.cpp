@@ -76,25 +76,6 @@ Id PrefabBuilder::AddComponent(Id object, const std::string& type, Json fields) 
     return id;
 }
 
-void PrefabBuilder::Adopt(const Json& document, Id parent) {
-    const Id offset = nextId_;
-    Id highest = 0;
-    for (Json object : document.at("objects")) {
-        const Id id = object.at("id").get<Id>();
-        highest = std::max(highest, id);
-        object["id"] = id + offset;
-        object["parent"] = object["parent"].is_null() ? Json(parent) : Json(object["parent"].get<Id>() + offset);
-        object["layer"] = layer_;
-        for (Json& component : object["components"]) {
-            highest = std::max(highest, component.at("id").get<Id>());
-            component["id"] = component["id"].get<Id>() + offset;
-        }
-        objects_.push_back(object);
-        objectIds_.push_back(id + offset);
-    }
-    nextId_ = offset + highest + 1;
-}
-
 Json& PrefabBuilder::Fields(Id component) {
     for (Json& object : objects_) {
         for (Json& c : object["components"]) {

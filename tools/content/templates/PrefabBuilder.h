@@ -33,10 +33,6 @@ public:
     Id AddRectObject(const std::string& name, Id parent, Json rect);
     /// A component on an object, with its fields.
     Id AddComponent(Id object, const std::string& type, Json fields = Json::object());
-    /// Adds the objects of another prefab document under `parent`, with new ids. Their
-    /// fields are copied as they are, so the document's fields must name no objects
-    /// (lists of records and assets only).
-    void Adopt(const Json& document, Id parent);
     /// The fields of a component made earlier, to fill in later (lists of references).
     Json& Fields(Id component);
     Json Document() const;

@@ -45,7 +45,5 @@ int main(int argc, char** argv) {
         entry.build(builder);
         if (!WritePrefab(content / TemplatePath(entry.info), builder.Document())) return 1;
     }
-    Json backgroundLists;
-    if (std::ifstream in(content / kBackgroundListsPath); in) backgroundLists = Json::parse(in);
-    return WritePrefab(content / kCataloguePath, CatalogueDocument(backgroundLists)) ? 0 : 1;
+    return WritePrefab(content / kCataloguePath, CatalogueDocument()) ? 0 : 1;
 }
