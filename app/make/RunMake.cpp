@@ -170,7 +170,9 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     if (host->failed()) return Fail("export abandoned: another program took the audio focus; no video was written");
     const std::optional<std::string> file = host->finishedFile();
     if (!file || !host->handOver()) return Fail("the export ended without a video: " + moduleLog.Last());
-    progress.Finish(Sample(recordedFrames, songSeconds, wallSeconds()));
+    ProgressSample done = Sample(recordedFrames, songSeconds, wallSeconds());
+    done.fraction = 1;  // the dialog has gone with the export screen
+    progress.Finish(done);
     std::printf("%s\n", file->c_str());
     return 0;
 }

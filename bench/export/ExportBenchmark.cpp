@@ -46,6 +46,7 @@ ChildRun Run(const std::vector<std::string>& command) {
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        freopen("/dev/null", "w", stdout);  // the printed path is not a figure
         execvp(argv[0], argv.data());
         _exit(127);
     }
