@@ -87,6 +87,7 @@ TexturePtr Paint(RenderWorkers& workers, std::string name, int width, int height
     });
     auto texture = std::make_shared<Texture>(std::move(pixels));
     texture->name = std::move(name);
+    texture->opaque = true;
     return texture;
 }
 

@@ -148,7 +148,9 @@ DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions
         jpeg_read_scanlines(&s->cinfo, rows, 1);
         if (cmyk) CmykToRgba(s->cmykRow.data(), row, s->pixels.width, s->cinfo.saw_Adobe_marker);
     }
-    return {MakeUprightTexture(width, height, orientation, std::move(s->pixels)), {}};
+    TexturePtr texture = MakeUprightTexture(width, height, orientation, std::move(s->pixels));
+    texture->opaque = true;  // JPEG has no alpha
+    return {std::move(texture), {}};
 }
 
 }  // namespace pulsereel::media

@@ -901,6 +901,22 @@ void UseWideVectors(bool on) {
 #endif
 }
 
+bool CoversOpaquely(const Quad& q, const IRect& area) {
+    if (!q.texels || !q.opaqueTexels || q.shade.blend != BlendMode::Alpha || q.shade.k[3] != kFixedOne ||
+        q.fill != FillMethod::None || q.gradient)
+        return false;
+    if (area.Empty() || area.x0 < q.bounds.x0 || area.y0 < q.bounds.y0 || area.x1 > q.bounds.x1 || area.y1 > q.bounds.y1)
+        return false;
+    // The quad is a parallelogram: the area lies inside when its corner pixel centres do.
+    constexpr float kInside = 1e-4f;
+    for (const float x : {static_cast<float>(area.x0) + 0.5f, static_cast<float>(area.x1) - 0.5f})
+        for (const float y : {static_cast<float>(area.y0) + 0.5f, static_cast<float>(area.y1) - 0.5f}) {
+            const float u = q.toUv.a * x + q.toUv.b * y + q.toUv.c, v = q.toUv.d * x + q.toUv.e * y + q.toUv.f;
+            if (!(u > kInside && u < 1.0f - kInside && v > kInside && v < 1.0f - kInside)) return false;
+        }
+    return true;
+}
+
 void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
     const IRect area = q.bounds.Intersect(strip);
     if (area.Empty()) return;

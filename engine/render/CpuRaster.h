@@ -57,6 +57,7 @@ struct Quad {
     Affine2D toTexel;     // pixel point to texel coordinates of the texels
     int clampX0 = 0, clampY0 = 0, clampX1 = 0, clampY1 = 0;  // inclusive texel limits (the sprite rect)
     bool direct = false;  // one texel per pixel: texel (x + dx, y + dy)
+    bool opaqueTexels = false;  // every texel has alpha 255
     int dx = 0, dy = 0;
     Shade shade;
     FillMethod fill = FillMethod::None;
@@ -90,6 +91,10 @@ struct Lighting {
 };
 
 void DrawQuad(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting);
+/// Whether drawing the quad sets every pixel of `area` to a colour of its own,
+/// whatever was there: opaque texels at full alpha, alpha blending, nothing that
+/// makes pixels transparent (fill, gradient), and the area inside the quad.
+bool CoversOpaquely(const Quad& q, const IRect& area);
 void DrawLine(const Line& l, const IRect& area, PixelBuffer& target);
 void DrawGlow(const Glow& g, const IRect& area, PixelBuffer& target);
 void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> premultiplied);

@@ -167,6 +167,7 @@ struct CpuRenderDevice::Frame {
             const float sy = static_cast<float>(pb.height) / static_cast<float>(texture->height());
             const RectF t{texRect.xMin * sx, texRect.yMin * sy, texRect.xMax * sx, texRect.yMax * sy};
             q.texels = &pb;
+            q.opaqueTexels = texture->opaque;
             q.toTexel = Affine2D{t.Width(), 0, t.xMin, 0, t.Height(), t.yMin} * q.toUv;
             q.clampX0 = std::clamp(static_cast<int>(std::floor(t.xMin)), 0, pb.width - 1);
             q.clampY0 = std::clamp(static_cast<int>(std::floor(t.yMin)), 0, pb.height - 1);
@@ -375,7 +376,17 @@ struct CpuRenderDevice::Frame {
 
     void DrawStrip(int strip, PixelBuffer& target, const RenderCamera& camera) const {
         const IRect area = IRect{full.x0, strip * kStripHeight, full.x1, (strip + 1) * kStripHeight}.Intersect(full);
-        if (camera.clearFlags == CameraClear::SolidColor) {
+        // Whatever lies under the last item that covers the strip opaquely cannot show.
+        const std::vector<std::uint32_t>& bin = bins[static_cast<std::size_t>(strip)];
+        std::size_t first = bin.size();
+        while (first > 0) {
+            const Ref& r = refs[bin[first - 1]];
+            if (r.kind == Kind::Quad && raster::CoversOpaquely(quads[r.index], area)) break;
+            --first;
+        }
+        const bool covered = first > 0;
+        first = covered ? first - 1 : 0;
+        if (camera.clearFlags == CameraClear::SolidColor && !covered) {
             const Color& c = camera.background;
             const auto pm = Premultiplied({std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
                                            std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)});
@@ -383,8 +394,8 @@ struct CpuRenderDevice::Frame {
             for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(std::lround(pm[i] * 255.0f));
             raster::Fill(area, target, bytes);
         }
-        for (std::uint32_t i : bins[static_cast<std::size_t>(strip)]) {
-            const Ref& r = refs[i];
+        for (std::size_t j = first; j < bin.size(); ++j) {
+            const Ref& r = refs[bin[j]];
             switch (r.kind) {
                 case Kind::Quad: raster::DrawQuad(quads[r.index], area, target, lighting); break;
                 case Kind::Line: raster::DrawLine(lines[r.index], area, target); break;

@@ -40,6 +40,9 @@ public:
     PixelBuffer& pixels() { return pixels_; }
 
     std::string name;
+    /// Every pixel has alpha 255 (a decoded JPEG, a painted photo): the renderer
+    /// skips what lies wholly under it. Default false.
+    bool opaque = false;
 
 private:
     int width_ = 0;

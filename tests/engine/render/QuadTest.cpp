@@ -174,6 +174,34 @@ TEST(Quad, SortingOrderThenHierarchyThenAddition) {
     EXPECT_EQ(At(again, 2, 0), (Pixel{255, 255, 255, 255}));
 }
 
+// Items wholly under an opaque photo are skipped; the picture must be the same as
+// if they had been drawn, and anything the photo does not hide must still show.
+TEST(Quad, WhatAnOpaquePhotoHidesIsSkippedWithoutChangingThePicture) {
+    auto photo = MakeTexture(4, 4, [](int x, int y) { return Pixel{40 * x, 50 * y, 90, 255}; });
+    photo->opaque = true;
+    struct Case {
+        const char* name;
+        float x1;      // right edge of the photo
+        float alpha;   // the photo's tint alpha
+        bool hidden;   // the red underneath is wholly hidden
+    };
+    for (const Case c : {Case{"covering", 32, 1.0f, true}, Case{"half", 16, 1.0f, false}, Case{"translucent", 32, 0.5f, false}}) {
+        const auto render = [&](bool withRed) {
+            PixelScene s(32, 40, 2);
+            if (withRed) s.list.Add(s.Quad(0, 0, 32, 40, {1, 0, 0, 1}));
+            QuadItem cover = s.Quad(0, 0, c.x1, 40, {1, 1, 1, c.alpha});
+            cover.texture = photo.get();
+            s.list.Add(cover);
+            return s.Render();
+        };
+        const PixelBuffer withRed = render(true), alone = render(false);
+        EXPECT_EQ(withRed.rgba == alone.rgba, c.hidden) << c.name;
+        if (!c.hidden) {
+            EXPECT_GT(At(withRed, 31, 39)[0], 0) << c.name;
+        }
+    }
+}
+
 TEST(Quad, DegenerateAndNonFiniteItemsDrawNothing) {
     PixelScene s(4, 4);
     QuadItem flat = s.Quad(0, 0, 4, 4);
