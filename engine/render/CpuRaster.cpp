@@ -986,6 +986,42 @@ void DrawLine(const Line& l, const IRect& strip, PixelBuffer& target) {
     }
 }
 
+namespace {
+
+// Pixels x0 .. x0 + n - 1 of a glow's row, whose squared distance in y is dy2.
+void GlowSpan(const Glow& g, float inv, float dy2, int x0, int n, Px* px) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at a time with the scalar loop's operations in its order.
+    const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
+    const __m128 cx = _mm_set1_ps(g.cx), invV = _mm_set1_ps(inv), dy2V = _mm_set1_ps(dy2);
+    const __m128 r = _mm_set1_ps(g.color[0]), gr = _mm_set1_ps(g.color[1]), b = _mm_set1_ps(g.color[2]);
+    auto channel = [&](__m128 c, __m128 w) { return _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(c, w), half), top)); };
+    for (; i + 4 <= n; i += 4) {
+        const int xi = x0 + i;
+        const __m128 dx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(xi, xi + 1, xi + 2, xi + 3)), half), cx);
+        const __m128 fall = _mm_sub_ps(one, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2V), invV));
+        const __m128 w = _mm_mul_ps(fall, fall);
+        const __m128i packed = _mm_or_si128(_mm_or_si128(channel(r, w), _mm_slli_epi32(channel(gr, w), 8)),
+                                            _mm_slli_epi32(channel(b, w), 16));
+        Store4(px + i, _mm_and_si128(packed, _mm_castps_si128(_mm_cmpgt_ps(fall, zero))));
+    }
+#endif
+    for (; i < n; ++i) {
+        const float dx = static_cast<float>(x0 + i) + 0.5f - g.cx;
+        const float fall = 1.0f - (dx * dx + dy2) * inv;
+        if (fall <= 0.0f) {
+            px[i] = 0;
+            continue;
+        }
+        const float w = fall * fall;
+        px[i] = Pack(static_cast<int>(g.color[0] * w + 0.5f), static_cast<int>(g.color[1] * w + 0.5f),
+                     static_cast<int>(g.color[2] * w + 0.5f), 0);
+    }
+}
+
+}  // namespace
+
 void DrawGlow(const Glow& g, const IRect& strip, PixelBuffer& target) {
     const IRect area = g.bounds.Intersect(strip);
     if (area.Empty()) return;
@@ -993,19 +1029,16 @@ void DrawGlow(const Glow& g, const IRect& strip, PixelBuffer& target) {
     const float inv = 1.0f / g.radius2;
     for (int y = area.y0; y < area.y1; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - g.cy;
-        for (int x0 = area.x0; x0 < area.x1; x0 += kMaxSpan) {
-            const int n = std::min(kMaxSpan, area.x1 - x0);
-            for (int i = 0; i < n; ++i) {
-                const float dx = static_cast<float>(x0 + i) + 0.5f - g.cx;
-                const float fall = 1.0f - (dx * dx + dy * dy) * inv;
-                if (fall <= 0.0f) {
-                    px[i] = 0;
-                    continue;
-                }
-                const float w = fall * fall;
-                px[i] = Pack(static_cast<int>(g.color[0] * w + 0.5f), static_cast<int>(g.color[1] * w + 0.5f),
-                             static_cast<int>(g.color[2] * w + 0.5f), 0);
-            }
+        const float dy2 = dy * dy;
+        if (dy2 >= g.radius2) continue;
+        // Only the row's chord of the circle can light up; two pixels of slack on each side.
+        const double chord = std::sqrt(static_cast<double>(g.radius2) - dy2) + 2.0;
+        const auto edge = [](double x) { return static_cast<int>(std::clamp(x, -1.0e9, 1.0e9)); };
+        const int lo = std::max(area.x0, edge(std::floor(g.cx - chord)));
+        const int hi = std::min(area.x1, edge(std::ceil(g.cx + chord)));
+        for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
+            const int n = std::min(kMaxSpan, hi - x0);
+            GlowSpan(g, inv, dy2, x0, n, px);
             BlendSpan(BlendMode::Additive, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, n);
         }
     }

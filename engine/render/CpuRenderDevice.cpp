@@ -319,7 +319,7 @@ struct CpuRenderDevice::Frame {
         if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
         g.cx = c.x, g.cy = c.y, g.radius2 = r * r;
         const auto pm = Premultiplied(item.color);
-        for (int i = 0; i < 4; ++i) g.color[i] = std::min(pm[i] * item.intensity, 16.0f) * 255.0f;
+        for (int i = 0; i < 4; ++i) g.color[i] = std::clamp(pm[i] * item.intensity, 0.0f, 16.0f) * 255.0f;
         const Vector2 box[2] = {{c.x - r, c.y - r}, {c.x + r, c.y + r}};
         g.bounds = BoundsOf(box, 2, 0.0f).Intersect(clip);
         if (g.bounds.Empty()) return;
