@@ -223,6 +223,23 @@ TEST_F(ExportScreenTest, TheFirstExportAsksForRatingWithAnInterstitialAndTheRate
     EXPECT_EQ(Argument(handOvers[2], 1), host::kWithAds);
 }
 
+TEST_F(ExportScreenTest, AHandOverAskedForInTheBackgroundIsMadeOnReturnWithoutAds) {
+    ChooseTheme(SolidSprite({1, 1, 1, 1}));
+    engine.scenes().LoadScene(kExportScene);
+    engine.RunFrame();
+    engine.SetApplicationFocused(false);
+    CaptureController::instance->PlayerScreen(std::string(host::kWithAds));
+    EXPECT_THAT(host->CallsOf(std::string(host::kPlayerScreen)), IsEmpty());
+    EXPECT_EQ(engine.scenes().ActiveScene().name(), kExportScene);
+
+    engine.SetApplicationFocused(true);
+    const auto handOvers = host->CallsOf(std::string(host::kPlayerScreen));
+    ASSERT_THAT(handOvers, SizeIs(1));
+    EXPECT_EQ(Argument(handOvers[0], 1), host::kWithoutAds);
+    engine.RunFrame();
+    EXPECT_EQ(engine.scenes().ActiveScene().name(), kPreviewScreen);
+}
+
 TEST_F(ExportScreenTest, TheBuiltInSongHasNoPathAndIsRecordedAtFullVolume) {
     ChooseTheme(SolidSprite({1, 1, 1, 1}));
     KickPattern pattern;
