@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -50,6 +51,15 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (result != 0) Fail("cannot flush the folder " + folder.string(), error);
 }
 
+// The process's file creation mask, read without changing it (umask() would, for
+// every thread, for a moment); the usual 022 when the kernel does not say.
+mode_t CreationMask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::filesystem::path finalPath) : finalPath_(std::move(finalPath)) {
@@ -87,6 +97,8 @@ void OutputFile::Discard() {
 }
 
 void OutputFile::Commit() {
+    // The temporary was made private; the video is the user's file like any other.
+    if (::fchmod(lockFd_, 0666 & ~CreationMask()) != 0) Fail("cannot set the mode of " + temporaryPath_.string(), errno);
     // fsync flushes the file's data whichever descriptor wrote it.
     if (::fsync(lockFd_) != 0) Fail("cannot flush " + temporaryPath_.string() + " to disk", errno);
     if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0)

@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
+#include <sys/stat.h>
+
+#include "engine/recorder/OutputFile.h"
 #include "tests/support/Mp4Inspector.h"
 #include "tests/engine/recorder/RecordingHarness.h"
 
@@ -176,6 +180,22 @@ TEST(RecorderOutput, TwoRecordingsOfTheSameInputDecodeToTheSamePictures) {
         EXPECT_EQ(a[i].time, b[i].time) << "frame " << i;
         EXPECT_TRUE(a[i].yuv == b[i].yuv) << "frame " << i << " differs";
     }
+}
+
+// The temporary is private while it is written; the finished video is an
+// ordinary file of the user's, with the mode the creation mask allows.
+TEST(RecorderOutput, TheFinishedFileHasTheUsersUsualMode) {
+    ScratchFolder folder;
+    const mode_t previous = ::umask(027);
+    {
+        OutputFile file(folder.path() / "video.mp4");
+        std::ofstream(file.TemporaryPath()) << "frames";
+        file.Commit();
+    }
+    ::umask(previous);
+    struct stat info {};
+    ASSERT_EQ(::stat((folder.path() / "video.mp4").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 }  // namespace
