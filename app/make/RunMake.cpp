@@ -49,8 +49,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-int VideoWidth(int quality) { return quality == 360 ? 360 : quality == 480 ? 480 : 720; }
-int VideoHeight(int quality) { return quality == 360 ? 640 : quality == 480 ? 854 : 1280; }
 
 std::shared_ptr<Sprite> SpriteOf(TexturePtr texture) { return std::make_shared<Sprite>(Sprite::FromTexture(std::move(texture))); }
 
@@ -111,7 +109,7 @@ ProgressSample Sample(std::int64_t recordedFrames, double songSeconds, double wa
     if (DialogManager::instance != nullptr && DialogManager::instance->downloaderSlide)
         sample.fraction = DialogManager::instance->downloaderSlide->fillAmount();
     sample.frame = recordedFrames;
-    sample.mediaSeconds = static_cast<double>(recordedFrames) / 30.0;
+    sample.mediaSeconds = static_cast<double>(recordedFrames) / CaptureController::kFrameRate;
     sample.totalSeconds = songSeconds;
     sample.wallSeconds = wallSeconds;
     return sample;
@@ -121,8 +119,9 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     const int quality = options.quality.value_or(EditorDefaults::kQuality);
     EngineSettings settings;
     settings.randomSeed = options.seed;
-    settings.screenWidth = VideoWidth(quality);
-    settings.screenHeight = VideoHeight(quality);
+    const VideoSize video = *VideoSizeFor(quality);  // the options allow these qualities only
+    settings.screenWidth = video.width;
+    settings.screenHeight = video.height;
     settings.drawScreen = false;       // no window: only the recorded picture is drawn
     settings.waitForRequests = true;   // the same video however fast the song decodes
     Engine engine(settings);
@@ -139,7 +138,7 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     if (const auto refused = CheckChoices(catalogue, options, std::max<std::size_t>(options.photos.size(), 1)))
         return Fail(*refused);
     CompositionInputs inputs;
-    inputs.photos = LoadPhotos(options, VideoWidth(quality), VideoHeight(quality));
+    inputs.photos = LoadPhotos(options, video.width, video.height);
     inputs.song = LoadSong(options);
     inputs.songPath = options.song ? options.song->string() : std::string();
     const double songSeconds = inputs.song->length();
@@ -156,7 +155,8 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
         const bool recording = CaptureController::instance != nullptr && CaptureController::instance->inProgress();
         if (recording) ++recordedFrames;
         recorded = recorded || recording;
-        host->OnFrame(recording ? std::optional<double>(static_cast<double>(recordedFrames) / 30.0) : std::nullopt);
+        const double recordedSeconds = static_cast<double>(recordedFrames) / CaptureController::kFrameRate;
+        host->OnFrame(recording ? std::optional<double>(recordedSeconds) : std::nullopt);
         progress.Update(Sample(recordedFrames, songSeconds, wallSeconds()));
         if (!recording) {
             // Loading, or the encoder finishing the file on its workers: leave them the cores.

@@ -79,6 +79,10 @@ PULSEREEL_HOT Px BlendSoftAdditive(Px s, Px d) {
 #if defined(__SSE2__)
 // Four pixels at a time, with exactly the arithmetic of the scalar helpers.
 PULSEREEL_HOT __m128i Load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+// The centres of pixels x .. x + 3 of a row: x + 0.5 and on, as the scalar loops compute them.
+PULSEREEL_HOT __m128 PixelCentres4(int x) {
+    return _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), _mm_set1_ps(0.5f));
+}
 PULSEREEL_HOT void Store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
 // round(d * inv / 255) + s per 16-bit lane, for two pixels.
@@ -595,8 +599,7 @@ void LightSpan(const Lighting& lighting, int x0, float py, int n, Px* px) {
         return _mm_slli_epi32(_mm_cvttps_epi32(v), shift);
     };
     for (; i + 4 <= n; i += 4) {
-        const int xi = x0 + i;
-        const __m128 x = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(xi, xi + 1, xi + 2, xi + 3)), half);
+        const __m128 x = PixelCentres4(x0 + i);
         __m128 fr = _mm_set1_ps(lighting.ambient[0]), fg = _mm_set1_ps(lighting.ambient[1]),
                fb = _mm_set1_ps(lighting.ambient[2]);
         for (const Light& l : lighting.lights) {
@@ -998,8 +1001,7 @@ void GlowSpan(const Glow& g, float inv, float dy2, int x0, int n, Px* px) {
     const __m128 r = _mm_set1_ps(g.color[0]), gr = _mm_set1_ps(g.color[1]), b = _mm_set1_ps(g.color[2]);
     auto channel = [&](__m128 c, __m128 w) { return _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(c, w), half), top)); };
     for (; i + 4 <= n; i += 4) {
-        const int xi = x0 + i;
-        const __m128 dx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(xi, xi + 1, xi + 2, xi + 3)), half), cx);
+        const __m128 dx = _mm_sub_ps(PixelCentres4(x0 + i), cx);
         const __m128 fall = _mm_sub_ps(one, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2V), invV));
         const __m128 w = _mm_mul_ps(fall, fall);
         const __m128i packed = _mm_or_si128(_mm_or_si128(channel(r, w), _mm_slli_epi32(channel(gr, w), 8)),

@@ -8,17 +8,11 @@
 #include "module/ads/UnlockTheme.h"
 #include "module/ads/UnlockTransaction.h"
 #include "module/export/ExportController.h"
+#include "module/shell/PersistentInstance.h"
 
 namespace pulsereel {
 
-void ADManager::Awake() {
-    if (Instance != nullptr && Instance != this) {
-        DestroyImmediate(&gameObject());
-        return;
-    }
-    Instance = this;
-    DontDestroyOnLoad(gameObject());
-}
+void ADManager::Awake() { KeepFirstInstance(*this, Instance); }
 
 void ADManager::Start() {
     try {

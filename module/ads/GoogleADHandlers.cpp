@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "module/ads/ADManager.h"
 #include "module/ads/ErrorText.h"
+#include "module/shell/NumberText.h"
 
 namespace pulsereel {
 
@@ -96,7 +97,7 @@ void GoogleADHandlers::ShowRewardBasedVideo() {
     static constexpr const char* kText = "Interstital ad is not eeeee.2222222!";
     try {
         const bool loaded = rewardBasedVideo.IsLoaded();
-        Log::Info(std::string(kText) + (loaded ? "True" : "False"));
+        Log::Info(std::string(kText) + BoolText(loaded));
         if (loaded)
             rewardBasedVideo.Show();
         else

@@ -4,17 +4,11 @@
 #include "engine/data/Assets.h"
 #include "engine/ui/Image.h"
 #include "module/export/ExportController.h"
+#include "module/shell/PersistentInstance.h"
 
 namespace pulsereel {
 
-void LayerManagement::Awake() {
-    if (instance != nullptr && instance != this) {
-        DestroyImmediate(&gameObject());
-        return;
-    }
-    instance = this;
-    DontDestroyOnLoad(gameObject());
-}
+void LayerManagement::Awake() { KeepFirstInstance(*this, instance); }
 
 void LayerManagement::OnDestroy() {
     if (instance == this) instance = nullptr;

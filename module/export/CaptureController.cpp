@@ -13,6 +13,7 @@
 #include "module/ads/ADManager.h"
 #include "module/export/ExportController.h"
 #include "module/shell/HostProtocol.h"
+#include "module/shell/NumberText.h"
 #include "module/shell/ScreenList.h"
 
 namespace pulsereel {
@@ -21,14 +22,7 @@ namespace {
 
 // Days from 1 January of year 1 to 1 January 1970, in 100 ns ticks.
 constexpr long long kUnixEpochTicks = 621'355'968'000'000'000LL;
-constexpr int kRecordedFrameRate = 30;
-
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
-
-struct VideoSize {
-    int width;
-    int height;
-};
+}  // namespace
 
 std::optional<VideoSize> VideoSizeFor(int exportResolution) {
     switch (exportResolution) {
@@ -38,8 +32,6 @@ std::optional<VideoSize> VideoSizeFor(int exportResolution) {
         default: return std::nullopt;
     }
 }
-
-}  // namespace
 
 long long LocalTimeTicks() {
     using namespace std::chrono;
@@ -64,7 +56,7 @@ void CaptureController::AudioFocusListener::onAudioFocusChange(int focus) {
             if (owner) owner->AbandonRecording();
         });
     }
-    Log::Info(std::string("sound instance ") + TrueFalse(m_HasAudioFocus));
+    Log::Info(std::string("sound instance ") + BoolText(m_HasAudioFocus));
 }
 
 void CaptureController::Awake() {
@@ -97,7 +89,7 @@ void CaptureController::OnDestroy() {
 void CaptureController::OnApplicationPause(bool paused) { isPaused = paused; }
 
 void CaptureController::OnApplicationFocus(bool focused) {
-    Log::Info(std::string("ggggggggggonpaused::11111:::") + TrueFalse(focused));
+    Log::Info(std::string("ggggggggggonpaused::11111:::") + BoolText(focused));
     isPaused = !focused;
     if (createdvideo && !isplay) {
         createdvideo = false;
@@ -115,7 +107,7 @@ void CaptureController::StartCapturing() {
         RecorderSettings settings;
         settings.width = videoWidth;
         settings.height = videoHeight;
-        settings.frameRate = kRecordedFrameRate;
+        settings.frameRate = kFrameRate;
         settings.audioSampleRate = output.sampleRate;
         settings.audioChannels = ChannelCount(output.speakerMode);
         settings.videoBitrate = kExportVideoBitrate;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -43,6 +44,8 @@ public:
     };
 
     static inline CaptureController* instance = nullptr;
+    /// Frames a second of every recording.
+    static constexpr int kFrameRate = 30;
 
     int videoWidth = 720;                 ///< pixels; the scene's size when the quality is none of 360, 480, 720
     int videoHeight = 1280;               ///< pixels
@@ -84,6 +87,14 @@ private:
     std::atomic<bool> inProgress_{false};
     std::unique_ptr<SceneCapture> capture_;  // clock, recorder, camera and audio inputs
 };
+
+/// The video's size in pixels for an export quality.
+struct VideoSize {
+    int width;
+    int height;
+};
+/// 360, 480 and 720 give 360x640, 480x854 and 720x1280; any other quality none.
+std::optional<VideoSize> VideoSizeFor(int exportResolution);
 
 /// Ticks (100 ns) since midnight of 1 January of year 1 for the local time now.
 long long LocalTimeTicks();

@@ -2,17 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
+#include "module/shell/PersistentInstance.h"
 
 namespace pulsereel {
 
-void ExportController::Awake() {
-    if (instance != nullptr && instance != this) {
-        DestroyImmediate(&gameObject());
-        return;
-    }
-    instance = this;
-    DontDestroyOnLoad(gameObject());
-}
+void ExportController::Awake() { KeepFirstInstance(*this, instance); }
 
 void ExportController::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -9,15 +9,10 @@
 #include "module/export/CaptureController.h"
 #include "module/export/DialogManager.h"
 #include "module/export/ExportController.h"
+#include "module/shell/NumberText.h"
 #include "module/shell/Toasts.h"
 
 namespace pulsereel {
-
-namespace {
-
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
-
-}  // namespace
 
 void OnVideoStopHandler::Awake() { instance = this; }
 
@@ -26,7 +21,7 @@ void OnVideoStopHandler::OnDestroy() {
 }
 
 void OnVideoStopHandler::Update() {
-    Log::Info(std::string("isRecordingON:::::Update::::::::::") + TrueFalse(isRecordingON));
+    Log::Info(std::string("isRecordingON:::::Update::::::::::") + BoolText(isRecordingON));
     if (!isEverythingLoaded) return;
     if (!Required(ApplyExportSetting::instance).audioSource->isPlaying() && isRecordingON) {
         Log::Info("isRecordingON:::::::::::::::");

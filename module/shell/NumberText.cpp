@@ -22,4 +22,6 @@ std::string NumberText(double value) { return Shortest(value); }
 
 std::string PercentText(float fraction) { return std::to_string(std::lround(fraction * 100.0f)) + "%"; }
 
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
 }  // namespace pulsereel

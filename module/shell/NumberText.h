@@ -1,7 +1,7 @@
 #pragma once
-// Numbers as the module writes them into texts and log lines: the shortest
-// digits that read back to the same value ("30", "33.33333", "0.1"), and a
-// fraction as a whole-number percentage ("25%").
+// Numbers and flags as the module writes them into texts and log lines: the
+// shortest digits that read back to the same value ("30", "33.33333", "0.1"), a
+// fraction as a whole-number percentage ("25%"), a flag as "True" or "False".
 
 #include <string>
 
@@ -11,5 +11,6 @@ std::string NumberText(float value);
 std::string NumberText(double value);
 /// 0.25 → "25%"; halves round away from zero.
 std::string PercentText(float fraction);
+const char* BoolText(bool value);
 
 }  // namespace pulsereel

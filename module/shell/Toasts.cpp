@@ -5,17 +5,13 @@
 #include "engine/core/Log.h"
 #include "module/shell/HostCalls.h"
 #include "module/shell/HostProtocol.h"
+#include "module/shell/PersistentInstance.h"
 
 namespace pulsereel {
 
 void ShowToast::Awake() {
     if (Application::IsHostAttached()) javaObj = HostCalls::Activity();
-    if (instance != nullptr && instance != this) {
-        DestroyImmediate(&gameObject());
-        return;
-    }
-    instance = this;
-    DontDestroyOnLoad(gameObject());
+    KeepFirstInstance(*this, instance);
 }
 
 void ShowToast::OnDestroy() {
