@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     if (const auto* error = std::get_if<CommandError>(&parsed)) return Fail(*error);
     const auto& command = std::get<ParsedCommand>(parsed);
     switch (command.action) {
+        case MakeAction::List:
+            return ListContent(stdout);
         case MakeAction::Help:
             std::fwrite(MakeHelpText().data(), 1, MakeHelpText().size(), stdout);
             return 0;

@@ -44,11 +44,11 @@ OPTIONS
         placeholder text.
 
     --template ID
-        Id of a built-in particle template. Default: 18.
+        Id of a built-in particle template (--list names them). Default: 18.
 
     --theme ID
         Id of the built-in theme framing a single photo (theme ids are above
-        50). Default: chosen by the seeded generator among the first themes,
+        50; --list names them). Default: chosen by the seeded generator among the first themes,
         as the app itself chooses.
 
     --transition ID
@@ -99,6 +99,10 @@ OPTIONS
         Testing aid: the desktop host takes the audio focus away SECONDS into
         the recording, as a phone call would. The export is abandoned, no file
         is left, and the exit status is 1.
+
+    --list
+        Print the built-in templates, themes and transitions with their ids
+        and whether they are free, and make no video.
 
     -h, --help
         Print this page.

@@ -150,6 +150,7 @@ bool ReadFlag(std::string_view name, ParsedCommand& command) {
     else if (name == "-y" || name == "--overwrite") options.overwrite = true;
     else if (name == "-q" || name == "--quiet") options.verbosity = Verbosity::Quiet;
     else if (name == "-v" || name == "--verbose") options.verbosity = Verbosity::Verbose;
+    else if (name == "--list") command.action = MakeAction::List;
     else if (name == "-h" || name == "--help") command.action = MakeAction::Help;
     else if (name == "-V" || name == "--version") command.action = MakeAction::Version;
     else return false;

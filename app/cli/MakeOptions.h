@@ -44,7 +44,7 @@ struct MakeOptions {
 };
 
 /// What the command line asks for.
-enum class MakeAction { Make, Help, Version };
+enum class MakeAction { Make, List, Help, Version };
 
 struct ParsedCommand {
     MakeAction action = MakeAction::Make;

@@ -26,6 +26,7 @@ public:
     const ParticlePrefab* FindTemplate(int uniqueId) const;
     const ThemePrefabList* FindTheme(int id) const;
     const Transactions* FindTransition(int id) const;
+    const std::vector<CategoryList>& categories() const { return categories_->catList; }
     const std::vector<ThemePrefabList>& themes() const { return themes_->lstOFThemePrefab; }
     const std::vector<Transactions>& transitions() const { return transitions_->lstOfTranscation; }
     const std::shared_ptr<Material>& lightMaterial() const { return themes_->matLight; }

@@ -23,6 +23,8 @@
 #include "module/export/ApplyExportSetting.h"
 #include "module/export/CaptureController.h"
 #include "module/export/DialogManager.h"
+#include "module/catalogue/ParticleList.h"
+#include "module/shell/ModuleTypes.h"
 
 namespace pulsereel {
 
@@ -194,6 +196,31 @@ int RunMake(const MakeOptions& options, ProgressReporter& progress) {
     std::signal(SIGINT, previousInterrupt);
     std::signal(SIGTERM, previousTerminate);
     return status;
+}
+
+int ListContent(std::FILE* out) {
+    try {
+        Engine engine;  // the lists are object templates, built in an engine
+        RegisterModuleComponents();
+        const BuiltInCatalogue catalogue;
+        const auto freeText = [](bool free) { return free ? "free" : "locked"; };
+        std::fprintf(out, "templates (--template ID)\n");
+        for (const CategoryList& category : catalogue.categories())
+            if (category._myParticleList)
+                for (const ParticlePrefab& record : category._myParticleList->_particlePrefab)
+                    std::fprintf(out, "  %4d  %-22s %-10s %s\n", record.UniqueID, record._Name.c_str(),
+                                 category.CategoryName.c_str(), freeText(record._UnlockDefault));
+        std::fprintf(out, "themes, for one photo (--theme ID)\n");
+        for (const ThemePrefabList& theme : catalogue.themes())
+            std::fprintf(out, "  %4d  %-22s %s\n", theme.id, theme.ThemeName.c_str(), freeText(theme.IsUnlockedDefault));
+        std::fprintf(out, "transitions, for a slideshow (--transition ID)\n");
+        for (const Transactions& transition : catalogue.transitions())
+            std::fprintf(out, "  %4d  %-22s %s\n", transition.id, transition.TransactionName.c_str(),
+                         freeText(transition.IsUnlockedDefault));
+        return 0;
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
 }
 
 MakeOptions DemoOptions() { return {}; }

@@ -4,6 +4,8 @@
 // reports the result. Returns the program's exit status.
 
 #include "app/cli/MakeOptions.h"
+#include <cstdio>
+
 #include "app/cli/ProgressReporter.h"
 
 namespace pulsereel {
@@ -11,6 +13,11 @@ namespace pulsereel {
 /// `pulsereel make`: 0 with the finished file's path on standard output, else 1
 /// with one message on standard error.
 int RunMake(const MakeOptions& options, ProgressReporter& progress);
+
+/// `pulsereel make --list`: the built-in templates by category, the themes and the
+/// transitions, one per line with its id, name and whether it is free. Returns 0,
+/// or 1 with a message when the content cannot be read.
+int ListContent(std::FILE* out);
 
 /// The options of the demo that `pulsereel` makes when run without arguments:
 /// built-in material only, into the current folder.

@@ -96,9 +96,10 @@ TEST_F(MakeOptionsTest, SmallerThingsOfTheCommandLine) {
         {{"--quality", "360", "--quality", "720"}, [](const ParsedCommand& c) { EXPECT_EQ(c.options.quality, 720); }},
         {{"--text="}, [](const ParsedCommand& c) { EXPECT_EQ(c.options.text, ""); }},
         {{"--overwrite", "--speed", "-0.5"}, [](const ParsedCommand& c) { EXPECT_EQ(c.options.speed, -0.5f); }},
-        // Help and version need no usable files.
+        // Help, version and the list need no usable files.
         {{"{missing}", "--help"}, [](const ParsedCommand& c) { EXPECT_EQ(c.action, MakeAction::Help); }},
         {{"-h"}, [](const ParsedCommand& c) { EXPECT_EQ(c.action, MakeAction::Help); }},
+        {{"{missing}", "--list"}, [](const ParsedCommand& c) { EXPECT_EQ(c.action, MakeAction::List); }},
         {{"--out", "{missing}", "--version"}, [](const ParsedCommand& c) { EXPECT_EQ(c.action, MakeAction::Version); }},
     };
     for (const Case& c : cases) {

@@ -101,6 +101,18 @@ TEST_F(MakeTest, SeveralPhotosMakeASlideshowAndTheSameChoicesTheSameVideo) {
     EXPECT_EQ(DecodeSound(PrintedPath(first.out)).mono, DecodeSound(PrintedPath(second.out)).mono);
 }
 
+TEST(MakeList, NamesEveryBuiltInChoiceWithItsId) {
+    TempDir folder;
+    const auto path = folder / "list.txt";
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(ListContent(out), 0);
+    std::fclose(out);
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"18  Birthday Glow", "51  Rose Glow", "1  Slide"}) EXPECT_THAT(text, HasSubstr(line));
+}
+
 struct Refusal {
     const char* name;
     void (*change)(MakeOptions&, const std::filesystem::path& folder);
