@@ -21,6 +21,21 @@ Registry& TheRegistry() {
 
 }  // namespace
 
+int ParseMessageInt(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    if (first != std::string::npos) {
+        const std::string digits = text.substr(first, last - first + 1);
+        std::size_t used = 0;
+        try {
+            const int value = std::stoi(digits, &used);
+            if (used == digits.size()) return value;
+        } catch (const std::logic_error&) {
+        }
+    }
+    throw std::invalid_argument("not a whole number: \"" + text + "\"");
+}
+
 const MessageReceiver* ComponentType::FindReceiver(std::string_view operation) const {
     auto it = receivers.find(operation);
     return it == receivers.end() ? nullptr : &it->second;

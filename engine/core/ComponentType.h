@@ -24,6 +24,10 @@ class Component;
 /// A receiver: the component and the message's one string argument.
 using MessageReceiver = std::function<void(Component&, const std::string&)>;
 
+/// The whole decimal number `text` holds (surrounding spaces allowed); throws
+/// std::invalid_argument naming the text otherwise.
+int ParseMessageInt(const std::string& text);
+
 template <class T>
 class MessageList {
 public:
@@ -37,6 +41,13 @@ public:
     /// An operation that ignores the argument.
     void Receive(std::string operation, void (T::*method)()) {
         receivers_[std::move(operation)] = [method](Component& c, const std::string&) { (static_cast<T&>(c).*method)(); };
+    }
+    /// An operation taking a whole number, written in decimal in the message's string;
+    /// any other text throws std::invalid_argument, which the caller logs.
+    void Receive(std::string operation, void (T::*method)(int)) {
+        receivers_[std::move(operation)] = [method](Component& c, const std::string& argument) {
+            (static_cast<T&>(c).*method)(ParseMessageInt(argument));
+        };
     }
 
 private:

@@ -22,6 +22,9 @@ public:
     /// Called by the reward dispatch with the template's id.
     virtual void UnlockParticalsFromAndroid(int id);
 
+    /// True when every built-in template that is not free by default has its unlock key stored; downloaded templates do not count.
+    bool IsUnlockedAllParticle() const;
+
     static void Describe(FieldList<UnlockParticleManager>& f);
 };
 

@@ -22,6 +22,9 @@ public:
     /// Called by the reward dispatch with the transition's offer id (1 to 50).
     virtual void UnlockTransactionFromAndroid(int id);
 
+    /// True when every transition that is not free by default has its unlock key stored.
+    bool IsUnlockedAllTransition() const;
+
     static void Describe(FieldList<UnlockTransaction>& f);
 };
 

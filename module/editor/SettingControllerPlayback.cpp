@@ -1,0 +1,94 @@
+// The playback monitor and the way out to the export screen: the preview's
+// game clock follows the song (it freezes when the song stops and the replay
+// controls appear), and the quality panel leads to the export screen.
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "module/ads/ADManager.h"
+#include "module/editor/AudioHelperMain.h"
+#include "module/editor/SettingController.h"
+#include "module/export/ExportController.h"
+#include "module/shell/ScreenList.h"
+
+namespace pulsereel {
+
+namespace {
+
+void PlayOn(const Handle<GameObject>& panel, std::string_view state) {
+    if (Handle<Animator> animator = Required(panel).GetComponent<Animator>()) animator->Play(state);
+}
+
+/// The marker image of a quality option: the first child's image.
+void Mark(const Handle<GameObject>& option, const std::shared_ptr<Sprite>& marker) {
+    if (Handle<Image> image = Required(option).transform().GetChild(0).gameObject().GetComponent<Image>())
+        image->sprite = marker;
+}
+
+}  // namespace
+
+void SettingController::MonitorPlayback() {
+    const bool playing = AudioHelperMain::instance != nullptr && AudioHelperMain::instance->audioSourceAndroid &&
+                         AudioHelperMain::instance->audioSourceAndroid->isPlaying();
+    SetReplayControlsShown(!playing);
+    Time::SetTimeScale(playing ? 1.0f : 0.0f);
+    isPlaying = !playing;
+}
+
+void SettingController::SetReplayControlsShown(bool shown) {
+    for (const Handle<Button>& control : {replayBtn, replayButton, replayPreviewButton})
+        if (control) control->gameObject().SetActive(shown);
+    if (replyButton) replyButton->SetActive(shown);
+}
+
+void SettingController::CloseWaterMarkPanelOnBack() {
+    isInteruppt = false;
+    PlayOn(waterMarkPanel, "WaterMarkPanelOut");
+    Time::SetTimeScale(1);
+    PlaySong();
+}
+
+void SettingController::OnReplayClick() {
+    Time::SetTimeScale(1);
+    PlaySong();
+    // Restarting the transitions of a several-photo composition joins here once
+    // the transition list exists.
+}
+
+void SettingController::Export() {
+    isInteruppt = true;
+    SongPlayer().Pause();
+    PlayOn(videoQuality, "IN");
+}
+
+void SettingController::OnClickDirectExportVideo() { Export(); }
+
+void SettingController::OnSelectQuality(int num) {
+    if (num != 720 && num != 480 && num != 360) return;
+    Mark(res360, num == 360 ? sp1 : sp2);
+    Mark(res540, num == 480 ? sp1 : sp2);
+    Mark(res720, num == 720 ? sp1 : sp2);
+    Required(ExportController::instance).exportResolution = num;
+    FinalExport();
+}
+
+void SettingController::OnQualityPanelOut() {
+    isInteruppt = false;
+    PlayOn(videoQuality, "OUT");
+    Time::SetTimeScale(1);
+    PlaySong();
+}
+
+void SettingController::OnCancelClick() { PlayOn(videoQuality, "OUT"); }
+
+void SettingController::FinalExport() {
+    if (Application::IsHostAttached() && ADManager::Instance != nullptr) ADManager::Instance->DestoryBannerAds();
+    isInteruppt = false;
+    Engine::Current().scenes().LoadScene(kExportScene);
+}
+
+}  // namespace pulsereel
