@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "module/export/ExportController.h"
+#include "tests/support/EditorStage.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
@@ -28,6 +29,7 @@ protected:
 
     TempDir folder;
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
+    std::unique_ptr<EditorStage> stage;
     ExportController* state = nullptr;
     bool hostAttached = false;
 };
