@@ -27,8 +27,12 @@ bool ScreenProbe::Tap(std::string_view path) { return PointerInput::Current().Cl
 
 PixelRect ScreenProbe::ScreenRectOf(std::string_view path) {
     Handle<GameObject> object = GameObject::Find(path);
-    auto* rect = object ? dynamic_cast<RectTransform*>(&object->transform()) : nullptr;
-    if (rect == nullptr || !object->activeInHierarchy()) return {};
+    return object ? ScreenRectOf(*object) : PixelRect{};
+}
+
+PixelRect ScreenProbe::ScreenRectOf(GameObject& object) {
+    auto* rect = dynamic_cast<RectTransform*>(&object.transform());
+    if (rect == nullptr || !object.activeInHierarchy()) return {};
     Engine& engine = Engine::Current();
     engine.Service<UiRuntime>().ForEachOverlayGraphic([](Graphic&) {});  // canvases fitted to the screen
     const auto corners = rect->WorldCorners();

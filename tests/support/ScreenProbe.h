@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
@@ -25,6 +26,7 @@ public:
     /// Where the layout puts the control now, clipped to the screen; empty when it is
     /// inactive, missing or off screen.
     static PixelRect ScreenRectOf(std::string_view path);
+    static PixelRect ScreenRectOf(GameObject& object);
     /// The control is active and at least partly on the screen.
     static bool OnScreen(std::string_view path);
     /// Mean brightness 0..1 of the last rendered screen inside the rectangle.

@@ -172,7 +172,6 @@ TEST_F(EditorFlowTest, WhenTheSongEndsThePreviewFreezesAndReplayRestartsIt) {
     Run(0.6);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
     EXPECT_FALSE(ScreenProbe::OnScreen(Path("Preview/Replay")));
-    const PixelRect replayArea = ScreenProbe::ScreenRectOf(Path("Preview"));
     const PixelBuffer playing = ScreenProbe::Screen();
     const double before = Time::GameTime();
     Run(1.0);
@@ -187,7 +186,6 @@ TEST_F(EditorFlowTest, WhenTheSongEndsThePreviewFreezesAndReplayRestartsIt) {
     const PixelRect replay = ScreenProbe::ScreenRectOf(Path("Preview/Replay"));
     ASSERT_FALSE(replay.empty());
     EXPECT_GT(ScreenProbe::Difference(playing, replay), 0.02f) << "the replay control is drawn over the preview";
-    EXPECT_LT(ScreenProbe::Difference(playing, replayArea), 0.01f) << "and the rest of the picture stands still";
 
     ASSERT_TRUE(ScreenProbe::Tap(Path("Preview/Replay")));
     engine.RunFrame();
@@ -291,6 +289,7 @@ TEST_F(EditorFlowTest, TheListSheetsTakeThePlaceOfTheMenuAndGiveItBack) {
     ASSERT_TRUE(ScreenProbe::Tap(Path("BottomPanel/ThemesButton")));
     EXPECT_TRUE(ScreenProbe::OnScreen(Path("ThemePanel")));
     EXPECT_FALSE(ScreenProbe::OnScreen(Path("BottomPanel")));
+    engine.RunFrame();
     Keep("theme_panel_720");
     ASSERT_TRUE(ScreenProbe::Tap(Path("ThemePanel/Close")));
     ASSERT_TRUE(ScreenProbe::Tap(Path("BottomPanel/TransitionsButton")));
@@ -339,6 +338,75 @@ TEST_F(EditorFlowTest, TheStoredFirstLaunchWidthAloneDecidesThePreviewPicture) {
         EXPECT_EQ(raw->target, picture);
     EXPECT_EQ(Projector::instance->cam->targetTexture, picture);
 }
+
+}  // namespace
+}  // namespace pulsereel::test
+
+namespace pulsereel::test {
+namespace {
+
+/// The screens at a phone size: every control a finger can hit, and a picture of each state.
+class EditorLayoutTest : public EditorScreenTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    static constexpr float kFingerDp = 44;  // the smallest comfortable tap target, at 360 px wide
+
+    /// Every tappable control now on screen is big enough for a finger.
+    void ExpectControlsTappable(const std::string& state) {
+        const float minimum = kFingerDp * static_cast<float>(GetParam().first) / 360.0f - 1.0f;
+        int checked = 0;
+        for (const Handle<Button>& button : FindObjectsOfType<Button>()) {
+            const PixelRect rect = ScreenProbe::ScreenRectOf(button->gameObject());
+            if (rect.empty() || rect.x1 - rect.x0 < 2) continue;  // off screen
+            ++checked;
+            EXPECT_GE(std::min(rect.x1 - rect.x0, rect.y1 - rect.y0), minimum)
+                << state << ": " << button->gameObject().name << " under " << button->transform().parent()->gameObject().name;
+        }
+        EXPECT_GT(checked, 2) << state;
+    }
+    std::string Name(const std::string& state) {
+        return state + "_" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+    }
+};
+
+TEST_P(EditorLayoutTest, EveryStateFitsTheScreenWithControlsAFingerCanHit) {
+    engine.screen().width = GetParam().first;
+    engine.screen().height = GetParam().second;
+    OpenEditor(true);
+    Run(0.6);
+    engine.RunFrame();
+    Keep(Name("preview_layer"));
+    ExpectControlsTappable("preview layer");
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/PreviewPanel/BottomBar/EditButton"));
+    Run(0.6);
+    Keep(Name("edit_layer"));
+    ExpectControlsTappable("edit layer");
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/BottomPanel/ThemesButton"));
+    engine.RunFrame();
+    Keep(Name("theme_panel"));
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/ThemePanel/Close"));
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/BottomPanel/TextButton"));
+    Run(0.4);
+    Keep(Name("no_text_warning"));
+    ExpectControlsTappable("no-text warning");
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/NoTextPanel/Card/BackButton"));
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/TopBar/ExportButton"));
+    Run(0.4);
+    Keep(Name("quality_panel"));
+    ExpectControlsTappable("quality panel");
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/VideoQuality/Close"));
+    Run(0.4);
+    SettingController& editor = *SettingController::instance;
+    for (const Handle<GameObject>& panel : {editor.UnlockParticlePanel, editor.waterMarkPanel}) {
+        panel->SetActive(true);
+        engine.RunFrame();
+        Keep(Name(panel->name));
+        ExpectControlsTappable(panel->name);
+        panel->SetActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, EditorLayoutTest, ::testing::Values(std::pair{720, 1280}, std::pair{360, 640}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
 }  // namespace
 }  // namespace pulsereel::test

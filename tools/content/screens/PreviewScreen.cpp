@@ -22,7 +22,7 @@ Id IconButton(Ui& ui, const std::string& name, Id parent, Rect rect, Id target, 
     const Id button = ui.Button(name, parent, rect, target, operation, Icon("disc"), ground);
     const float side = std::min(rect.width, rect.height);
     ui.Picture("Icon", button, Rect::At(0, 0, side * 0.55f, side * 0.55f), Icon(icon));
-    if (!caption.empty()) ui.Label("Caption", button, Rect::At(0, -rect.height * 0.5f - 20, 150, 30), caption, 22, kMuted);
+    if (!caption.empty()) ui.Label("Caption", button, Rect::At(0, -rect.height * 0.5f - 20, 150, 30), caption, 24, kMuted);
     return button;
 }
 
@@ -48,9 +48,9 @@ PreviewLayer BuildPreviewLayer(Ui& ui, Id canvas, Id controller) {
     PreviewLayer layer;
     layer.panel = ui.Panel("PreviewPanel", canvas, Rect::Stretch(), kBackground);
     const Id top = ui.Panel("TopBar", layer.panel, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 110});
-    IconButton(ui, "HomeButton", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 60, 0, 76, 76}, controller, "OnDirectGotoHome", "home");
-    ui.Picture("SongIcon", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 130, 0, 34, 34}, Icon("music"), kAccent);
-    layer.caption = ui.Label("SongTitle", top, {0, 0, 1, 1, 0, 0.5f, 156, 0, -176, 0}, "  Pulsereel", 28, kText, "MiddleLeft");
+    IconButton(ui, "HomeButton", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 64, 0, 88, 88}, controller, "OnDirectGotoHome", "home");
+    ui.Picture("SongIcon", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 140, 0, 34, 34}, Icon("music"), kAccent);
+    layer.caption = ui.Label("SongTitle", top, {0, 0, 1, 1, 0, 0.5f, 166, 0, -186, 0}, "  Pulsereel", 28, kText, "MiddleLeft");
     layer.raw = ui.Panel("Preview", layer.panel, Rect::At(0, 20, 562, 1000));
     ui.document().AddComponent(layer.raw, "RawImage", {{"raycastTarget", false}});
     layer.replayPreview = IconButton(ui, "ReplayPreview", layer.raw, Rect::At(0, 0, 150, 150), controller, "OnReplayClick", "play",
@@ -58,7 +58,7 @@ PreviewLayer BuildPreviewLayer(Ui& ui, Id canvas, Id controller) {
     const Id bottom = ui.Panel("BottomBar", layer.panel, Rect::Band(0, 150));
     PillButton(ui, "EditButton", bottom, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 170, 0, 260, 88}, controller, "GoToEditScreen", "Edit",
                kRaised, "edit");
-    layer.replay = IconButton(ui, "ReplayButton", bottom, Rect::At(0, 0, 88, 88), controller, "OnReplayClick", "replay");
+    layer.replay = IconButton(ui, "ReplayButton", bottom, Rect::At(0, 0, 96, 96), controller, "OnReplayClick", "replay");
     PillButton(ui, "ExportButton", bottom, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -170, 0, 260, 88}, controller, "Export", "Export",
                kAccent, "export");
     return layer;
@@ -71,9 +71,9 @@ struct SliderRow {
 /// A labelled slider with its reset button; the slider calls `operation` as it moves.
 SliderRow BuildSliderRow(Ui& ui, Id parent, float y, const std::string& label, float min, float max, float start, Id controller,
                          const std::string& operation, const std::string& reset) {
-    const Id row = ui.Panel(label + "Row", parent, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0, y, -48, 72});
+    const Id row = ui.Panel(label + "Row", parent, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0, y, -48, 88});
     ui.Label("Label", row, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 130, 60}, label, 26, kText, "MiddleLeft");
-    const Id track = ui.Panel("Slider", row, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 20, 0, -300, 64});
+    const Id track = ui.Panel("Slider", row, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 10, 0, -320, 88});
     ui.document().AddComponent(track, "Image", {{"color", Json::array({0, 0, 0, 0})}});
     ui.Panel("Track", track, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0, 8}, kRaised);
     const Id fill = ui.Panel("Fill", track, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0, 8}, kAccent);
@@ -82,7 +82,7 @@ SliderRow BuildSliderRow(Ui& ui, Id parent, float y, const std::string& label, f
         track, "Slider",
         {{"minValue", min}, {"maxValue", max}, {"value", start}, {"fillRect", fill}, {"handleRect", handle},
          {"onValueChanged", Json::array({{{"target", controller}, {"operation", operation}}})}});
-    IconButton(ui, "Reset", row, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -36, 0, 64, 64}, controller, reset, "reset");
+    IconButton(ui, "Reset", row, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -44, 0, 88, 88}, controller, reset, "reset");
     return {slider};
 }
 
@@ -99,7 +99,7 @@ Id BuildListSheet(Ui& ui, const std::string& name, Id parent, const std::string&
     ui.document().AddComponent(viewport, "ScrollRect",
                                {{"content", content}, {"viewport", viewport}, {"horizontal", true}, {"vertical", false}});
     ui.Label("Title", sheet, {0, 1, 1, 1, 0, 1, 32, -18, -140, 56}, title, 30, kText, "MiddleLeft");
-    IconButton(ui, "Close", sheet, {1, 1, 1, 1, 0.5f, 0.5f, -52, -46, 64, 64}, controller, close, "close");
+    IconButton(ui, "Close", sheet, {1, 1, 1, 1, 0.5f, 0.5f, -60, -52, 88, 88}, controller, close, "close");
     return sheet;
 }
 
@@ -111,7 +111,7 @@ Id BuildDialog(Ui& ui, const std::string& name, Id parent, const std::string& ti
     ui.Panel("Dim", panel, Rect::Stretch(), kDim);
     *card = ui.Panel("Card", panel, Rect::At(0, 0, 600, height), kSurface);
     ui.Label("Title", *card, {0, 1, 1, 1, 0.5f, 1, 0, -30, -60, 56}, title, 32, kText);
-    ui.Label("Body", *card, {0, 1, 1, 1, 0.5f, 1, 0, -96, -80, 110}, body, 24, kMuted);
+    ui.Label("Body", *card, {0, 1, 1, 1, 0.5f, 1, 0, -96, -80, 110}, body, 26, kMuted);
     ui.document().SetActive(panel, false);
     return panel;
 }
@@ -130,29 +130,29 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     ui.document().SetActive(e.panel, false);
 
     const Id top = ui.Panel("TopBar", e.panel, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 110});
-    IconButton(ui, "BackButton", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 60, 0, 76, 76}, controller, "GoToPreviewScreen", "back");
-    ui.Label("Title", top, {0, 0, 0, 1, 0, 0.5f, 112, 0, 200, 0}, "Edit", 34, kText, "MiddleLeft");
-    const Id layers = ui.Button("LayerButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -390, 0, 76, 76}, controller,
+    IconButton(ui, "BackButton", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 64, 0, 88, 88}, controller, "GoToPreviewScreen", "back");
+    ui.Label("Title", top, {0, 0, 0, 1, 0, 0.5f, 118, 0, 150, 0}, "Edit", 34, kText, "MiddleLeft");
+    const Id layers = ui.Button("LayerButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -402, 0, 88, 88}, controller,
                                 "OnLayerButtonClicked", Icon("disc"), kRaised);
     e.layerIcon = ui.Picture("Icon", layers, Rect::At(0, 0, 56, 56), "sprites/ui/layer_unselect.png");
-    const Id favourite = ui.Button("FavouriteButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -300, 0, 76, 76}, controller,
+    const Id favourite = ui.Button("FavouriteButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -306, 0, 88, 88}, controller,
                                    "OnFavouriteClick", Icon("disc"), kRaised);
     e.favourite = ui.Picture("Icon", favourite, Rect::At(0, 0, 44, 44), Icon("heart_off"), kAccent);
-    e.waterMarkButton = IconButton(ui, "WaterMarkButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -210, 0, 76, 76}, controller,
+    e.waterMarkButton = IconButton(ui, "WaterMarkButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -210, 0, 88, 88}, controller,
                                    "OnRemoveWaterMarkClick", "watermark");
-    PillButton(ui, "ExportButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -92, 0, 160, 72}, controller, "OnClickDirectExportVideo",
+    PillButton(ui, "ExportButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -92, 0, 160, 88}, controller, "OnClickDirectExportVideo",
                "Export", kAccent);
 
     // The composition, smaller, with the chosen overlay layer over it.
-    e.raw = ui.Panel("Preview", e.panel, {0.5f, 1, 0.5f, 1, 0.5f, 1, 0, -120, 338, 600});
+    e.raw = ui.Panel("Preview", e.panel, {0.5f, 1, 0.5f, 1, 0.5f, 1, 0, -120, 304, 540});
     ui.document().AddComponent(e.raw, "RawImage", {{"raycastTarget", false}});
     e.layerOverlay = ui.Panel("Layer", e.raw, Rect::Stretch());
     ui.document().AddComponent(e.layerOverlay, "Image", {{"sprite", "sprites/layers/none.png"}, {"raycastTarget", false}});
     e.replay = IconButton(ui, "Replay", e.raw, Rect::At(0, 0, 110, 110), controller, "OnReplayClick", "replay", {0, 0, 0, 0.55f});
-    e.replyLabel = ui.Label("ReplayHint", e.raw, {0, 0, 1, 0, 0.5f, 0, 0, 16, 0, 40}, "Song ended - tap to replay", 22, kText);
+    e.replyLabel = ui.Label("ReplayHint", e.raw, {0, 0, 1, 0, 0.5f, 0, 0, 16, 0, 40}, "Song ended - tap to replay", 24, kText);
 
-    e.beat = BuildSliderRow(ui, e.panel, -120, "Beat", 1, 40, 14, controller, "BeatsController", "RefreshBeatsSlider").slider;
-    e.simulation = BuildSliderRow(ui, e.panel, -196, "Speed", 0, 20, 8, controller, "SimulationController",
+    e.beat = BuildSliderRow(ui, e.panel, -72, "Beat", 1, 40, 14, controller, "BeatsController", "RefreshBeatsSlider").slider;
+    e.simulation = BuildSliderRow(ui, e.panel, -162, "Speed", 0, 20, 8, controller, "SimulationController",
                                   "RefreshSimulationSlider").slider;
 
     // The template strip: the category list, or the favourites list in its place.
@@ -167,12 +167,12 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     e.favouritesButton = ui.Button("Favourites", categoryContent, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 150, 150}, controller,
                                    "OnFavouriteThemeClicked", Icon("pill"), kRaised);
     ui.Picture("Icon", e.favouritesButton, Rect::At(0, 14, 56, 56), Icon("heart_on"), kAccent);
-    ui.Label("Caption", e.favouritesButton, Rect::At(0, -44, 150, 30), "Favourites", 20, kMuted);
+    ui.Label("Caption", e.favouritesButton, Rect::At(0, -44, 150, 30), "Favourites", 24, kMuted);
     e.favouritesEntry = e.favouritesButton;
     ui.document().SetActive(e.favouritesButton, false);
     e.favourites = ui.Panel("FavouritesList", e.strip, {0, 0, 1, 1, 0.5f, 0.5f, kSlide, 0, 0, 0});
     ui.document().AddComponent(e.favourites, "Animator", Animator("FavouritesPanel"));
-    IconButton(ui, "Back", e.favourites, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 56, 0, 72, 72}, controller, "OnFavouriteThemeBackClicked",
+    IconButton(ui, "Back", e.favourites, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 56, 0, 88, 88}, controller, "OnFavouriteThemeBackClicked",
                "back");
     e.favouritesContent = ui.Panel("Content", e.favourites, {0, 0, 1, 1, 0.5f, 0.5f, 60, 0, -120, 0});
 
@@ -191,7 +191,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
                 {"TextButton", "ShowTextPanel", "text", "Text"}};
     for (int i = 0; i < 6; ++i) {
         const float x = -300.0f + 120.0f * static_cast<float>(i);
-        const Id button = IconButton(ui, menu[i].name, e.bottom, Rect::At(x, 16, 84, 84), controller, menu[i].operation, menu[i].icon,
+        const Id button = IconButton(ui, menu[i].name, e.bottom, Rect::At(x, 18, 96, 96), controller, menu[i].operation, menu[i].icon,
                                      kRaised, menu[i].caption);
         if (i == 5) {
             const Id badge = ui.Panel("Badge", button, Rect::At(32, 32, 36, 36));
@@ -199,9 +199,10 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
             e.textCount = ui.Label("Count", badge, Rect::Stretch(), "0", 20, kText);
         }
     }
-    e.tip = ui.Panel("TextTip", e.panel, {1, 0, 1, 0, 1, 0, -24, 344, 400, 56}, kRaised);
-    ui.Label("Tip", e.tip, {0, 0, 1, 1, 0, 0.5f, 20, 0, -90, 0}, "Tap Text to add your words", 20, kText, "MiddleLeft");
-    IconButton(ui, "Close", e.tip, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -30, 0, 44, 44}, controller, "HidTextPanel", "close");
+    // A tip about the text button; tapping it anywhere puts it away.
+    e.tip = ui.Button("TextTip", e.panel, {1, 0, 1, 0, 1, 0, -24, 342, 420, 88}, controller, "HidTextPanel", "", kRaised);
+    ui.Label("Tip", e.tip, {0, 0, 1, 1, 0, 0.5f, 20, 0, -80, 0}, "Tap Text to add your words", 24, kText, "MiddleLeft");
+    ui.Picture("Close", e.tip, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -30, 0, 30, 30}, Icon("close"), kMuted);
 
     e.themes = BuildListSheet(ui, "ThemePanel", e.panel, "Themes", controller, "HidThemePanel");
     ui.document().SetActive(e.themes, false);
@@ -211,13 +212,13 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     e.noText = BuildDialog(ui, "NoTextPanel", e.panel, "No text here", "This effect has no text to edit.\nPick another effect to add words.",
                            340, &card);
     ui.document().AddComponent(e.noText, "Animator", Animator("NoTextPanel"));
-    PillButton(ui, "BackButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 240, 80}, controller, "OnEditableTextWarningPanelBackClick",
+    PillButton(ui, "BackButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 240, 88}, controller, "OnEditableTextWarningPanelBackClick",
                "OK", kAccent);
 
     e.editText = ui.Panel("EditTextPanel", e.panel, Rect::Band(0, 400), kSurface);
     ui.document().AddComponent(e.editText, "Animator", Animator("EditTextPanel"));
     ui.Label("Title", e.editText, {0, 1, 1, 1, 0.5f, 1, 0, -24, -60, 56}, "Your text", 30, kText);
-    IconButton(ui, "Close", e.editText, {1, 1, 1, 1, 0.5f, 0.5f, -52, -46, 64, 64}, controller, "OnHideEditTextPanel", "close");
+    IconButton(ui, "Close", e.editText, {1, 1, 1, 1, 0.5f, 0.5f, -60, -52, 88, 88}, controller, "OnHideEditTextPanel", "close");
     ui.document().SetActive(e.editText, false);
 
     const auto unlockPanel = [&](const std::string& name, const std::string& watch, const std::string& cancel, Id* raw, Id* title) {
@@ -226,15 +227,15 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
         *title = ui.Label("Title", box, {0, 1, 1, 1, 0.5f, 1, 0, -24, -60, 56}, "Unlock", 32, kText);
         *raw = ui.Panel("Preview", box, Rect::At(0, 60, 360, 640));
         ui.document().AddComponent(*raw, "RawImage", {{"raycastTarget", false}});
-        PillButton(ui, "WatchButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 130, 420, 84}, controller, watch, "Watch a video to unlock",
+        PillButton(ui, "WatchButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 134, 420, 88}, controller, watch, "Watch a video to unlock",
                    kAccent);
-        PillButton(ui, "CancelButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 420, 76}, controller, cancel, "Not now", kRaised);
+        PillButton(ui, "CancelButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 420, 88}, controller, cancel, "Not now", kRaised);
         ui.document().SetActive(panel, false);
         return panel;
     };
     e.unlockTemplate = unlockPanel("UnlockParticlePanel", "OnUnlockClicked", "OnUnlockCancelClicked", &e.unlockTemplateRaw,
                                    &e.unlockTemplateTitle);
-    e.unlockDetails = ui.Label("Details", e.unlockTemplate, Rect::At(0, -330, 560, 40), "", 22, kMuted);
+    e.unlockDetails = ui.Label("Details", e.unlockTemplate, Rect::At(0, -330, 560, 40), "", 24, kMuted);
     e.unlockTheme = unlockPanel("UnlockThemePanel", "OnUnlockThemeClicked", "OnUnlockThemeCancelClicked", &e.unlockThemeRaw,
                                 &e.unlockThemeName);
     e.unlockTransition = unlockPanel("UnlockTransitionPanel", "OnUnlockTransactionClicked", "OnUnlockTransactionCancelClicked",
@@ -243,9 +244,9 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     e.waterMark = BuildDialog(ui, "WaterMarkPanel", e.panel, "Remove the watermark",
                               "Watch a short video and your next\nvideo is saved without the logo.", 420, &card);
     ui.document().AddComponent(e.waterMark, "Animator", Animator("WaterMarkPanel"));
-    PillButton(ui, "WatchButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 124, 420, 84}, controller, "OnWatchVideoClick", "Watch video",
+    PillButton(ui, "WatchButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 130, 420, 88}, controller, "OnWatchVideoClick", "Watch video",
                kAccent);
-    PillButton(ui, "CancelButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 30, 420, 76}, controller, "OnCancelWatermarkClick", "Not now",
+    PillButton(ui, "CancelButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 30, 420, 88}, controller, "OnCancelWatermarkClick", "Not now",
                kRaised);
 
     e.adNotLoaded = BuildDialog(ui, "AdNotLoadedPanel", e.panel, "No video right now", "Please try again in a moment.", 300, &card);
@@ -270,7 +271,7 @@ QualitySheet BuildQualitySheet(Ui& ui, Id canvas, Id controller) {
     q.sheet = ui.Panel("VideoQuality", canvas, {0, 0, 1, 0, 0.5f, 0, 0, kSheetHidden, 0, 600}, kSurface);
     ui.document().AddComponent(q.sheet, "Animator", Animator("QualityPanel"));
     ui.Label("Title", q.sheet, {0, 1, 1, 1, 0, 1, 40, -26, -140, 60}, "Export quality", 34, kText, "MiddleLeft");
-    IconButton(ui, "Close", q.sheet, {1, 1, 1, 1, 0.5f, 0.5f, -56, -54, 68, 68}, controller, "OnQualityPanelOut", "close");
+    IconButton(ui, "Close", q.sheet, {1, 1, 1, 1, 0.5f, 0.5f, -60, -56, 88, 88}, controller, "OnQualityPanelOut", "close");
     const struct {
         const char* name;
         const char* value;
@@ -283,13 +284,13 @@ QualitySheet BuildQualitySheet(Ui& ui, Id canvas, Id controller) {
     for (int i = 0; i < 3; ++i) {
         const float y = -150.0f - 104.0f * static_cast<float>(i);
         const Id row = ui.Button(options[i].name, q.sheet, {0, 1, 1, 1, 0.5f, 0.5f, 0, y, -64, 92}, controller, "OnSelectQuality",
-                                 Icon("pill"), kRaised, options[i].value);
+                                 "", kRaised, options[i].value);
         *options[i].id = row;
         ui.Picture("Marker", row, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 54, 0, 48, 48}, Icon(i == 2 ? "option_on" : "option_off"), kAccent);
         ui.Label("Label", row, {0, 0, 0, 1, 0, 0.5f, 100, 0, 200, 0}, options[i].label, 30, kText, "MiddleLeft");
-        ui.Label("Detail", row, {1, 0, 1, 1, 1, 0.5f, -32, 0, 330, 0}, options[i].detail, 22, kMuted, "MiddleRight");
+        ui.Label("Detail", row, {1, 0, 1, 1, 1, 0.5f, -32, 0, 330, 0}, options[i].detail, 24, kMuted, "MiddleRight");
     }
-    PillButton(ui, "CancelButton", q.sheet, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 36, 300, 80}, controller, "OnCancelClick", "Cancel", kRaised);
+    PillButton(ui, "CancelButton", q.sheet, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 36, 300, 88}, controller, "OnCancelClick", "Cancel", kRaised);
     return q;
 }
 

@@ -45,7 +45,7 @@ Id Ui::Picture(const std::string& name, Id parent, const Rect& rect, const std::
 Id Ui::Button(const std::string& name, Id parent, const Rect& rect, Id target, const std::string& operation,
               const std::string& ground, Colour groundColour, const std::string& argument) {
     const Id button = Panel(name, parent, rect);
-    Json image = {{"color", ground.empty() ? Json::array({0, 0, 0, 0}) : groundColour.ToJson()}};
+    Json image = {{"color", groundColour.ToJson()}};
     if (!ground.empty()) image["sprite"] = ground;
     document_.AddComponent(button, "Image", std::move(image));
     Json call = {{"target", target}, {"operation", operation}};
