@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/ObjectTemplate.h"
 #include "engine/store/StoreRuntime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -95,7 +96,27 @@ TEST_F(EditorFlowTest, OffTheHostTheEditLayerSlidesInAndTheSongPlays) {
     EXPECT_EQ(state->exportResolution, 720);
     EXPECT_FLOAT_EQ(state->beatValue, SettingController::kBeatStart);
     EXPECT_FLOAT_EQ(state->simulationValue, SettingController::kSimulationStart);
-    EXPECT_EQ(PlayerPrefsHelper::instance->GetWidth(), 0) << "the editor stores no screen size of its own";
+    EXPECT_EQ(PlayerPrefsHelper::instance->GetWidth(), 720) << "the first launch's size is kept";
+    EXPECT_EQ(StoreRuntime::Current().GetString("IsLibLoaded"), "1");
+}
+
+TEST_F(EditorFlowTest, TheSliderColumnsStandWhereTheScreensShapePutsThem) {
+    engine.screen().width = 1080;
+    engine.screen().height = 2340;
+    OpenEditor(false);
+    Run(0.6);
+    const auto centreX = [](const char* path) {
+        const PixelRect r = ScreenProbe::ScreenRectOf(path);
+        return 0.5f * static_cast<float>(r.x0 + r.x1);
+    };
+    const float scale = Handle<GameObject>(editor().EditPanel)->GetComponentInParent<Canvas>()->transform().localScale.x;
+    EXPECT_NEAR(centreX("EditorCanvas/EditPanel/BeatSlider"), 540 - 277.35f * scale, 2.0f);
+    EXPECT_NEAR(centreX("EditorCanvas/EditPanel/SpeedReset"), 540 + 277.35f * scale, 2.0f);
+    EXPECT_NEAR(centreX("EditorCanvas/EditPanel/FavouriteButton"), 540 - 277.35f * scale, 2.0f);
+    const PixelRect favourite = ScreenProbe::ScreenRectOf("EditorCanvas/EditPanel/FavouriteButton");
+    const PixelRect layer = ScreenProbe::ScreenRectOf("EditorCanvas/EditPanel/LayerButton");
+    EXPECT_EQ(layer.y0, favourite.y0) << "the layer button stands level with the favourite button";
+    Keep("edit_layer_1080x2340");
 }
 
 TEST_F(EditorFlowTest, WithAHostTheEditorConnectsAndResetsOnlyAnExactTrueFailureFlag) {
@@ -154,8 +175,8 @@ TEST_F(EditorFlowTest, ResetButtonsBringTheSlidersAndTheEffectsBackToTheirStart)
     ShowComposition();
     editor().sliderBeat->SetValue(30);
     editor().sliderSimulation->SetValue(2);
-    ASSERT_TRUE(ScreenProbe::Tap(Path("BeatRow/Reset")));
-    ASSERT_TRUE(ScreenProbe::Tap(Path("SpeedRow/Reset")));
+    ASSERT_TRUE(ScreenProbe::Tap(Path("BeatReset")));
+    ASSERT_TRUE(ScreenProbe::Tap(Path("SpeedReset")));
     EXPECT_FLOAT_EQ(editor().sliderBeat->value(), 14);
     EXPECT_FLOAT_EQ(registry()._SynchronizeScales[0]->bias, 14);
     EXPECT_FLOAT_EQ(state->beatValue, 14);
@@ -307,7 +328,7 @@ TEST_F(EditorFlowTest, LayerButtonCyclesTheOverlayShownOverThePreview) {
     Run(0.6);
     const auto overlays = LayerManagement::instance->sprites;
     ASSERT_GE(overlays.size(), 2u);
-    ASSERT_TRUE(ScreenProbe::Tap(Path("TopBar/LayerButton")));
+    ASSERT_TRUE(ScreenProbe::Tap(Path("LayerButton")));
     EXPECT_EQ(editor().layerIndex->sprite, overlays[1]);
     EXPECT_EQ(state->selectedLayer, overlays[1]);
 }

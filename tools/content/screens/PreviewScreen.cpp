@@ -64,26 +64,30 @@ PreviewLayer BuildPreviewLayer(Ui& ui, Id canvas, Id controller) {
     return layer;
 }
 
-struct SliderRow {
-    Id slider;
+/// The two slider columns beside the preview, as the layout places them: the
+/// favourite and layer buttons on top, a vertical slider with its name, its reset
+/// button below. The screen's shape moves each column's x at start-up.
+struct SliderColumn {
+    Id top, slider, reset;
 };
 
-/// A labelled slider with its reset button; the slider calls `operation` as it moves.
-SliderRow BuildSliderRow(Ui& ui, Id parent, float y, const std::string& label, float min, float max, float start, Id controller,
-                         const std::string& operation, const std::string& reset) {
-    const Id row = ui.Panel(label + "Row", parent, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0, y, -48, 88});
-    ui.Label("Label", row, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 130, 60}, label, 26, kText, "MiddleLeft");
-    const Id track = ui.Panel("Slider", row, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 10, 0, -320, 88});
-    ui.document().AddComponent(track, "Image", {{"color", Json::array({0, 0, 0, 0})}});
-    ui.Panel("Track", track, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0, 8}, kRaised);
-    const Id fill = ui.Panel("Fill", track, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0, 8}, kAccent);
-    const Id handle = ui.Picture("Handle", track, Rect::At(0, 0, 48, 48), Icon("slider_handle"));
-    const Id slider = ui.document().AddComponent(
-        track, "Slider",
-        {{"minValue", min}, {"maxValue", max}, {"value", start}, {"fillRect", fill}, {"handleRect", handle},
+constexpr float kColumnX = 301.25f;  // where the columns stand on a 720 x 1280 screen
+
+SliderColumn BuildSliderColumn(Ui& ui, Id parent, float x, const std::string& label, float min, float max, float start,
+                               Id controller, const std::string& operation, const std::string& reset) {
+    SliderColumn column;
+    column.slider = ui.Panel(label + "Slider", parent, Rect::At(x, 40, 88, 440));
+    ui.document().AddComponent(column.slider, "Image", {{"color", Json::array({0, 0, 0, 0})}});
+    ui.Panel("Track", column.slider, {0.5f, 0, 0.5f, 1, 0.5f, 0.5f, 0, 0, 8, 0}, kRaised);
+    const Id fill = ui.Panel("Fill", column.slider, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0, 8, 0}, kAccent);
+    const Id handle = ui.Picture("Handle", column.slider, Rect::At(0, 0, 52, 52), Icon("slider_handle"));
+    ui.Label("Label", column.slider, {0.5f, 1, 0.5f, 1, 0.5f, 0, 0, 8, 120, 34}, label, 24, kMuted);
+    ui.document().AddComponent(
+        column.slider, "Slider",
+        {{"direction", "BottomToTop"}, {"minValue", min}, {"maxValue", max}, {"value", start}, {"fillRect", fill}, {"handleRect", handle},
          {"onValueChanged", Json::array({{{"target", controller}, {"operation", operation}}})}});
-    IconButton(ui, "Reset", row, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -44, 0, 88, 88}, controller, reset, "reset");
-    return {slider};
+    column.reset = IconButton(ui, label + "Reset", parent, Rect::At(x, -236, 88, 88), controller, reset, "reset");
+    return column;
 }
 
 /// A bottom sheet over the edit layer: a title, a close button and a horizontal
@@ -117,7 +121,7 @@ Id BuildDialog(Ui& ui, const std::string& name, Id parent, const std::string& ti
 }
 
 struct EditLayer {
-    Id panel, raw, layerOverlay, layerIcon, favourite, replay, replyLabel, beat, simulation, strip, bottom, themes,
+    Id panel, raw, layerOverlay, layerIcon, layerButton, favourite, favouriteButton, beatReset, simulationReset, replay, replyLabel, beat, simulation, strip, bottom, themes,
         transitions, noText, editText, tip, textCount, unlockTemplate, unlockTemplateRaw, unlockTemplateTitle, unlockDetails,
         unlockTheme, unlockThemeRaw, unlockThemeName, unlockTransition, unlockTransitionRaw, unlockTransitionName,
         adLoading, adNotLoaded, waterMark, waterMarkButton, enablePanel, assetLoading, pointCheck, category, favourites,
@@ -132,28 +136,36 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     const Id top = ui.Panel("TopBar", e.panel, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 110});
     IconButton(ui, "BackButton", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 64, 0, 88, 88}, controller, "GoToPreviewScreen", "back");
     ui.Label("Title", top, {0, 0, 0, 1, 0, 0.5f, 118, 0, 150, 0}, "Edit", 34, kText, "MiddleLeft");
-    const Id layers = ui.Button("LayerButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -402, 0, 88, 88}, controller,
-                                "OnLayerButtonClicked", Icon("disc"), kRaised);
-    e.layerIcon = ui.Picture("Icon", layers, Rect::At(0, 0, 56, 56), "sprites/ui/layer_unselect.png");
-    const Id favourite = ui.Button("FavouriteButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -306, 0, 88, 88}, controller,
-                                   "OnFavouriteClick", Icon("disc"), kRaised);
-    e.favourite = ui.Picture("Icon", favourite, Rect::At(0, 0, 44, 44), Icon("heart_off"), kAccent);
-    e.waterMarkButton = IconButton(ui, "WaterMarkButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -210, 0, 88, 88}, controller,
+    e.waterMarkButton = IconButton(ui, "WaterMarkButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -226, 0, 88, 88}, controller,
                                    "OnRemoveWaterMarkClick", "watermark");
     PillButton(ui, "ExportButton", top, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -92, 0, 160, 88}, controller, "OnClickDirectExportVideo",
                "Export", kAccent);
 
-    // The composition, smaller, with the chosen overlay layer over it.
-    e.raw = ui.Panel("Preview", e.panel, {0.5f, 1, 0.5f, 1, 0.5f, 1, 0, -120, 304, 540});
+    // The composition between the slider columns, with the chosen overlay layer over it.
+    e.raw = ui.Panel("Preview", e.panel, {0.5f, 1, 0.5f, 1, 0.5f, 1, 0, -120, 444, 790});
     ui.document().AddComponent(e.raw, "RawImage", {{"raycastTarget", false}});
     e.layerOverlay = ui.Panel("Layer", e.raw, Rect::Stretch());
     ui.document().AddComponent(e.layerOverlay, "Image", {{"sprite", "sprites/layers/none.png"}, {"raycastTarget", false}});
-    e.replay = IconButton(ui, "Replay", e.raw, Rect::At(0, 0, 110, 110), controller, "OnReplayClick", "replay", {0, 0, 0, 0.55f});
-    e.replyLabel = ui.Label("ReplayHint", e.raw, {0, 0, 1, 0, 0.5f, 0, 0, 16, 0, 40}, "Song ended - tap to replay", 24, kText);
+    e.replay = IconButton(ui, "Replay", e.raw, Rect::At(0, 0, 120, 120), controller, "OnReplayClick", "replay", {0, 0, 0, 0.55f});
+    e.replyLabel = ui.Label("ReplayHint", e.raw, {0, 0, 1, 0, 0.5f, 0, 0, 20, 0, 40}, "Song ended - tap to replay", 24, kText);
+    // A tip about the text button over the top of the preview; tapping it puts it away.
+    e.tip = ui.Button("TextTip", e.raw, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 88}, controller, "HidTextPanel", "", {0.10f, 0.11f, 0.15f, 0.85f});
+    ui.Label("Tip", e.tip, {0, 0, 1, 1, 0, 0.5f, 20, 0, -80, 0}, "Tap Text to add your words", 24, kText, "MiddleLeft");
+    ui.Picture("Close", e.tip, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -30, 0, 30, 30}, Icon("close"), kMuted);
 
-    e.beat = BuildSliderRow(ui, e.panel, -72, "Beat", 1, 40, 14, controller, "BeatsController", "RefreshBeatsSlider").slider;
-    e.simulation = BuildSliderRow(ui, e.panel, -162, "Speed", 0, 20, 8, controller, "SimulationController",
-                                  "RefreshSimulationSlider").slider;
+    const SliderColumn beat = BuildSliderColumn(ui, e.panel, -kColumnX, "Beat", 1, 40, 14, controller, "BeatsController", "RefreshBeatsSlider");
+    const SliderColumn speed =
+        BuildSliderColumn(ui, e.panel, kColumnX, "Speed", 0, 20, 8, controller, "SimulationController", "RefreshSimulationSlider");
+    e.beat = beat.slider;
+    e.simulation = speed.slider;
+    e.beatReset = beat.reset;
+    e.simulationReset = speed.reset;
+    e.favouriteButton = ui.Button("FavouriteButton", e.panel, Rect::At(-kColumnX, 424, 88, 88), controller, "OnFavouriteClick",
+                                  Icon("disc"), kRaised);
+    e.favourite = ui.Picture("Icon", e.favouriteButton, Rect::At(0, 0, 46, 46), Icon("heart_off"), kAccent);
+    e.layerButton = ui.Button("LayerButton", e.panel, Rect::At(kColumnX, 424, 88, 88), controller, "OnLayerButtonClicked",
+                              Icon("disc"), kRaised);
+    e.layerIcon = ui.Picture("Icon", e.layerButton, Rect::At(0, 0, 60, 60), "sprites/ui/layer_unselect.png");
 
     // The template strip: the category list, or the favourites list in its place.
     e.strip = ui.Panel("TemplateStrip", e.panel, Rect::Band(150, 190));
@@ -199,11 +211,6 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
             e.textCount = ui.Label("Count", badge, Rect::Stretch(), "0", 20, kText);
         }
     }
-    // A tip about the text button; tapping it anywhere puts it away.
-    e.tip = ui.Button("TextTip", e.panel, {1, 0, 1, 0, 1, 0, -24, 342, 420, 88}, controller, "HidTextPanel", "", kRaised);
-    ui.Label("Tip", e.tip, {0, 0, 1, 1, 0, 0.5f, 20, 0, -80, 0}, "Tap Text to add your words", 24, kText, "MiddleLeft");
-    ui.Picture("Close", e.tip, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -30, 0, 30, 30}, Icon("close"), kMuted);
-
     e.themes = BuildListSheet(ui, "ThemePanel", e.panel, "Themes", controller, "HidThemePanel");
     ui.document().SetActive(e.themes, false);
     e.transitions = BuildListSheet(ui, "TransactionPanel", e.panel, "Slideshow transitions", controller, "HidTransactionPanel", 0);
@@ -348,13 +355,22 @@ Json PreviewScreenDocument() {
     doc.SetLayer(kScreenLayer);
     const Id canvas = ui.Panel("EditorCanvas", 0, Rect::At(0, 0, 720, 1280));
     doc.AddComponent(canvas, "Canvas", {{"renderMode", "ScreenSpaceOverlay"}});
-    doc.AddComponent(canvas, "CanvasScaler", {{"referenceResolution", content::Vec(720, 1280)}, {"matchWidthOrHeight", 0.5f}});
+    // Matched to the width: the whole 720-unit layout fits any portrait phone, taller ones get room between the bars.
+    doc.AddComponent(canvas, "CanvasScaler", {{"referenceResolution", content::Vec(720, 1280)}, {"matchWidthOrHeight", 0.0f}});
     const PreviewLayer preview = BuildPreviewLayer(ui, canvas, systems);
     const EditLayer edit = BuildEditLayer(ui, canvas, systems);
     const QualitySheet quality = BuildQualitySheet(ui, canvas, systems);
+    const Id toast = ui.Panel("Toast", canvas, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 190, 560, 80}, {0.15f, 0.17f, 0.22f, 0.0f});
+    const Id toastText = ui.Label("Text", toast, Rect::Stretch(), "", 26, {0.96f, 0.96f, 0.98f, 0.0f});
+    const Id toastAnimator = doc.AddComponent(toast, "Animator", Animator("Toast"));
     const Id loading = LoadingOverlay(ui, "PreviewLoading", canvas);
     const Id loading1 = LoadingOverlay(ui, "PreviewLoading1", canvas);
 
+    doc.AddComponent(systems, "SetResolution",
+                     {{"BeatsSlide", Ref(edit.beat)}, {"ParticleSimulationSlider", Ref(edit.simulation)},
+                      {"RefreshBeatSlider", Ref(edit.beatReset)}, {"RefreshParticleSimulation", Ref(edit.simulationReset)},
+                      {"FavParticle", Ref(edit.favouriteButton)}, {"ChangeLayer", Ref(edit.layerButton)}});
+    doc.AddComponent(systems, "ToastTemp", {{"animator", toastAnimator}, {"txt", toastText}});
     doc.AddComponent(systems, "Projector",
                      {{"cam", cam}, {"previewRaw", Ref(edit.raw)}, {"unlockPanelRaw", Ref(edit.unlockTemplateRaw)},
                       {"unlockTransactionRaw", Ref(edit.unlockTransitionRaw)}, {"unlockThemeRaw", Ref(edit.unlockThemeRaw)},
@@ -429,7 +445,22 @@ std::vector<std::pair<std::string, Json>> PreviewScreenAnimators() {
         return Json{{"defaultState", start}, {"parameters", Json::array()}, {"states", std::move(states)}, {"transitions", Json::array()}};
     };
     constexpr float kSheet = 0.25f;
+    // The in-screen toast fades in, stays two seconds and fades out, its text with it.
+    const auto fade = [](const std::string& path, std::vector<std::pair<float, float>> keys) {
+        Json track = {{"path", path}, {"property", "alpha"}, {"keys", Json::array()}};
+        for (const auto& [time, alpha] : keys) track["keys"].push_back({{"time", time}, {"value", Json::array({alpha})}});
+        return track;
+    };
+    const std::vector<std::pair<float, float>> shown = {{0, 0}, {0.2f, 0.92f}, {2.2f, 0.92f}, {2.6f, 0}};
+    const std::vector<std::pair<float, float>> text = {{0, 0}, {0.2f, 1}, {2.2f, 1}, {2.6f, 0}};
+    const Json toastState = {{"name", "Toast"},
+                             {"clip", {{"length", 2.6f}, {"loop", false}, {"unscaledTime", true},
+                                       {"curves", Json::array({fade("", shown), fade("Text", text)})}}}};
+    const Json hiddenState = {{"name", "Hidden"},
+                              {"clip", {{"length", 0}, {"loop", false}, {"unscaledTime", true},
+                                        {"curves", Json::array({fade("", {{0, 0}}), fade("Text", {{0, 0}})})}}}};
     return {
+        {Controller("Toast"), controller("Hidden", {hiddenState, toastState})},
         {Controller("QualityPanel"),
          controller("Hidden", {SlideState("Hidden", 0, kSheetHidden, 0, kSheetHidden, 0), SlideState("IN", 0, kSheetHidden, 0, 0, kSheet),
                                SlideState("OUT", 0, 0, 0, kSheetHidden, kSheet)})},
