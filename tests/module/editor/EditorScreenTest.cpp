@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/data/ObjectFile.h"
 #include "engine/data/ObjectTemplate.h"
 #include "engine/store/StoreRuntime.h"
 #include "engine/ui/Canvas.h"
@@ -331,6 +334,31 @@ TEST_F(EditorFlowTest, LayerButtonCyclesTheOverlayShownOverThePreview) {
     ASSERT_TRUE(ScreenProbe::Tap(Path("LayerButton")));
     EXPECT_EQ(editor().layerIndex->sprite, overlays[1]);
     EXPECT_EQ(state->selectedLayer, overlays[1]);
+}
+
+TEST_F(EditorFlowTest, EveryReferenceOfTheEditorsObjectsIsSetInTheScene) {
+    OpenEditor(false);
+    // Fields the editor fills while it runs, not the scene.
+    const std::set<std::string> runTime = {"selectedPrefabTheme", "selectedParticleTemplate", "selectedParticleData",
+                                           "selectedTranscation", "selectedParticle", "selectedTheme", "selectedThemeContainer",
+                                           "currentlySelectedCategory", "transcationContent", "transcationInProcessPrefab", "targetTexture",
+                                           "target"};
+    std::vector<GameObject*> roots;
+    for (const Handle<GameObject>& root : engine.scenes().ActiveScene().GetRootGameObjects()) roots.push_back(root.Get());
+    const nlohmann::json saved = SaveObjects(roots);
+    const std::set<std::string> checked = {"SettingController", "Projector", "SetResolution", "ToastTemp", "AudioHelperMain"};
+    std::set<std::string> seen;
+    for (const nlohmann::json& object : saved["objects"])
+        for (const nlohmann::json& component : object["components"]) {
+            const std::string type = component["type"];
+            if (!checked.contains(type)) continue;
+            seen.insert(type);
+            for (const auto& [field, value] : component["fields"].items())
+                if (!runTime.contains(field)) {
+                    EXPECT_FALSE(value.is_null()) << type << "." << field << " is not set in the scene";
+                }
+        }
+    EXPECT_EQ(seen, checked);
 }
 
 TEST(ProjectorSize, BoundaryWidthsBelongToTheRangeThatEndsWithThem) {
