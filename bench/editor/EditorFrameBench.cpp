@@ -43,6 +43,13 @@ struct OpenEditor {
     }
 };
 
+/// What the screen costs by itself: the interface over an empty preview picture.
+void InterfaceOnly(benchmark::State& state) {
+    OpenEditor editor;
+    for (auto _ : state) editor.engine.RunFrame();
+}
+BENCHMARK(InterfaceOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void TemplateOverTheme(benchmark::State& state) {
     OpenEditor editor;
     const ThemePrefabList& theme = Backgrounds().GetComponentInChildren<ThemeManager>()->lstOFThemePrefab.at(state.range(0));

@@ -46,7 +46,8 @@ struct PreviewLayer {
 
 PreviewLayer BuildPreviewLayer(Ui& ui, Id canvas, Id controller) {
     PreviewLayer layer;
-    layer.panel = ui.Panel("PreviewPanel", canvas, Rect::Stretch(), kBackground);
+    // The layers have no ground of their own: the screen camera clears to the background colour.
+    layer.panel = ui.Panel("PreviewPanel", canvas, Rect::Stretch());
     const Id top = ui.Panel("TopBar", layer.panel, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 110});
     IconButton(ui, "HomeButton", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 64, 0, 88, 88}, controller, "OnDirectGotoHome", "home");
     ui.Picture("SongIcon", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 140, 0, 34, 34}, Icon("music"), kAccent);
@@ -130,7 +131,7 @@ struct EditLayer {
 
 EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     EditLayer e;
-    e.panel = ui.Panel("EditPanel", canvas, {0, 0, 1, 1, 0.5f, 0.5f, kSlide, 0, 0, 0}, kBackground);
+    e.panel = ui.Panel("EditPanel", canvas, {0, 0, 1, 1, 0.5f, 0.5f, kSlide, 0, 0, 0});
     ui.document().SetActive(e.panel, false);
 
     const Id top = ui.Panel("TopBar", e.panel, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 110});
