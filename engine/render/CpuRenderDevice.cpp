@@ -292,7 +292,7 @@ struct CpuRenderDevice::Frame {
             const TextSpan* span = g.span < item.spans.size() ? &item.spans[g.span] : nullptr;
             // Italic leans the glyph about its baseline; bold draws it twice, a stroke apart.
             const float baseline = y + static_cast<float>(g.glyph.top);
-            const Affine2D slant = span && span->italic ? Affine2D{1, 0.2f, -0.2f * baseline, 0, 1, 0} : Affine2D{};
+            const Affine2D slant = span && span->italic ? Affine2D{1, -0.2f, 0.2f * baseline, 0, 1, 0} : Affine2D{};
             const int strokes = span && span->bold ? 2 : 1;
             for (int k = 0; k < strokes; ++k) {
                 const float dx = static_cast<float>(k) * std::max(1.0f, static_cast<float>(request.pixelSize) / 24.0f);
