@@ -122,8 +122,10 @@ struct Shaped {
 Font& FontFor(Font& primary, const std::u32string& cps, std::size_t i, Font* previous) {
     const char32_t c = cps[i];
     if (c == U'\n' || c < 0x20) return primary;
-    if (previous && (Attaches(c) || IsSpace(c)) && (previous->HasCodePoint(c) || Attaches(c))) return *previous;
+    if (previous && Attaches(c)) return *previous;
+    // Spaces keep the text's own width (an emoji font's space is an emoji wide).
     if (primary.HasCodePoint(c)) return primary;
+    if (previous && IsSpace(c) && previous->HasCodePoint(c)) return *previous;
     Font* fallback = FallbackFont(c);
     return fallback ? *fallback : primary;
 }
