@@ -107,6 +107,7 @@ struct Line {
     std::size_t begin = 0, end = 0;  // code points, trailing spaces excluded
     float width = 0.0f;              // ems of the base size
     float scale = 1.0f;              // largest span scale on the line
+    bool splitsWord = false;         // ends inside a run of letters between spaces
 };
 
 // The text shaped once, at no particular size: everything in ems of the base size.
@@ -228,8 +229,9 @@ bool BreakBefore(const std::u32string& cps, std::size_t i) {
 std::vector<Line> BreakLines(const Shaped& t, float maxWidth, bool wrap) {
     std::vector<Line> lines;
     auto emit = [&](std::size_t from, std::size_t to) {
+        const bool atSpace = to >= t.cps.size() || t.cps[to] == U'\n' || IsSpace(t.cps[to]) || IsSpace(t.cps[to - 1]);
         while (to > from && IsSpace(t.cps[to - 1])) --to;
-        Line line{from, to, 0.0f, 1.0f};
+        Line line{from, to, 0.0f, 1.0f, !atSpace};
         for (std::size_t k = from; k < to; ++k) line.width += t.advance[k], line.scale = std::max(line.scale, t.scale[k]);
         lines.push_back(line);
     };
@@ -299,12 +301,25 @@ Fit Choose(const Shaped& t, const TextLayoutRequest& r, const FontMetrics& perPi
         if (shrunk >= std::max(floor, size * 3 / 4) && shrunk < size && fits(kept, shrunk)) return {shrunk, kept};
     }
     if (!r.wrap) return {floor, kept};
-    int lo = floor, hi = size - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (fits(layout(mid, true), mid)) lo = mid;
-        else hi = mid - 1;
-    }
+    // The largest size that fits, first breaking lines only at spaces (a little
+    // smaller keeps words whole, even Japanese between its spaces), then anywhere.
+    auto largest = [&](int smallest, bool wholeWords) {
+        int lo = smallest, hi = size - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            const std::vector<Line> candidate = layout(mid, true);
+            const bool whole = std::none_of(candidate.begin(), candidate.end(), [](const Line& l) { return l.splitsWord; });
+            if (fits(candidate, mid) && (whole || !wholeWords)) lo = mid;
+            else hi = mid - 1;
+        }
+        return lo;
+    };
+    const int anywhere = largest(floor, false);
+    const int whole = largest(std::max(floor, anywhere * 4 / 5), true);
+    std::vector<Line> wholeLines = layout(whole, true);
+    const bool wholeFits = fits(wholeLines, whole) &&
+                           std::none_of(wholeLines.begin(), wholeLines.end(), [](const Line& l) { return l.splitsWord; });
+    const int lo = wholeFits ? whole : anywhere;
     lines = layout(lo, true);
     // Still too tall at the smallest size: the lines below the box are left out.
     while (lines.size() > 1 && BlockHeight(lines, perPixel, static_cast<float>(lo), r.lineSpacing) > r.boxHeight + 0.5f)
