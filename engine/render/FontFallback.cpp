@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,7 +18,7 @@ struct Fallbacks {
     std::mutex mutex;
     FcConfig* config = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts;  // by file and face
-    std::unordered_map<char32_t, Font*> byCodePoint;
+    std::unordered_map<std::uint64_t, Font*> byCodePoint;  // code point, and bit 32 for colour
 
     Fallbacks() { config = FcInitLoadConfigAndFonts(); }
 
@@ -27,10 +28,11 @@ struct Fallbacks {
         return slot.get();
     }
 
-    Font* Find(char32_t codePoint) {
+    Font* Find(char32_t codePoint, bool colour) {
         if (config == nullptr) return nullptr;
         FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(colour ? "emoji" : "sans-serif"));
+        if (colour) FcPatternAddBool(pattern, FC_COLOR, FcTrue);
         FcCharSet* wanted = FcCharSetCreate();
         FcCharSetAddChar(wanted, codePoint);
         FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
@@ -43,7 +45,9 @@ struct Fallbacks {
             FcCharSet* has = nullptr;
             FcChar8* file = nullptr;
             int index = 0;
-            if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+            FcBool isColour = FcFalse;
+            FcPatternGetBool(sorted->fonts[i], FC_COLOR, 0, &isColour);
+            if ((colour && !isColour) || FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
                 !FcCharSetHasChar(has, codePoint) ||
                 FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
                 continue;
@@ -60,13 +64,14 @@ struct Fallbacks {
 
 }  // namespace
 
-Font* FallbackFont(char32_t codePoint) {
+Font* FallbackFont(char32_t codePoint, bool colour) {
     static Fallbacks fallbacks;
     std::lock_guard lock(fallbacks.mutex);
-    if (auto it = fallbacks.byCodePoint.find(codePoint); it != fallbacks.byCodePoint.end()) return it->second;
-    Font* font = fallbacks.Find(codePoint);
+    const std::uint64_t key = codePoint | (static_cast<std::uint64_t>(colour) << 32);
+    if (auto it = fallbacks.byCodePoint.find(key); it != fallbacks.byCodePoint.end()) return it->second;
+    Font* font = fallbacks.Find(codePoint, colour);
     if (fallbacks.byCodePoint.size() >= kMaxRememberedCodePoints) fallbacks.byCodePoint.clear();
-    fallbacks.byCodePoint.emplace(codePoint, font);
+    fallbacks.byCodePoint.emplace(key, font);
     return font;
 }
 

@@ -7,8 +7,9 @@
 
 namespace pulsereel {
 
-/// A font that has a glyph for `codePoint`, preferring plain sans faces; null when
-/// no installed font has one. The font lives as long as the process. Thread-safe.
-Font* FallbackFont(char32_t codePoint);
+/// A font that has a glyph for `codePoint`, preferring plain sans faces (colour
+/// faces when `colour`: an emoji asked for in its picture form); null when no
+/// installed font has one. The font lives as long as the process. Thread-safe.
+Font* FallbackFont(char32_t codePoint, bool colour = false);
 
 }  // namespace pulsereel

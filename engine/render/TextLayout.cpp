@@ -125,6 +125,9 @@ Font& FontFor(Font& primary, const std::u32string& cps, std::size_t i, Font* pre
     if (c == U'\n' || c < 0x20) return primary;
     if (previous && Attaches(c)) return *previous;
     // Spaces keep the text's own width (an emoji font's space is an emoji wide).
+    // A variation selector 16 asks for the emoji picture even where the font has a plain glyph (❤️).
+    if (i + 1 < cps.size() && cps[i + 1] == 0xFE0F)
+        if (Font* emoji = FallbackFont(c, true)) return *emoji;
     if (primary.HasCodePoint(c)) return primary;
     if (previous && IsSpace(c) && previous->HasCodePoint(c)) return *previous;
     Font* fallback = FallbackFont(c);

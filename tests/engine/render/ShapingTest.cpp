@@ -58,6 +58,10 @@ TEST(Shaping, LettersTheFontLacksComeFromFallbackFontsEmojiInColour) {
         colour += g.glyph.colour;
     }
     EXPECT_EQ(colour, 1);
+    // The bundled font has a plain heart; the emoji form asks for the picture.
+    ASSERT_TRUE(font->HasCodePoint(U'\u2764'));
+    EXPECT_FALSE(Lay(*font, "\u2764", 1000, 200).front().glyph.colour);
+    EXPECT_TRUE(Lay(*font, "\u2764\uFE0F", 1000, 200).front().glyph.colour);
 }
 
 TEST(Shaping, BestFitShrinksThenWrapsLongTextIntoItsBoxAndLeavesShortTextAlone) {
