@@ -106,7 +106,7 @@ struct Run {
 struct Line {
     std::size_t begin = 0, end = 0;  // code points, trailing spaces excluded
     float width = 0.0f;              // ems of the base size
-    float scale = 1.0f;              // largest span scale on the line
+    FontMetrics metrics;             // the tallest of its letters' fonts, ems of the base size
     bool splitsWord = false;         // ends inside a run of letters between spaces
 };
 
@@ -116,9 +116,17 @@ struct Shaped {
     std::vector<float> advance;       // per code point, its cluster's advance
     std::vector<bool> clusterStart;   // a line may break before it
     std::vector<float> scale;         // per code point, its span's size scale
+    std::vector<FontMetrics> metrics; // per code point, its font's at its size, ems of the base size
     std::vector<std::pair<std::size_t, std::size_t>> paragraphs;
     std::vector<Run> runs;            // logical order
 };
+
+// A font's metrics for an em of one pixel, read once at a size large enough to be exact.
+FontMetrics EmMetrics(Font& font) {
+    constexpr int kMetricsSize = 100;
+    const FontMetrics m = font.Metrics(kMetricsSize);
+    return {m.ascender / kMetricsSize, m.descender / kMetricsSize, m.lineHeight / kMetricsSize};
+}
 
 Font& FontFor(Font& primary, const std::u32string& cps, std::size_t i, Font* previous) {
     const char32_t c = cps[i];
@@ -168,6 +176,14 @@ Shaped Shape(Font& primary, const TextLayoutRequest& request) {
 
     std::vector<Font*> fontOf(n);
     for (std::size_t i = 0; i < n; ++i) fontOf[i] = &FontFor(primary, t.cps, i, i ? fontOf[i - 1] : nullptr);
+    std::unordered_map<Font*, FontMetrics> perFont;
+    t.metrics.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        auto [it, added] = perFont.try_emplace(fontOf[i]);
+        if (added) it->second = EmMetrics(*fontOf[i]);
+        t.metrics[i] = {it->second.ascender * t.scale[i], it->second.descender * t.scale[i],
+                        it->second.lineHeight * t.scale[i]};
+    }
 
     hb_buffer_t* buffer = hb_buffer_create();
     std::vector<FriBidiCharType> types(n);
@@ -229,13 +245,18 @@ bool BreakBefore(const std::u32string& cps, std::size_t i) {
 }
 
 // Greedy lines of every paragraph within `maxWidth` ems (none or 0: one line a paragraph).
-std::vector<Line> BreakLines(const Shaped& t, float maxWidth, bool wrap) {
+std::vector<Line> BreakLines(const Shaped& t, float maxWidth, bool wrap, const FontMetrics& plain) {
     std::vector<Line> lines;
     auto emit = [&](std::size_t from, std::size_t to) {
         const bool atSpace = to >= t.cps.size() || t.cps[to] == U'\n' || IsSpace(t.cps[to]) || IsSpace(t.cps[to - 1]);
         while (to > from && IsSpace(t.cps[to - 1])) --to;
-        Line line{from, to, 0.0f, 1.0f, !atSpace};
-        for (std::size_t k = from; k < to; ++k) line.width += t.advance[k], line.scale = std::max(line.scale, t.scale[k]);
+        Line line{from, to, 0.0f, from < to ? FontMetrics{} : plain, !atSpace};
+        for (std::size_t k = from; k < to; ++k) {
+            line.width += t.advance[k];
+            line.metrics.ascender = std::max(line.metrics.ascender, t.metrics[k].ascender);
+            line.metrics.descender = std::max(line.metrics.descender, t.metrics[k].descender);
+            line.metrics.lineHeight = std::max(line.metrics.lineHeight, t.metrics[k].lineHeight);
+        }
         lines.push_back(line);
     };
     for (const auto& [begin, end] : t.paragraphs) {
@@ -272,10 +293,12 @@ struct Fit {
     std::vector<Line> lines;
 };
 
-float BlockHeight(const std::vector<Line>& lines, const FontMetrics& perPixel, float size, float spacing) {
-    float h = (perPixel.ascender + perPixel.descender) * size * (lines.empty() ? 1.0f : lines.front().scale);
-    for (std::size_t k = 1; k < lines.size(); ++k) h += perPixel.lineHeight * size * lines[k].scale * spacing;
-    return h;
+// From the first line's top to the last line's bottom, pixels.
+float BlockHeight(const std::vector<Line>& lines, float size, float spacing) {
+    if (lines.empty()) return 0.0f;
+    float h = lines.front().metrics.ascender + lines.back().metrics.descender;
+    for (std::size_t k = 1; k < lines.size(); ++k) h += lines[k].metrics.lineHeight * spacing;
+    return h * size;
 }
 
 float WidestLine(const std::vector<Line>& lines) {
@@ -284,19 +307,19 @@ float WidestLine(const std::vector<Line>& lines) {
     return w;
 }
 
-Fit Choose(const Shaped& t, const TextLayoutRequest& r, const FontMetrics& perPixel) {
+Fit Choose(const Shaped& t, const TextLayoutRequest& r, const FontMetrics& plain) {
     const int size = std::clamp(r.pixelSize, Font::kMinPixelSize, Font::kMaxPixelSize);
-    auto layout = [&](int px, bool wrap) { return BreakLines(t, r.boxWidth / static_cast<float>(px), wrap); };
+    auto layout = [&](int px, bool wrap) { return BreakLines(t, r.boxWidth / static_cast<float>(px), wrap, plain); };
     auto fits = [&](const std::vector<Line>& lines, int px) {
         return WidestLine(lines) * static_cast<float>(px) <= r.boxWidth + 0.5f &&
-               BlockHeight(lines, perPixel, static_cast<float>(px), r.lineSpacing) <= r.boxHeight + 0.5f;
+               BlockHeight(lines, static_cast<float>(px), r.lineSpacing) <= r.boxHeight + 0.5f;
     };
     if (!r.bestFit) return {size, layout(size, r.wrap)};
     std::vector<Line> lines = layout(size, r.wrap);
     if (fits(lines, size)) return {size, std::move(lines)};
 
     // Shrinking a little keeps a short title on its lines; only a long one wraps further.
-    const std::vector<Line> kept = BreakLines(t, 0.0f, false);
+    const std::vector<Line> kept = BreakLines(t, 0.0f, false, plain);
     const float widest = WidestLine(kept);
     const int floor = std::clamp(r.minPixelSize, Font::kMinPixelSize, size);
     if (widest > 0.0f) {
@@ -325,7 +348,7 @@ Fit Choose(const Shaped& t, const TextLayoutRequest& r, const FontMetrics& perPi
     const int lo = wholeFits ? whole : anywhere;
     lines = layout(lo, true);
     // Still too tall at the smallest size: the lines below the box are left out.
-    while (lines.size() > 1 && BlockHeight(lines, perPixel, static_cast<float>(lo), r.lineSpacing) > r.boxHeight + 0.5f)
+    while (lines.size() > 1 && BlockHeight(lines, static_cast<float>(lo), r.lineSpacing) > r.boxHeight + 0.5f)
         lines.pop_back();
     return {lo, std::move(lines)};
 }
@@ -356,14 +379,10 @@ std::vector<const Run*> VisualRuns(const Shaped& t, const Line& line) {
 void LayoutText(Font& font, const TextLayoutRequest& request, std::vector<PlacedGlyph>& out) {
     font.TrimCache();
     const Shaped shaped = Shape(font, request);
-    // The font's metrics per pixel of size, read once at a size large enough to be exact.
-    constexpr int kMetricsSize = 100;
-    FontMetrics perPixel = font.Metrics(kMetricsSize);
-    perPixel.ascender /= kMetricsSize, perPixel.descender /= kMetricsSize, perPixel.lineHeight /= kMetricsSize;
-    const Fit fit = Choose(shaped, request, perPixel);
+    const Fit fit = Choose(shaped, request, EmMetrics(font));
     const auto size = static_cast<float>(fit.pixelSize);
 
-    const float blockHeight = BlockHeight(fit.lines, perPixel, size, request.lineSpacing);
+    const float blockHeight = BlockHeight(fit.lines, size, request.lineSpacing);
     const int anchor = static_cast<int>(request.alignment);
     const int column = anchor % 3, row = anchor / 3;
     float top = 0.0f;
@@ -374,7 +393,7 @@ void LayoutText(Font& font, const TextLayoutRequest& request, std::vector<Placed
     float baseline = top;
     for (std::size_t n = 0; n < fit.lines.size(); ++n) {
         const Line& line = fit.lines[n];
-        baseline += n == 0 ? perPixel.ascender * size * line.scale : perPixel.lineHeight * size * line.scale * request.lineSpacing;
+        baseline += (n == 0 ? line.metrics.ascender : line.metrics.lineHeight * request.lineSpacing) * size;
         const float width = line.width * size;
         float pen = 0.0f;
         if (column == 1) pen = (request.boxWidth - width) * 0.5f;
