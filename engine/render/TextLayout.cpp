@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/render/FontFallback.h"
 
@@ -132,10 +131,10 @@ Font& FontFor(Font& primary, const std::u32string& cps, std::size_t i, Font* pre
     const char32_t c = cps[i];
     if (c == U'\n' || c < 0x20) return primary;
     if (previous && Attaches(c)) return *previous;
-    // Spaces keep the text's own width (an emoji font's space is an emoji wide).
     // A variation selector 16 asks for the emoji picture even where the font has a plain glyph (❤️).
     if (i + 1 < cps.size() && cps[i + 1] == 0xFE0F)
         if (Font* emoji = FallbackFont(c, true)) return *emoji;
+    // Spaces too keep the text's own width (an emoji font's space is an emoji wide).
     if (primary.HasCodePoint(c)) return primary;
     if (previous && IsSpace(c) && previous->HasCodePoint(c)) return *previous;
     Font* fallback = FallbackFont(c);
