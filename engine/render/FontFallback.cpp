@@ -21,6 +21,9 @@ struct Fallbacks {
     std::unordered_map<std::uint64_t, Font*> byCodePoint;  // code point, and bit 32 for colour
 
     Fallbacks() { config = FcInitLoadConfigAndFonts(); }
+    ~Fallbacks() {
+        if (config) FcConfigDestroy(config);
+    }
 
     Font* Open(const std::string& file, int index) {
         auto& slot = fonts[{file, index}];
