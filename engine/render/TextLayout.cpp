@@ -314,22 +314,20 @@ Fit Choose(const Shaped& t, const TextLayoutRequest& r, const FontMetrics& plain
                BlockHeight(lines, static_cast<float>(px), r.lineSpacing) <= r.boxHeight + 0.5f;
     };
     if (!r.bestFit) return {size, layout(size, r.wrap)};
-    std::vector<Line> lines = layout(size, r.wrap);
-    if (fits(lines, size)) return {size, std::move(lines)};
 
-    // Shrinking a little keeps a short title on its lines; only a long one wraps further.
+    // First shrink a little on the text's own lines (a short title stays on one),
+    // and only then wrap.
     const std::vector<Line> kept = BreakLines(t, 0.0f, false, plain);
+    if (fits(kept, size)) return {size, kept};
     const float widest = WidestLine(kept);
     const int floor = std::clamp(r.minPixelSize, Font::kMinPixelSize, size);
-    if (widest > 0.0f) {
-        const int shrunk = static_cast<int>(std::floor(r.boxWidth / widest));
-        if (shrunk >= std::max(floor, size * 3 / 4) && shrunk < size && fits(kept, shrunk)) return {shrunk, kept};
-    }
-    if (!r.wrap) return {floor, kept};
+    const int shrunk = widest > 0.0f ? std::clamp(static_cast<int>(std::floor(r.boxWidth / widest)), floor, size) : size;
+    if (shrunk >= size * 3 / 4 && fits(kept, shrunk)) return {shrunk, kept};
+    if (!r.wrap) return {shrunk, kept};
     // The largest size that fits, first breaking lines only at spaces (a little
     // smaller keeps words whole, even Japanese between its spaces), then anywhere.
     auto largest = [&](int smallest, bool wholeWords) {
-        int lo = smallest, hi = size - 1;
+        int lo = smallest, hi = size;
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
             const std::vector<Line> candidate = layout(mid, true);
@@ -345,7 +343,7 @@ Fit Choose(const Shaped& t, const TextLayoutRequest& r, const FontMetrics& plain
     const bool wholeFits = fits(wholeLines, whole) &&
                            std::none_of(wholeLines.begin(), wholeLines.end(), [](const Line& l) { return l.splitsWord; });
     const int lo = wholeFits ? whole : anywhere;
-    lines = layout(lo, true);
+    std::vector<Line> lines = layout(lo, true);
     // Still too tall at the smallest size: the lines below the box are left out.
     while (lines.size() > 1 && BlockHeight(lines, static_cast<float>(lo), r.lineSpacing) > r.boxHeight + 0.5f)
         lines.pop_back();
