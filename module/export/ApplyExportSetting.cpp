@@ -176,14 +176,14 @@ void ApplyExportSetting::ApplyTrasncationSettings(ImageSetupManager& transition)
 }
 
 void ApplyExportSetting::ApplyText(ParticleData* registry) {
-    const std::vector<std::string>& texts = ExportController::instance->_myTextData.data;
-    if (registry == nullptr || texts.empty()) return;
-    for (std::size_t group = 0; group < registry->_Texts.size() && group < texts.size(); ++group)
+    const TextData& texts = ExportController::instance->_myTextData;
+    if (registry == nullptr || texts.data.empty()) return;
+    for (std::size_t group = 0; group < registry->_Texts.size(); ++group)
         for (const Handle<Text>& text : registry->_Texts[group]._Text)
-            if (text) text->text = texts[group];
-    for (std::size_t group = 0; group < registry->_Texts.size() && group < texts.size(); ++group)
+            if (text) text->text = texts.ForGroup(group);
+    for (std::size_t group = 0; group < registry->_Texts.size(); ++group)
         for (const Handle<RichText>& text : registry->_Texts[group]._RichText)
-            if (text) text->text = texts[group];
+            if (text) text->text = texts.ForGroup(group);
 }
 
 std::vector<float> ApplyExportSetting::ManageTransaction(int count, const AudioClip* song) {
