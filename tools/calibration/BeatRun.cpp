@@ -17,11 +17,13 @@ namespace {
 class BeatProbe final : public AudioSpecturmBase {
 public:
     Handle<AudioSource> song;
+    double frameSeconds = 0;
     std::vector<double>* beats = nullptr;
 
+    // The song has played up to the end of what this frame heard, which began a frame earlier.
     void OnBeat() override {
         AudioSpecturmBase::OnBeat();
-        beats->push_back(song->time());
+        beats->push_back(song->time() - frameSeconds);
         m_IsBeat = false;
     }
 };
@@ -43,16 +45,19 @@ BeatRun RunBeats(const AudioClipPtr& clip, const BeatRunSettings& settings) {
 
     auto song = GameObject::Create("song")->AddComponent<AudioSource>();
     song->clip = clip;
-    song->Play();
     auto sampler = GameObject::Create("sampler")->AddComponent<AudioSpectrum>();
     sampler->specturmMultipler = settings.specturmMultipler;
     auto probe = GameObject::Create("effect")->AddComponent<BeatProbe>();
     probe->bias = settings.bias;
     probe->song = song;
+    probe->frameSeconds = 1 / settings.framesPerSecond;
     probe->beats = &run.beats;
 
     const auto frames = static_cast<long>(std::ceil(clip->length() * settings.framesPerSecond));
     run.lowBand.reserve(static_cast<std::size_t>(frames));
+    // As on a screen, the sampler and the effect have started before the song does.
+    engine.RunFrame();
+    song->Play();
     for (long i = 0; i < frames; ++i) {
         engine.RunFrame();
         if (!sampler->m_AudioSpectrum.empty()) run.lowBand.push_back(sampler->m_AudioSpectrum[0]);

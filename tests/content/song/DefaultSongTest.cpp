@@ -17,7 +17,7 @@ const std::filesystem::path kSong = std::filesystem::path(PULSEREEL_SOURCE_DIR) 
 
 // The screens' sampler gain and the beat slider's start value, as calibrated with
 // pulsereel-calibrate-beats; the song must beat cleanly around them.
-constexpr float kSpectrumGain = 100;
+constexpr float kSpectrumGain = 80;
 constexpr float kBeatThreshold = 14;
 
 class DefaultSong : public ::testing::Test {

@@ -49,7 +49,7 @@ TEST(KickSong, ScaleEffectBeatsOnTheKicks) {
     const int frames = static_cast<int>(pattern.seconds * 60);
     for (int i = 0; i < frames; ++i) {
         clock.engine().RunFrame();
-        const double t = Time::GameTime() - Time::DeltaTime();  // the song time this frame heard
+        const double t = Time::GameTime();  // the frame hears the song from its own time on
         const int kick = KickAt(t);
         const double sinceKick = t - kick * period;
         const float x = pulse->transform().localScale.x;
@@ -57,7 +57,7 @@ TEST(KickSong, ScaleEffectBeatsOnTheKicks) {
         if (sinceKick > period - 0.05) beforeNext[kick] = x;
     }
     for (double beat : probe->beats) {
-        const double heard = beat - 1.0 / 60;
+        const double heard = beat;
         const int kick = KickAt(heard);
         EXPECT_LT(heard - kick * period, 0.1) << "beat at " << beat << " s is not on a kick";
         ++beatsOfKick[kick];
