@@ -59,6 +59,76 @@ int BeatPeriodFrames(const std::vector<float>& rise, double framesPerSecond) {
     return best;
 }
 
+/// The song's beats, frame indices: the path through the rises that best keeps to the
+/// beat period, by dynamic programming (each frame's best score is its rise, in standard
+/// deviations, plus the best earlier score half to twice a period back, less a cost for
+/// straying from one period).
+std::vector<std::size_t> TrackBeats(const std::vector<float>& rise, int period) {
+    constexpr double kStrayCost = 100;  // per squared octave: a beat's rise rarely outweighs it
+    double mean = 0, square = 0;
+    for (float r : rise) {
+        mean += r;
+        square += static_cast<double>(r) * r;
+    }
+    const auto count = static_cast<double>(std::max<std::size_t>(rise.size(), 1));
+    const double deviation = std::sqrt(std::max(0.0, square / count - (mean / count) * (mean / count)));
+    if (!(deviation > 0)) return {};
+    std::vector<double> score(rise.size());
+    std::vector<std::ptrdiff_t> previous(rise.size(), -1);
+    const auto shortest = static_cast<std::size_t>(std::max(1, period / 2));
+    const auto longest = static_cast<std::size_t>(2 * period);
+    for (std::size_t n = 0; n < rise.size(); ++n) {
+        double best = 0;
+        for (std::size_t back = shortest; back <= longest && back <= n; ++back) {
+            const double stray = std::log2(static_cast<double>(back) / period);
+            const double candidate = score[n - back] - kStrayCost * stray * stray;
+            if (candidate > best) {
+                best = candidate;
+                previous[n] = static_cast<std::ptrdiff_t>(n - back);
+            }
+        }
+        score[n] = rise[n] / deviation + best;
+    }
+    // The path ends on the best frame of the last period.
+    std::size_t end = rise.size() - 1;
+    for (std::size_t n = rise.size() > static_cast<std::size_t>(period) ? rise.size() - period : 0; n < rise.size(); ++n)
+        if (score[n] > score[end]) end = n;
+    std::vector<std::size_t> beats;
+    for (auto n = static_cast<std::ptrdiff_t>(end); n >= 0; n = previous[static_cast<std::size_t>(n)])
+        beats.push_back(static_cast<std::size_t>(n));
+    std::reverse(beats.begin(), beats.end());
+    return beats;
+}
+
+/// How well the frames whose rise crosses `threshold` (a rising crossing, and the frame
+/// after it) match the beats: the harmonic mean of the share of beats met within a
+/// frame and the share of crossings within a frame of a beat.
+double Agreement(const std::vector<float>& rise, const std::vector<std::size_t>& beats, float threshold) {
+    std::vector<char> onBeat(rise.size() + 1, 0);
+    for (std::size_t b : beats)
+        for (std::size_t n = b > 0 ? b - 1 : 0; n <= b + 1 && n < rise.size(); ++n) onBeat[n] = 1;
+    std::size_t crossings = 0, crossingsOnBeat = 0, beatsMet = 0;
+    std::vector<char> met(rise.size() + 1, 0);
+    for (std::size_t n = 1; n < rise.size(); ++n) {
+        if (!(rise[n] > threshold && rise[n - 1] <= threshold)) continue;
+        ++crossings;
+        if (onBeat[n]) ++crossingsOnBeat;
+        met[n] = 1;
+    }
+    for (std::size_t b : beats) {
+        bool any = false;
+        for (std::size_t n = b > 0 ? b - 1 : 0; n <= b + 1 && n < rise.size(); ++n) any = any || met[n];
+        beatsMet += any;
+    }
+    if (crossings == 0 || beats.empty()) return 0;
+    const double recall = static_cast<double>(beatsMet) / static_cast<double>(beats.size());
+    const double precision = static_cast<double>(crossingsOnBeat) / static_cast<double>(crossings);
+    // Precision counts twice as much: a pulse off the beat is worse than a beat without one.
+    constexpr double kBetaSquared = 0.25;
+    const double denominator = kBetaSquared * precision + recall;
+    return denominator > 0 ? (1 + kBetaSquared) * precision * recall / denominator : 0;
+}
+
 }  // namespace
 
 AutoBeatSetting AnalyseAutoBeat(const AudioClip& song, float specturmMultipler, double framesPerSecond) {
@@ -70,25 +140,36 @@ AutoBeatSetting AnalyseAutoBeat(const AudioClip& song, float specturmMultipler, 
     for (std::size_t n = 1; n < lowBand.size(); ++n) rise[n] = std::max(0.0f, lowBand[n] - lowBand[n - 1]);
 
     const int period = BeatPeriodFrames(rise, framesPerSecond);
-    std::vector<float> peaks;
-    for (std::size_t n = 1; n + 1 < rise.size(); ++n)
-        if (rise[n] > rise[n - 1] && rise[n] >= rise[n + 1]) peaks.push_back(rise[n]);
-    if (period == 0 || peaks.empty()) return setting;
+    if (period == 0) return setting;
+    const std::vector<std::size_t> beats = TrackBeats(rise, period);
+    if (beats.empty()) return setting;
     setting.beatsPerMinute = framesPerSecond * 60 / period;
+    for (std::size_t b : beats) setting.beats.push_back(static_cast<double>(b) / framesPerSecond);
 
-    // One crossing for each beat: the threshold lies between the beat count's strongest
-    // rise and the next, so those cross it (a crossing needs a value above it).
-    std::sort(peaks.begin(), peaks.end(), std::greater<>());
-    const auto beatCount = std::clamp<std::size_t>(rise.size() / static_cast<std::size_t>(period), 1, peaks.size());
-    const float weakestBeat = peaks[beatCount - 1];
-    const float threshold = beatCount < peaks.size() ? (weakestBeat + peaks[beatCount]) / 2 : weakestBeat / 2;
+    // The threshold that best separates the rises on the beats from those between them,
+    // tried at the values of the rises themselves (the strongest few hundred).
+    std::vector<float> candidates;
+    for (std::size_t n = 1; n + 1 < rise.size(); ++n)
+        if (rise[n] > rise[n - 1] && rise[n] >= rise[n + 1]) candidates.push_back(rise[n]);
+    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    constexpr std::size_t kMostCandidates = 400;
+    const std::size_t tried = std::min(candidates.size(), std::max(kMostCandidates, 2 * beats.size()));
+    float threshold = 0;
+    double best = -1;
+    for (std::size_t i = 0; i < tried; ++i) {
+        // Just below the candidate, so that rise crosses.
+        const float candidate = i + 1 < candidates.size() ? (candidates[i] + candidates[i + 1]) / 2 : candidates[i] / 2;
+        const double agreement = Agreement(rise, beats, candidate);
+        if (agreement > best) {
+            best = agreement;
+            threshold = candidate;
+        }
+    }
+    if (!(threshold > 0)) return setting;
 
     const float natural = threshold * specturmMultipler;
     setting.beatValue = std::clamp(natural, kAutoBeatLowest, kAutoBeatHighest);
     setting.reading = LowBandReading{true, setting.beatValue / natural};
-    for (std::size_t n = 0; n < rise.size(); ++n)
-        if (rise[n] > threshold && (n == 0 || rise[n - 1] <= threshold))
-            setting.beats.push_back(static_cast<double>(n) / framesPerSecond);
     return setting;
 }
 

@@ -93,7 +93,7 @@ TEST_F(DefaultSong, KicksComeAtAPopTempoAndPeakInTheLowBand) {
 TEST_F(DefaultSong, BeatsOnEveryKickAndNowhereElseAtTheCalibratedSettings) {
     for (double fps : {30.0, 60.0}) {
         SCOPED_TRACE(fps);
-        const calibration::BeatRun run = calibration::RunBeats(clip_, {fps, kSpectrumGain, kBeatThreshold});
+        const calibration::BeatRun run = calibration::RunBeats(clip_, {fps, kSpectrumGain, kBeatThreshold, {}});
         const calibration::BeatScore score = calibration::Score(run.beats, kicks_, clip_->length());
         EXPECT_EQ(score.kicksHit, 1.0);
         EXPECT_EQ(score.beatsOffKick, 0.0);
