@@ -1,6 +1,7 @@
 #include "module/effects/AutoBeat.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -35,6 +36,34 @@ std::vector<float> LowBandPerFrame(const AudioClip& song, double framesPerSecond
         lowBand.push_back(analyzer.LowBand(std::span<const float>(span).subspan(start).first<SpectrumAnalyzer::kWindowSize>()));
     }
     return lowBand;
+}
+
+/// How much the whole spectrum rose in each frame (the spectral flux: the sum over the
+/// bins of each bin's rise in log amplitude from one window to the next, windows laid
+/// end to end): snares, hats and chords mark the beats too, so the tempo and the beats
+/// are found on this; the threshold then still applies to the low band alone.
+std::vector<float> FluxPerFrame(const AudioClip& song, double framesPerSecond, std::size_t frames) {
+    constexpr std::size_t kWindow = SpectrumAnalyzer::kWindowSize;
+    constexpr float kCompression = 1000;  // log(1 + 1000 a): quiet bins count, loud ones do not swamp them
+    const auto channels = static_cast<std::size_t>(song.channels());
+    const std::vector<float>& data = song.data();
+    SpectrumAnalyzer analyzer;
+    std::array<float, kWindow> window{};
+    std::array<float, SpectrumAnalyzer::kBinCount> bins{}, previous{};
+    std::vector<float> flux(frames, 0.0f);
+    for (std::size_t start = 0; start + kWindow <= static_cast<std::size_t>(song.samples()); start += kWindow) {
+        for (std::size_t i = 0; i < kWindow; ++i) window[i] = data[(start + i) * channels];
+        analyzer.Analyze(window, bins);
+        float rise = 0;
+        for (std::size_t k = 0; k < bins.size(); ++k) {
+            const float level = std::log1p(kCompression * bins[k]);
+            rise += std::max(0.0f, level - previous[k]);
+            previous[k] = level;
+        }
+        const auto frame = static_cast<std::size_t>(static_cast<double>(start + kWindow) / song.frequency() * framesPerSecond);
+        if (start > 0 && frame < frames) flux[frame] += rise;
+    }
+    return flux;
 }
 
 /// Frames between beats: the lag of the strongest autocorrelation of the rises,
@@ -100,9 +129,12 @@ std::vector<std::size_t> TrackBeats(const std::vector<float>& rise, int period) 
     return beats;
 }
 
-/// How well the frames whose rise crosses `threshold` (a rising crossing, and the frame
-/// after it) match the beats: the harmonic mean of the share of beats met within a
-/// frame and the share of crossings within a frame of a beat.
+/// A threshold that crosses more often than this per beat flickers rather than pulses.
+constexpr double kMostCrossingsPerBeat = 1.25;
+
+/// How well the frames whose rise crosses `threshold` (a rising crossing) match the
+/// beats: the weighted harmonic mean of the share of beats met within a frame and the
+/// share of crossings within a frame of a beat; -1 when it crosses too often.
 double Agreement(const std::vector<float>& rise, const std::vector<std::size_t>& beats, float threshold) {
     std::vector<char> onBeat(rise.size() + 1, 0);
     for (std::size_t b : beats)
@@ -121,6 +153,7 @@ double Agreement(const std::vector<float>& rise, const std::vector<std::size_t>&
         beatsMet += any;
     }
     if (crossings == 0 || beats.empty()) return 0;
+    if (static_cast<double>(crossings) > kMostCrossingsPerBeat * static_cast<double>(beats.size())) return -1;
     const double recall = static_cast<double>(beatsMet) / static_cast<double>(beats.size());
     const double precision = static_cast<double>(crossingsOnBeat) / static_cast<double>(crossings);
     // Precision counts twice as much: a pulse off the beat is worse than a beat without one.
@@ -139,9 +172,10 @@ AutoBeatSetting AnalyseAutoBeat(const AudioClip& song, float specturmMultipler, 
     std::vector<float> rise(lowBand.size(), 0.0f);
     for (std::size_t n = 1; n < lowBand.size(); ++n) rise[n] = std::max(0.0f, lowBand[n] - lowBand[n - 1]);
 
-    const int period = BeatPeriodFrames(rise, framesPerSecond);
+    const std::vector<float> flux = FluxPerFrame(song, framesPerSecond, rise.size());
+    const int period = BeatPeriodFrames(flux, framesPerSecond);
     if (period == 0) return setting;
-    const std::vector<std::size_t> beats = TrackBeats(rise, period);
+    const std::vector<std::size_t> beats = TrackBeats(flux, period);
     if (beats.empty()) return setting;
     setting.beatsPerMinute = framesPerSecond * 60 / period;
     for (std::size_t b : beats) setting.beats.push_back(static_cast<double>(b) / framesPerSecond);
@@ -160,6 +194,7 @@ AutoBeatSetting AnalyseAutoBeat(const AudioClip& song, float specturmMultipler, 
         // Just below the candidate, so that rise crosses.
         const float candidate = i + 1 < candidates.size() ? (candidates[i] + candidates[i + 1]) / 2 : candidates[i] / 2;
         const double agreement = Agreement(rise, beats, candidate);
+        if (agreement < 0) break;  // lower thresholds cross more often still
         if (agreement > best) {
             best = agreement;
             threshold = candidate;
