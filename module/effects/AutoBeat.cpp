@@ -38,11 +38,22 @@ std::vector<float> LowBandPerFrame(const AudioClip& song, double framesPerSecond
     return lowBand;
 }
 
-/// How much the whole spectrum rose in each frame (the spectral flux: the sum over the
-/// bins of each bin's rise in log amplitude from one window to the next, windows laid
-/// end to end): snares, hats and chords mark the beats too, so the tempo and the beats
-/// are found on this; the threshold then still applies to the low band alone.
-std::vector<float> FluxPerFrame(const AudioClip& song, double framesPerSecond, std::size_t frames) {
+/// Standard deviation of `values` (0 for none).
+float Deviation(const std::vector<float>& values) {
+    double sum = 0, square = 0;
+    for (float v : values) {
+        sum += v;
+        square += static_cast<double>(v) * v;
+    }
+    const auto count = static_cast<double>(std::max<std::size_t>(values.size(), 1));
+    return static_cast<float>(std::sqrt(std::max(0.0, square / count - (sum / count) * (sum / count))));
+}
+
+/// How much the whole spectrum rose in each window of kWindowSize samples, laid end to
+/// end (the spectral flux: the sum over the bins of each bin's rise in log amplitude from
+/// the window before). Snares, hats and chords mark the beat too, and at a window's
+/// resolution the tempo is found far finer than at a frame's.
+std::vector<float> FluxPerWindow(const AudioClip& song) {
     constexpr std::size_t kWindow = SpectrumAnalyzer::kWindowSize;
     constexpr float kCompression = 1000;  // log(1 + 1000 a): quiet bins count, loud ones do not swamp them
     const auto channels = static_cast<std::size_t>(song.channels());
@@ -50,7 +61,7 @@ std::vector<float> FluxPerFrame(const AudioClip& song, double framesPerSecond, s
     SpectrumAnalyzer analyzer;
     std::array<float, kWindow> window{};
     std::array<float, SpectrumAnalyzer::kBinCount> bins{}, previous{};
-    std::vector<float> flux(frames, 0.0f);
+    std::vector<float> flux;
     for (std::size_t start = 0; start + kWindow <= static_cast<std::size_t>(song.samples()); start += kWindow) {
         for (std::size_t i = 0; i < kWindow; ++i) window[i] = data[(start + i) * channels];
         analyzer.Analyze(window, bins);
@@ -60,51 +71,48 @@ std::vector<float> FluxPerFrame(const AudioClip& song, double framesPerSecond, s
             rise += std::max(0.0f, level - previous[k]);
             previous[k] = level;
         }
-        const auto frame = static_cast<std::size_t>(static_cast<double>(start + kWindow) / song.frequency() * framesPerSecond);
-        if (start > 0 && frame < frames) flux[frame] += rise;
+        flux.push_back(start > 0 ? rise : 0.0f);
     }
     return flux;
 }
 
-/// Frames between beats: the lag of the strongest autocorrelation of the rises,
-/// weighted toward the likeliest tempo (a log-scale bell one octave wide).
-int BeatPeriodFrames(const std::vector<float>& rise, double framesPerSecond) {
-    const int shortest = std::max(1, static_cast<int>(std::floor(framesPerSecond * 60 / kFastestBpm)));
-    const int longest = static_cast<int>(std::ceil(framesPerSecond * 60 / kSlowestBpm));
+/// Steps between beats in `onset` (`stepsPerSecond` of them a second): the lag of its
+/// strongest autocorrelation, weighted toward the likeliest tempo (a log-scale bell one
+/// octave wide), refined between steps by a parabola through its neighbours; 0 for none.
+double BeatPeriod(const std::vector<float>& onset, double stepsPerSecond) {
+    const int shortest = std::max(1, static_cast<int>(std::floor(stepsPerSecond * 60 / kFastestBpm)));
+    const int longest = static_cast<int>(std::ceil(stepsPerSecond * 60 / kSlowestBpm));
+    std::vector<double> scores(static_cast<std::size_t>(longest + 2), 0.0);
     int best = 0;
-    double strongest = 0;
-    for (int lag = shortest; lag <= longest && static_cast<std::size_t>(lag) < rise.size(); ++lag) {
+    for (int lag = shortest - 1; lag <= longest + 1 && static_cast<std::size_t>(lag) < onset.size(); ++lag) {
+        if (lag < 1) continue;
         double sum = 0;
-        for (std::size_t n = static_cast<std::size_t>(lag); n < rise.size(); ++n)
-            sum += static_cast<double>(rise[n]) * rise[n - static_cast<std::size_t>(lag)];
-        const double octaves = std::log2(framesPerSecond * 60 / lag / kLikeliestBpm);
-        const double score = sum / static_cast<double>(rise.size() - static_cast<std::size_t>(lag)) *
-                             std::exp(-0.5 * octaves * octaves);
-        if (score > strongest) {
-            strongest = score;
+        for (std::size_t n = static_cast<std::size_t>(lag); n < onset.size(); ++n)
+            sum += static_cast<double>(onset[n]) * onset[n - static_cast<std::size_t>(lag)];
+        const double octaves = std::log2(stepsPerSecond * 60 / lag / kLikeliestBpm);
+        scores[static_cast<std::size_t>(lag)] =
+            sum / static_cast<double>(onset.size() - static_cast<std::size_t>(lag)) * std::exp(-0.5 * octaves * octaves);
+        if (lag >= shortest && lag <= longest && scores[static_cast<std::size_t>(lag)] > (best ? scores[static_cast<std::size_t>(best)] : 0))
             best = lag;
-        }
     }
-    return best;
+    if (best == 0) return 0;
+    const double before = scores[static_cast<std::size_t>(best - 1)], at = scores[static_cast<std::size_t>(best)],
+                 after = scores[static_cast<std::size_t>(best + 1)];
+    const double curve = before - 2 * at + after;
+    return best + (curve < 0 ? std::clamp(0.5 * (before - after) / curve, -0.5, 0.5) : 0.0);
 }
 
 /// The song's beats, frame indices: the path through the rises that best keeps to the
 /// beat period, by dynamic programming (each frame's best score is its rise, in standard
 /// deviations, plus the best earlier score half to twice a period back, less a cost for
 /// straying from one period).
-std::vector<std::size_t> TrackBeats(const std::vector<float>& rise, int period) {
+std::vector<std::size_t> TrackBeats(const std::vector<float>& rise, double period) {
     constexpr double kStrayCost = 100;  // per squared octave: a beat's rise rarely outweighs it
-    double mean = 0, square = 0;
-    for (float r : rise) {
-        mean += r;
-        square += static_cast<double>(r) * r;
-    }
-    const auto count = static_cast<double>(std::max<std::size_t>(rise.size(), 1));
-    const double deviation = std::sqrt(std::max(0.0, square / count - (mean / count) * (mean / count)));
+    const double deviation = Deviation(rise);
     if (!(deviation > 0)) return {};
     std::vector<double> score(rise.size());
     std::vector<std::ptrdiff_t> previous(rise.size(), -1);
-    const auto shortest = static_cast<std::size_t>(std::max(1, period / 2));
+    const auto shortest = static_cast<std::size_t>(std::max(1.0, period / 2));
     const auto longest = static_cast<std::size_t>(2 * period);
     for (std::size_t n = 0; n < rise.size(); ++n) {
         double best = 0;
@@ -120,7 +128,8 @@ std::vector<std::size_t> TrackBeats(const std::vector<float>& rise, int period) 
     }
     // The path ends on the best frame of the last period.
     std::size_t end = rise.size() - 1;
-    for (std::size_t n = rise.size() > static_cast<std::size_t>(period) ? rise.size() - period : 0; n < rise.size(); ++n)
+    const auto last = static_cast<std::size_t>(period);
+    for (std::size_t n = rise.size() > last ? rise.size() - last : 0; n < rise.size(); ++n)
         if (score[n] > score[end]) end = n;
     std::vector<std::size_t> beats;
     for (auto n = static_cast<std::ptrdiff_t>(end); n >= 0; n = previous[static_cast<std::size_t>(n)])
@@ -172,10 +181,25 @@ AutoBeatSetting AnalyseAutoBeat(const AudioClip& song, float specturmMultipler, 
     std::vector<float> rise(lowBand.size(), 0.0f);
     for (std::size_t n = 1; n < lowBand.size(); ++n) rise[n] = std::max(0.0f, lowBand[n] - lowBand[n - 1]);
 
-    const std::vector<float> flux = FluxPerFrame(song, framesPerSecond, rise.size());
-    const int period = BeatPeriodFrames(flux, framesPerSecond);
-    if (period == 0) return setting;
-    const std::vector<std::size_t> beats = TrackBeats(flux, period);
+    // The tempo from the whole spectrum's flux, window by window.
+    const std::vector<float> windowFlux = FluxPerWindow(song);
+    const double windowsPerSecond = static_cast<double>(song.frequency()) / SpectrumAnalyzer::kWindowSize;
+    const double period = BeatPeriod(windowFlux, windowsPerSecond) / windowsPerSecond * framesPerSecond;
+    if (!(period >= 1)) return setting;
+    // The beats from the flux of each frame and the low band's rise, counting alike:
+    // hats and snares alone would put them between the kicks.
+    std::vector<float> flux(rise.size(), 0.0f);
+    for (std::size_t w = 0; w < windowFlux.size(); ++w) {
+        const auto frame = static_cast<std::size_t>(static_cast<double>(w + 1) / windowsPerSecond * framesPerSecond);
+        if (frame < flux.size()) flux[frame] += windowFlux[w];
+    }
+    const float riseScale = Deviation(rise), fluxScale = Deviation(flux);
+    std::vector<float> strength(rise.size(), 0.0f);
+    for (std::size_t n = 0; n < rise.size(); ++n) {
+        if (riseScale > 0) strength[n] += rise[n] / riseScale;
+        if (fluxScale > 0) strength[n] += flux[n] / fluxScale;
+    }
+    const std::vector<std::size_t> beats = TrackBeats(strength, period);
     if (beats.empty()) return setting;
     setting.beatsPerMinute = framesPerSecond * 60 / period;
     for (std::size_t b : beats) setting.beats.push_back(static_cast<double>(b) / framesPerSecond);
