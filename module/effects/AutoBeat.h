@@ -9,9 +9,13 @@
 // again on the way down a few frames later. The rise of the low band from one
 // frame to the next can: it is large on the frame of a kick's onset and falls back
 // on the next. So the setting makes the sampler publish that rise (its onset
-// reading, AudioSpectrum.h) and puts the threshold where the song's strongest
-// rises, one for each beat of its tempo, cross it. The tempo comes from the
-// autocorrelation of the rises.
+// reading, AudioSpectrum.h), and the threshold goes where the rises that cross it
+// best match the song's beats (a pulse off the beat counting twice as much as a beat
+// without one, and never more than 1.25 crossings a beat, which would flicker).
+// The beats are tracked on the whole song: the tempo from the autocorrelation of
+// the whole spectrum's rise (its flux), the beats by dynamic programming over the
+// flux and the low band's rise together, which keeps them on the kicks rather than
+// on off-beat hats.
 //
 // The editor starts the analysis when the user taps "auto" and, once it is done,
 // puts it in force (UseAutoBeat) and sets the beat slider to beatValue; a song
@@ -34,7 +38,7 @@ struct AutoBeatSetting {
     float beatValue = 14;        ///< what the beat slider is set to (default: its start value)
     LowBandReading reading;      ///< what the samplers publish under this setting
     double beatsPerMinute = 0;   ///< the tempo found (0: none, e.g. silence)
-    std::vector<double> beats;   ///< song seconds of the frames whose rise crosses the threshold
+    std::vector<double> beats;   ///< song seconds of the tracked beats (the frames that start at them)
 };
 
 /// The setting for `song` heard by samplers of gain `specturmMultipler` at
