@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -50,7 +51,7 @@ TEST(KickSong, ScaleEffectBeatsOnTheKicks) {
     for (int i = 0; i < frames; ++i) {
         clock.engine().RunFrame();
         const double t = Time::GameTime();  // the frame hears the song from its own time on
-        const int kick = KickAt(t);
+        const int kick = std::min(KickAt(t), kicks - 1);  // the last frame hears past the song
         const double sinceKick = t - kick * period;
         const float x = pulse->transform().localScale.x;
         peak[kick] = std::max(peak[kick], x);
