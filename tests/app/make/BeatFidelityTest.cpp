@@ -144,6 +144,10 @@ TEST_P(BeatFidelityAtQuality, EveryKickFirstShowsOnTheFrameOfItsOnsetOrTheNext) 
 INSTANTIATE_TEST_SUITE_P(Qualities, BeatFidelityAtQuality, ::testing::Values(360, 480, 720));
 
 TEST_F(BeatFidelity, AutomaticSensitivityAndCutsOnTheBeatGiveTheSameVideoForTheSameInputs) {
+    std::vector<float> track = KickTrack();
+    track.resize(static_cast<std::size_t>(2.5 * kWav48.sampleRate) * 2);  // long enough for two photo changes
+    WriteSongFile(folder / "short.wav", kWav48, track, 2);
+    options.song = folder / "short.wav";
     options.quality = 360;
     options.transition = 1;
     options.autoBeat = true;
