@@ -13,6 +13,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/BundleAssets.h"
 #include "module/ads/ADManager.h"
+#include "module/editor/BeatCuts.h"
 #include "module/editor/ImageSetupManager.h"
 #include "module/editor/LayerManagement.h"
 #include "module/editor/ThemeDetails.h"
@@ -228,8 +229,10 @@ Routine ApplyExportSetting::LoadAudio(std::string path, Handle<ImageSetupManager
         co_return;
     }
     try {
-        setupManager->SetUpAnimationData(
-            ManageTransaction(static_cast<int>(ExportController::instance->id.size()), audioSource->clip.get()));
+        const std::vector<float> timing =
+            ManageTransaction(static_cast<int>(ExportController::instance->id.size()), audioSource->clip.get());
+        setupManager->SetUpAnimationData(timing);
+        setupManager->SetPhotoChangeTimes(BeatCutTimes(timing, ExportController::instance->cutBeats));
     } catch (const std::exception& error) {
         Log::Info(std::string("Found an error on :- ") + error.what());
     }

@@ -20,7 +20,7 @@ inline constexpr float kHalfHeight = 640.0f;
 inline constexpr float kHalfWidth = 360.0f;
 
 /// The beat threshold of the templates' effects, the one the samplers' gain is
-/// calibrated for: with the screens' gain of 100, bin 0 crosses 14 on every kick of
+/// calibrated for: with the screens' gain of 80, bin 0 crosses 14 on every kick of
 /// the default song and never between kicks (pulsereel-calibrate-beats).
 inline constexpr float kBeat = 14.0f;
 /// Beat values of float effects are short binary fractions (integers, halves,
