@@ -308,6 +308,7 @@ void SettingController::DescribeMessages(MessageList<SettingController>& m) {
     m.Receive("SimulationController", &SettingController::SimulationController);
     m.Receive("RefreshBeatsSlider", &SettingController::RefreshBeatsSlider);
     m.Receive("RefreshSimulationSlider", &SettingController::RefreshSimulationSlider);
+    m.Receive("OnAutoBeatClick", &SettingController::OnAutoBeatClick);
     m.Receive("OnReplayClick", &SettingController::OnReplayClick);
     m.Receive("Export", &SettingController::Export);
     m.Receive("OnClickDirectExportVideo", &SettingController::OnClickDirectExportVideo);

@@ -155,6 +155,10 @@ public:
     void ApplyingBeatSettingForMultipleTheme(ImageSetupManager& imgSetupManager);
     void RefreshBeatsSlider();
     void RefreshSimulationSlider();
+    /// The "auto" control beside the beat slider: the song's own setting is worked out
+    /// off the main thread, put in force and shown on the slider; the reset button
+    /// goes back to the plain reading.
+    void OnAutoBeatClick();
 
     // Playback and export.
     void OnReplayClick();
@@ -187,6 +191,7 @@ private:
     /// The editor's song player; throws the null-reference error when there is none.
     static AudioSource& SongPlayer();
     Routine ScrollTransitionsToStart();
+    Routine FindAutoBeat();
     /// The named host screen, posted to the UI thread; nothing without a host.
     void CallHostScreen(std::string_view method);
 

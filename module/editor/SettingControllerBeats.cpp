@@ -6,9 +6,14 @@
 #include <exception>
 
 #include "engine/ui/Controls.h"
+#include "module/editor/AudioHelperMain.h"
 #include "module/editor/ImageSetupManager.h"
 #include "module/editor/SettingController.h"
 #include "module/editor/ThemeDetails.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "module/effects/AutoBeat.h"
 #include "module/effects/ParticleData.h"
 #include "module/effects/ParticleEffects.h"
 #include "module/export/ExportController.h"
@@ -101,7 +106,31 @@ void SettingController::ApplyingBeatSettingForMultipleTheme(ImageSetupManager& i
     SetMarkedThreshold(imgSetupManager.audioSyncWithMtone, beat);
 }
 
-void SettingController::RefreshBeatsSlider() { sliderBeat->SetValue(kBeatStart); }
+void SettingController::RefreshBeatsSlider() {
+    UseLevelReading();
+    sliderBeat->SetValue(kBeatStart);
+}
+
+void SettingController::OnAutoBeatClick() { StartCoroutine("FindAutoBeat", FindAutoBeat()); }
+
+Routine SettingController::FindAutoBeat() {
+    const AudioClipPtr song = SongPlayer().clip;
+    const Handle<AudioSpectrum> sampler = FindObjectOfType<AudioSpectrum>();
+    if (!song || !sampler) co_return;
+    // The preview runs at the display's rate in a window, at its own offline.
+    const EngineSettings& engine = Engine::Current().settings();
+    const double framesPerSecond = engine.clockMode == ClockMode::Realtime ? 60.0 : engine.frameRate;
+    AsyncRequest<AutoBeatSetting> request = StartAutoBeat(song, sampler->specturmMultipler, framesPerSecond);
+    while (!request.isDone()) co_await NextFrame();
+    const AutoBeatSetting& setting = request.result();
+    if (!request.error().empty()) {
+        Log::Info("Auto beat : " + request.error());
+        co_return;
+    }
+    UseAutoBeat(setting);
+    sliderBeat->SetValue(setting.beatValue);
+    BeatsController();  // the same value as before still retunes under the new reading
+}
 
 void SettingController::RefreshSimulationSlider() { sliderSimulation->SetValue(kSimulationStart); }
 

@@ -11,6 +11,7 @@
 #include "module/editor/Projector.h"
 #include "module/editor/SettingController.h"
 #include "module/editor/ThemeDetails.h"
+#include "module/effects/AudioSpectrum.h"
 #include "module/effects/ParticleData.h"
 #include "module/export/ExportController.h"
 #include "module/shell/ModuleTypes.h"
@@ -23,6 +24,9 @@ namespace pulsereel::test {
 EditorStage::EditorStage(Engine& engine, const std::filesystem::path& dataFolder) : engine_(engine) {
     RegisterModuleComponents();
     Assets::ClearCache();
+    // As a fresh run: nothing heard yet, the plain reading.
+    AudioSpectrum::spectrumValue = 0;
+    AudioSpectrum::reading = {};
     Application::SetPersistentDataPath(dataFolder);
     engine.Service<StoreRuntime>().Use(std::make_shared<MemoryStore>());
     std::vector<std::string> names(ScreenList().begin(), ScreenList().end());

@@ -25,6 +25,7 @@
 #include "module/editor/Projector.h"
 #include "module/editor/SettingController.h"
 #include "module/editor/ThemeDetails.h"
+#include "module/effects/AudioSpectrum.h"
 #include "module/effects/ParticleData.h"
 #include "module/effects/ParticleEffects.h"
 #include "module/effects/TransformEffects.h"
@@ -185,6 +186,24 @@ TEST_F(EditorFlowTest, ResetButtonsBringTheSlidersAndTheEffectsBackToTheirStart)
     EXPECT_FLOAT_EQ(state->beatValue, 14);
     EXPECT_FLOAT_EQ(editor().sliderSimulation->value(), 8);
     EXPECT_FLOAT_EQ(registry()._ParticleLists[0]->max, 8);
+}
+
+TEST_F(EditorFlowTest, AutoWorksOutTheSongsSettingAndResetGoesBackToThePlainReading) {
+    KickPattern kicks;
+    kicks.seconds = 6.0;
+    OpenEditor(false);
+    Run(0.6);
+    song().clip = MakeKickSong(kicks);
+    song().Play();
+    ShowComposition();
+    ASSERT_TRUE(ScreenProbe::Tap(Path("BeatSlider/Auto")));
+    Run(0.5);
+    EXPECT_TRUE(AudioSpectrum::reading.onset) << "a kick song is read by its onsets";
+    EXPECT_NE(editor().sliderBeat->value(), SettingController::kBeatStart);
+    EXPECT_FLOAT_EQ(registry()._SynchronizeScales[0]->bias, editor().sliderBeat->value()) << "the effects follow the slider";
+    ASSERT_TRUE(ScreenProbe::Tap(Path("BeatReset")));
+    EXPECT_FALSE(AudioSpectrum::reading.onset);
+    EXPECT_FLOAT_EQ(editor().sliderBeat->value(), SettingController::kBeatStart);
 }
 
 TEST_F(EditorFlowTest, WhenTheSongEndsThePreviewFreezesAndReplayRestartsIt) {

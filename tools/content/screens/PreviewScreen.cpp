@@ -66,8 +66,8 @@ PreviewLayer BuildPreviewLayer(Ui& ui, Id canvas, Id controller) {
 }
 
 /// The two slider columns beside the preview, as the layout places them: the
-/// favourite and layer buttons on top, a vertical slider with its name, its reset
-/// button below. The screen's shape moves each column's x at start-up.
+/// favourite and layer buttons on top, a vertical slider with its name (and, for the
+/// beat, the "auto" control above it), its reset button below. The screen's shape moves each column's x at start-up.
 struct SliderColumn {
     Id top, slider, reset;
 };
@@ -75,14 +75,20 @@ struct SliderColumn {
 constexpr float kColumnX = 301.25f;  // where the columns stand on a 720 x 1280 screen
 
 SliderColumn BuildSliderColumn(Ui& ui, Id parent, float x, const std::string& label, float min, float max, float start,
-                               Id controller, const std::string& operation, const std::string& reset) {
+                               Id controller, const std::string& operation, const std::string& reset,
+                               const std::string& automatic = "") {
     SliderColumn column;
-    column.slider = ui.Panel(label + "Slider", parent, Rect::At(x, 40, 88, 440));
+    column.slider = ui.Panel(label + "Slider", parent, Rect::At(x, 40, 88, 400));
     ui.document().AddComponent(column.slider, "Image", {{"color", Json::array({0, 0, 0, 0})}});
     ui.Panel("Track", column.slider, {0.5f, 0, 0.5f, 1, 0.5f, 0.5f, 0, 0, 8, 0}, kRaised);
     const Id fill = ui.Panel("Fill", column.slider, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0, 8, 0}, kAccent);
     const Id handle = ui.Picture("Handle", column.slider, Rect::At(0, 0, 52, 52), Icon("slider_handle"));
     ui.Label("Label", column.slider, {0.5f, 1, 0.5f, 1, 0.5f, 0, 0, 8, 120, 34}, label, 24, kMuted);
+    if (!automatic.empty()) {
+        const Id button = ui.Button("Auto", column.slider, {0.5f, 1, 0.5f, 1, 0.5f, 0, 0, 50, 88, 88}, controller, automatic,
+                                    Icon("disc"), kRaised);
+        ui.Label("Label", button, Rect::Stretch(), "AUTO", 20, kAccent);
+    }
     ui.document().AddComponent(
         column.slider, "Slider",
         {{"direction", "BottomToTop"}, {"minValue", min}, {"maxValue", max}, {"value", start}, {"fillRect", fill}, {"handleRect", handle},
@@ -154,7 +160,8 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     ui.Label("Tip", e.tip, {0, 0, 1, 1, 0, 0.5f, 20, 0, -80, 0}, "Tap Text to add your words", 24, kText, "MiddleLeft");
     ui.Picture("Close", e.tip, {1, 0.5f, 1, 0.5f, 0.5f, 0.5f, -30, 0, 30, 30}, Icon("close"), kMuted);
 
-    const SliderColumn beat = BuildSliderColumn(ui, e.panel, -kColumnX, "Beat", 1, 40, 14, controller, "BeatsController", "RefreshBeatsSlider");
+    const SliderColumn beat = BuildSliderColumn(ui, e.panel, -kColumnX, "Beat", 1, 40, 14, controller, "BeatsController", "RefreshBeatsSlider",
+                                                "OnAutoBeatClick");
     const SliderColumn speed =
         BuildSliderColumn(ui, e.panel, kColumnX, "Speed", 0, 20, 8, controller, "SimulationController", "RefreshSimulationSlider");
     e.beat = beat.slider;
@@ -346,7 +353,7 @@ Json PreviewScreenDocument() {
                      {{"audioClip", "audio/DefaultSong.m4a"}, {"audioClip1", "audio/DefaultSong.m4a"}, {"audioSourceAndroid", song}});
     const Id spectrum = doc.AddObject("AudioSpectrum", 0);
     doc.AddComponent(spectrum, "AudioSpectrum",
-                     {{"masterMixer", "audio/Music.mixer"}, {"specturmMultipler", 100.0}, {"shouldPlayAudio", true}});
+                     {{"masterMixer", "audio/Music.mixer"}, {"specturmMultipler", 80.0}, {"shouldPlayAudio", true}});
     doc.AddComponent(doc.AddObject("PlayerPrefsHelper", 0), "PlayerPrefsHelper");
     doc.AddComponent(doc.AddObject("UnlockParticleManager", 0), "UnlockParticleManager");
     doc.AddComponent(doc.AddObject("UnlockTheme", 0), "UnlockTheme");
