@@ -25,8 +25,7 @@ ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host) 
     SceneManager& scenes = engine.scenes();
     scenes.SetSceneList(std::vector<std::string>(ScreenList().begin(), ScreenList().end()));
     scenes.SetBuilder(std::string(kSplashScreen), SceneFileBuilder(std::string(kSplashScreen)));
-    // The editor's own scene file is still to come; until then its screen is empty.
-    scenes.SetBuilder(std::string(kPreviewScreen), [](Scene&) {});
+    scenes.SetBuilder(std::string(kPreviewScreen), SceneFileBuilder(std::string(kPreviewScreen)));
     scenes.SetBuilder(std::string(kExportScene), [this, build = SceneFileBuilder(std::string(kExportScene))](Scene& scene) {
         exportBuilt_ = true;
         build(scene);
