@@ -72,6 +72,27 @@ HostValue DesktopHost::Plugin(std::string_view method, std::span<const HostValue
             if (const auto* activity = std::get_if<HostObject>(&arguments[0])) context_ = *activity;
         return {};
     }
+    if (method == host::kLoadRemoteConfig) {
+        // The phone's host answers with the ad unit ids of its remote configuration.
+        const std::string launch(kLaunchObject);
+        messages_.Send(launch, std::string(host::launch::kInterstitialId), settings_.interstitialUnit);
+        messages_.Send(launch, std::string(host::launch::kBannerId), settings_.bannerUnit);
+        messages_.Send(launch, std::string(host::launch::kRewardId), settings_.rewardUnit);
+        return {};
+    }
+    if (method == host::kLaunchApp) {
+        // Posted at the end of the splash; the phone's host answers once its own start-up is done.
+        messages_.Send(std::string(kLaunchObject), std::string(host::launch::kLoadPreviewScreen), "");
+        return {};
+    }
+    if (method == host::kCallHome) {
+        ++homeCalls_;
+        return {};
+    }
+    if (method == host::kCallTokenApi) {
+        ++tokenApiCalls_;
+        return {};
+    }
     if (method == host::kGetDirectoryDCIM) return settings_.outputFolder.string();
     if (method == host::kVideoComplete) {
         {

@@ -1,9 +1,10 @@
 #pragma once
-// The desktop program in the host application's role for the export screen: it
-// answers the plug-in calls the module makes, tells the dialog when the file is
-// complete (as the phone's host does), grants audio focus and, when asked, takes
-// it away part-way through the recording, and keeps what the program reports
-// afterwards (the finished file, the hand-over, the failure flag).
+// The desktop program in the host application's role: it answers the plug-in
+// calls the module makes, hands the launch screen the ad unit ids and the go-ahead
+// to the editor, tells the dialog when the file is complete (as the phone's host
+// does), grants audio focus and, when asked, takes it away part-way through the
+// recording, and keeps what the program reports afterwards (the finished file, the
+// hand-over, the failure flag, the calls for its home screen).
 
 #include <atomic>
 #include <cstdio>
@@ -26,6 +27,10 @@ struct DesktopHostSettings {
     std::filesystem::path outputFolder;  ///< answered by getDirectoryDCIM; default empty
     std::optional<double> loseFocusAt;   ///< seconds of recording (engine clock) at which focus is lost; default never
     std::FILE* notices = stderr;         ///< where toasts and opened addresses are printed; null prints nothing
+    /// Ad unit ids, sent to the launch screen in answer to LoadRemoteConfig.
+    std::string interstitialUnit = "desktop-interstitial";  ///< as `interid`
+    std::string bannerUnit = "desktop-banner";              ///< as `google_banner`
+    std::string rewardUnit = "desktop-reward";              ///< as `Google_Reward`
 };
 
 /// The module's hand-over to the host's player screen.
@@ -58,6 +63,10 @@ public:
     bool focusLost() const { return focusLost_; }
     /// The activity `setContext` gave; no object before.
     HostObject context() const;
+    /// How often the module asked for the host's home screen (`CallHome`) and for the
+    /// token refresh the update dialog's "later" asks for (`CallTokenApi`).
+    int homeCalls() const { return homeCalls_; }
+    int tokenApiCalls() const { return tokenApiCalls_; }
     std::vector<std::string> openedUrls() const;
 
     HostValue CallStatic(std::string_view className, std::string_view method, std::span<const HostValue> arguments) override;
@@ -70,6 +79,8 @@ public:
 
     static inline const HostObject kPlugin{std::string(host::kPluginClass), 1};
     static inline const HostObject kActivity{"android.app.Activity", 2};
+    /// The launch screen's object that receives the ad unit ids and LoadPreviewAndroidScreen.
+    static constexpr std::string_view kLaunchObject = "LaunchApp";
     /// The export screen's object that receives OnStopCapturing.
     static constexpr std::string_view kDialogObject = "DialogManager";
 
@@ -89,6 +100,8 @@ private:
     std::set<std::string, std::less<>> reportedUnknown_;
     std::vector<std::function<void()>> uiThread_;
     std::shared_ptr<AudioFocusListener> focusListener_;
+    std::atomic<int> homeCalls_ = 0;
+    std::atomic<int> tokenApiCalls_ = 0;
     std::atomic<bool> failed_ = false;
     std::atomic<bool> focusLost_ = false;
 };

@@ -1,42 +1,42 @@
 #include "app/make/ModuleSession.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ObjectFile.h"
-#include "module/ads/ADManager.h"
 #include "module/effects/AudioSpectrum.h"
 #include "module/shell/ModuleTypes.h"
 #include "module/shell/ScreenList.h"
 
 namespace pulsereel {
 
-ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<Host> host) : engine_(engine) {
+ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host) : engine_(engine) {
     RegisterModuleComponents();
     // As at launch: no song heard yet, and assets as the content has them (effects
     // write into shared materials while they run).
     AudioSpectrum::spectrumValue = 0;
     Assets::ClearCache();
     if (host) {
-        HostBridge::Attach(std::move(host));
+        HostBridge::Attach(host);
         hostAttached_ = true;
     }
-    std::vector<std::string> names(ScreenList().begin(), ScreenList().end());
-    engine.scenes().SetSceneList(names);
-    engine.scenes().SetBuilder(std::string(kExportScene), SceneFileBuilder(std::string(kExportScene)));
-    engine.scenes().SetBuilder(std::string(kPreviewScreen), [](Scene&) {});
+    SceneManager& scenes = engine.scenes();
+    scenes.SetSceneList(std::vector<std::string>(ScreenList().begin(), ScreenList().end()));
+    scenes.SetBuilder(std::string(kSplashScreen), SceneFileBuilder(std::string(kSplashScreen)));
+    scenes.SetBuilder(std::string(kPreviewScreen), SceneFileBuilder(std::string(kPreviewScreen)));
+    scenes.SetBuilder(std::string(kExportScene), [this, build = SceneFileBuilder(std::string(kExportScene))](Scene& scene) {
+        exportBuilt_ = true;
+        build(scene);
+    });
 
-    Handle<GameObject> state = GameObject::Create("ExportController");
-    state->AddComponent<ExportController>();
-    GameObject::Create("ADManager")->AddComponent<ADManager>();
-    if (const ObjectTemplatePtr layers = Assets::Load<ObjectTemplate>(kLayersPath)) Instantiate(*layers);
-    engine.RunFrame();  // the façade makes its handler on its first frame
-    GoogleADHandlers& ads = *ADManager::Instance->googleHanlder;
-    ads.adUnitIdInterstitial = kInterstitialUnit;
-    ads.adUnitIdBanner = kBannerUnit;
-    ads.adUnitIdRewarded = kRewardUnit;
+    scenes.LoadScene(kSplashScreen);
+    for (int frame = 0; scenes.ActiveScene().name() != kPreviewScreen; ++frame) {
+        if (frame == kLaunchFrameLimit) throw std::runtime_error("the launch screen did not hand over to the editor");
+        engine.RunFrame();
+        if (host) host->OnFrame(std::nullopt);
+    }
 }
 
 ModuleSession::~ModuleSession() {
@@ -45,6 +45,8 @@ ModuleSession::~ModuleSession() {
 
 void ModuleSession::StartExport() { engine_.scenes().LoadScene(kExportScene); }
 
-bool ModuleSession::ReturnedToEditor() const { return engine_.scenes().ActiveScene().name() == kPreviewScreen; }
+bool ModuleSession::ReturnedToEditor() const {
+    return exportBuilt_ && engine_.scenes().ActiveScene().name() == kPreviewScreen;
+}
 
 }  // namespace pulsereel

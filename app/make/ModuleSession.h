@@ -1,30 +1,30 @@
 #pragma once
-// The module as its launch and editor leave it for the export screen: the
-// module's types, the scene list with its builders, a host attached, and the
-// objects that outlive every screen (the export state, the ad façade, the
-// layers). The editor screen is not built yet: asking for it marks the end of
-// an export, which is what the export screen's hand-over does.
+// The module launched as the phone launches it, for the export screen: the
+// module's types, the scene list with its builders, the host attached, and the
+// launch screen run until it has handed over to the editor, leaving behind the
+// objects that outlive every screen (the export state, the ad façade with the
+// host's ad unit ids, the layers). The editor screen is still empty; asking for
+// it after the export screen marks the end of an export, which is what the
+// export screen's hand-over does.
 
 #include <memory>
 
+#include "app/host/DesktopHost.h"
 #include "engine/core/Engine.h"
-#include "engine/host/Host.h"
 #include "module/export/ExportController.h"
 
 namespace pulsereel {
 
 class ModuleSession {
 public:
-    /// Ad unit ids the desktop gives the ad façade, as the host's launch messages would.
-    static constexpr std::string_view kInterstitialUnit = "desktop-interstitial";
-    static constexpr std::string_view kBannerUnit = "desktop-banner";
-    static constexpr std::string_view kRewardUnit = "desktop-reward";
-    /// Content path of the overlay layers the editor cycles through.
-    static constexpr std::string_view kLayersPath = "prefabs/LayerManagement.prefab";
+    /// Frames the launch may take: the splash is 6.5 s, the host answers within a few
+    /// frames after it; beyond this the launch screen is stuck.
+    static constexpr int kLaunchFrameLimit = 600;
 
-    /// Attaches `host` (null: none, "off Android") and runs the first frame, in
-    /// which the persistent objects wake.
-    ModuleSession(Engine& engine, std::shared_ptr<Host> host);
+    /// Attaches `host` (null: none, "off Android"), loads the launch screen and runs
+    /// frames (giving the host its turn after each) until the editor screen is active.
+    /// Throws std::runtime_error when the launch does not hand over.
+    ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host);
     ~ModuleSession();
     ModuleSession(const ModuleSession&) = delete;
     ModuleSession& operator=(const ModuleSession&) = delete;
@@ -32,12 +32,13 @@ public:
     ExportController& exportState() const { return *ExportController::instance; }
     /// Loads the export screen at the end of the next frame.
     void StartExport();
-    /// The export screen handed over (or gave up) and asked for the editor.
+    /// The export screen was built, then handed over (or gave up) and asked for the editor.
     bool ReturnedToEditor() const;
 
 private:
     Engine& engine_;
     bool hostAttached_ = false;
+    bool exportBuilt_ = false;
 };
 
 }  // namespace pulsereel

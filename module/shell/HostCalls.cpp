@@ -8,6 +8,7 @@
 namespace pulsereel {
 
 void HostCalls::Connect() {
+    plugin_ = {};  // a reconnection that gets nothing must not keep an earlier host's object
     const auto host = HostBridge::Current();
     if (!host) return;
     const HostValue plugin = host->CallStatic(host::kPluginClass, host::kInstance, {});

@@ -6,6 +6,9 @@
 #include "module/editor/EditorTypes.h"
 #include "module/effects/EffectTypes.h"
 #include "module/export/ExportTypes.h"
+#include "module/shell/BackGroundCanvas.h"
+#include "module/shell/DoNotDestroyee.h"
+#include "module/shell/LaunchApp.h"
 #include "module/shell/PlayerPrefsHelper.h"
 #include "module/shell/SetResolution.h"
 #include "module/shell/Toasts.h"
@@ -18,6 +21,9 @@ void RegisterModuleComponents() {
     RegisterEditorComponents();
     RegisterCatalogueComponents();
     RegisterExportComponents();
+    RegisterComponent<BackGroundCanvas>("BackGroundCanvas");
+    RegisterComponent<DoNotDestroyee>("DoNotDestroyee");
+    RegisterComponent<LaunchApp>("LaunchApp");
     RegisterComponent<PlayerPrefsHelper>("PlayerPrefsHelper");
     RegisterComponent<SetResolution>("SetResolution");
     RegisterComponent<ShowToast>("ShowToast");

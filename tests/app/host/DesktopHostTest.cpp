@@ -23,6 +23,23 @@ public:
     static void DescribeMessages(MessageList<Dialog>& m) { m.Receive("OnStopCapturing", &Dialog::OnStopCapturing); }
 };
 
+/// The launch screen's receiving side: every message it is sent, in order.
+class Launch : public Behaviour {
+public:
+    std::vector<std::string> received;
+    void Record(const std::string& operation, const std::string& argument) { received.push_back(operation + "=" + argument); }
+    void Interstitial(const std::string& id) { Record("interid", id); }
+    void Banner(const std::string& id) { Record("google_banner", id); }
+    void Reward(const std::string& id) { Record("Google_Reward", id); }
+    void Preview(const std::string& argument) { Record("LoadPreviewAndroidScreen", argument); }
+    static void DescribeMessages(MessageList<Launch>& m) {
+        m.Receive(std::string(host::launch::kInterstitialId), &Launch::Interstitial);
+        m.Receive(std::string(host::launch::kBannerId), &Launch::Banner);
+        m.Receive(std::string(host::launch::kRewardId), &Launch::Reward);
+        m.Receive(std::string(host::launch::kLoadPreviewScreen), &Launch::Preview);
+    }
+};
+
 class FocusJournal : public AudioFocusListener {
 public:
     void OnAudioFocusChange(int focusChange) override {
@@ -39,6 +56,7 @@ class DesktopHostTest : public test::EngineTest {
 protected:
     void SetUp() override {
         ComponentTypes::Register<Dialog>("Dialog");
+        ComponentTypes::Register<Launch>("Launch");
         HostBridge::Attach(host);
     }
     void TearDown() override { HostBridge::Detach(); }
@@ -85,17 +103,48 @@ TEST_F(DesktopHostTest, ACompleteVideoIsKeptAndStartsTheDialogsHandOverOnTheNext
     EXPECT_THAT(dialog->received, ElementsAre(""));
 }
 
+TEST_F(DesktopHostTest, AnswersTheLaunchWithItsAdUnitIdsAndTheGoAheadAndCountsItsHomeCalls) {
+    DesktopHostSettings settings;
+    settings.interstitialUnit = "unit-i";
+    settings.bannerUnit = "unit-b";
+    settings.rewardUnit = "unit-r";
+    auto launching = std::make_shared<DesktopHost>(engine.hostMessages(), settings);
+    HostBridge::Attach(launching);
+    auto launch = GameObject::Create(std::string(DesktopHost::kLaunchObject))->AddComponent<Launch>();
+    HostCalls calls;
+    calls.Connect();
+    calls.Call(host::kLoadRemoteConfig, {HostCalls::Activity()});
+    engine.RunFrame();
+    EXPECT_THAT(launch->received, ElementsAre("interid=unit-i", "google_banner=unit-b", "Google_Reward=unit-r"));
+
+    launch->received.clear();
+    calls.CallOnUiThread(host::kLaunchApp, {HostCalls::Activity()});
+    engine.RunFrame();
+    EXPECT_TRUE(launch->received.empty());  // the answer comes after the host's own turn
+    launching->OnFrame(std::nullopt);
+    engine.RunFrame();
+    EXPECT_THAT(launch->received, ElementsAre("LoadPreviewAndroidScreen="));
+
+    EXPECT_EQ(launching->homeCalls(), 0);
+    calls.Call(host::kCallHome, {HostCalls::Activity()});
+    calls.CallOnUiThread(host::kCallTokenApi);
+    launching->OnFrame(std::nullopt);
+    EXPECT_EQ(launching->homeCalls(), 1);
+    EXPECT_EQ(launching->tokenApiCalls(), 1);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(DesktopHostTest, UnknownCallsAreLoggedOnceAndAnswerNothing) {
     const HostValue path[] = {std::string("x?0")};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(host->CallStatic(host::kBridgeClass, host::kGetParticlePath, path), HostValue{});
-        EXPECT_EQ(host->Call(DesktopHost::kPlugin, host::kLaunchApp, {}), HostValue{});
+        EXPECT_EQ(host->Call(DesktopHost::kPlugin, host::kCallGallery, {}), HostValue{});
         EXPECT_EQ(host->Call({"other.Object", 9}, host::kGetDirectoryDCIM, {}), HostValue{});
     }
     std::vector<std::string> lines;
     for (const auto& line : log.Lines()) lines.push_back(line.text);
     EXPECT_THAT(lines, ElementsAre("Desktop host: no call com.root.bridge.AndroidPluginClass.getPrtclPth; answered with nothing",
-                                   "Desktop host: no call com.tolk.marlo.AndroidPlugin.LuanchApp; answered with nothing",
+                                   "Desktop host: no call com.tolk.marlo.AndroidPlugin.CallGallery; answered with nothing",
                                    "Desktop host: no call other.Object.getDirectoryDCIM; answered with nothing"));
 }
 

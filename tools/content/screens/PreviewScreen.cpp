@@ -1,5 +1,7 @@
 #include "tools/content/screens/PreviewScreen.h"
 
+#include "tools/content/screens/ScreenDocuments.h"
+
 namespace pulsereel::screens {
 
 namespace {
@@ -486,5 +488,17 @@ std::vector<std::pair<std::string, Json>> PreviewScreenAnimators() {
                                SlideState("GeneralOUT", 0, 0, kSlide, 0, kSheet)})},
     };
 }
+
+namespace {
+
+std::vector<content::ContentFile> PreviewScreenFiles() {
+    std::vector<content::ContentFile> files{{kPreviewScreenPath, PreviewScreenDocument()}};
+    for (auto& [path, document] : PreviewScreenAnimators()) files.push_back({path, std::move(document)});
+    return files;
+}
+
+const bool kRegistered = content::RegisterScreen("_PreviewScreen", PreviewScreenFiles);
+
+}  // namespace
 
 }  // namespace pulsereel::screens

@@ -1,33 +1,43 @@
-// pulsereel-screens: writes the module's screens (scene files) and the
-// animators their panels play into a content folder.
+// pulsereel-screens: writes every registered screen's scene (and the content only
+// it uses) into the content folder.
 //   pulsereel-screens CONTENT_FOLDER
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "tools/content/screens/PreviewScreen.h"
+#include "tools/content/screens/ScreenDocuments.h"
 
 namespace {
 
-bool WriteFile(const std::filesystem::path& file, const std::string& text) {
+/// Writes beside the final name, then renames: a half-written file never shows under its name.
+bool WriteContent(const std::filesystem::path& file, const pulsereel::content::Json& document) {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
+    const std::filesystem::path partial = file.string() + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << pulsereel::content::PrefabText(document);
+        if (!out) {
+            std::fprintf(stderr, "pulsereel-screens: cannot write %s\n", partial.string().c_str());
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, file);
+    std::printf("%s\n", file.string().c_str());
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace pulsereel::screens;
+    using namespace pulsereel::content;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s CONTENT_FOLDER\n", argv[0]);
         return 2;
     }
     const std::filesystem::path content = argv[1];
-    bool ok = WriteFile(content / kPreviewScreenPath, pulsereel::content::PrefabText(PreviewScreenDocument()));
-    for (const auto& [path, document] : PreviewScreenAnimators()) ok = WriteFile(content / path, pulsereel::content::PrefabText(document)) && ok;
-    std::printf("screens written under %s\n", content.string().c_str());
-    return ok ? 0 : 1;
+    for (const ScreenDocument& screen : ScreenDocuments())
+        for (const ContentFile& file : screen.build())
+            if (!WriteContent(content / file.path, file.document)) return 1;
+    return 0;
 }
