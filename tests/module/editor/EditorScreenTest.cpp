@@ -167,7 +167,7 @@ TEST_F(EditorFlowTest, NoiseEffectsFollowWhicheverSliderMovedLast) {
     EXPECT_FLOAT_EQ(state->simulationValue, -3) << "the sign is kept in the export state";
     EXPECT_FLOAT_EQ(registry()._ParticleLists[0]->max, 3);
     EXPECT_FLOAT_EQ(registry()._ParticleNoiseList[0]->bias, 3);
-    EXPECT_EQ(registry()._ParticleNoiseList[0]->_beatNoice, Vector3(3, 3, 3));
+    EXPECT_EQ(registry()._ParticleNoiseList[0]->_beatNoice, (Vector3{3, 3, 3}));
     EXPECT_FLOAT_EQ(registry()._ParticleNoiseList[0]->max, 0.5f) << "the single strength stays as configured";
     editor().sliderBeat->SetValue(21);
     EXPECT_FLOAT_EQ(registry()._ParticleNoiseList[0]->bias, 21);
