@@ -6,6 +6,7 @@
 #include "app/cli/MakeOptions.h"
 #include "app/cli/ProgressReporter.h"
 #include "app/make/RunMake.h"
+#include "app/studio/RunStudio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -33,6 +34,14 @@ int Make(const MakeOptions& options) {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (arguments.empty()) return Make(DemoOptions());
+    if (arguments.front() == "studio") {
+        StudioOptions options;
+        if (const auto error = ParseStudioArguments(argc - 2, argv + 2, options)) {
+            std::fprintf(stderr, "%s\n", error->c_str());
+            return 2;
+        }
+        return RunStudio(options);
+    }
     const bool make = arguments.front() == "make";
     if (!make && arguments.front() != "--help" && arguments.front() != "-h" && arguments.front() != "--version" &&
         arguments.front() != "-V")

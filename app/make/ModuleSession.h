@@ -15,16 +15,22 @@
 
 namespace pulsereel {
 
+/// How far the session takes the launch before it returns.
+enum class Launch {
+    ToEditor,  ///< runs frames until the launch screen has handed over (scripted hosts)
+    Started,   ///< only loads the launch screen; the caller's run loop plays it (the window)
+};
+
 class ModuleSession {
 public:
     /// Frames the launch may take: the splash is 6.5 s, the host answers within a few
     /// frames after it; beyond this the launch screen is stuck.
     static constexpr int kLaunchFrameLimit = 600;
 
-    /// Attaches `host` (null: none, "off Android"), loads the launch screen and runs
-    /// frames (giving the host its turn after each) until the editor screen is active.
-    /// Throws std::runtime_error when the launch does not hand over.
-    ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host);
+    /// Attaches `host` (null: none, "off Android"), loads the launch screen and, for
+    /// Launch::ToEditor, runs frames (giving the host its turn after each) until the
+    /// editor screen is active. Throws std::runtime_error when the launch does not hand over.
+    ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host, Launch launch = Launch::ToEditor);
     ~ModuleSession();
     ModuleSession(const ModuleSession&) = delete;
     ModuleSession& operator=(const ModuleSession&) = delete;

@@ -1,0 +1,99 @@
+#include "app/studio/RunStudio.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+#include "app/host/DesktopHost.h"
+#include "app/make/ModuleSession.h"
+#include "app/studio/StudioWindow.h"
+#include "engine/core/Application.h"
+
+namespace pulsereel {
+
+namespace {
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    try {
+        std::size_t used = 0;
+        width = std::stoi(std::string(text.substr(0, x)), &used);
+        if (used != x) return false;
+        height = std::stoi(std::string(text.substr(x + 1)), &used);
+        if (used != text.size() - x - 1) return false;
+    } catch (const std::logic_error&) {
+        return false;
+    }
+    return width >= 90 && height >= 160 && width <= 8192 && height <= 8192;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseStudioArguments(int count, const char* const* arguments, StudioOptions& options) {
+    for (int i = 0; i < count; ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--size" && i + 1 < count) {
+            if (!ParseSize(arguments[++i], options.width, options.height))
+                return "pulsereel studio: --size takes WIDTHxHEIGHT in points, at least 90x160";
+        } else if (argument == "--out" && i + 1 < count) {
+            options.outputFolder = arguments[++i];
+        } else {
+            return "pulsereel studio: unknown argument " + std::string(argument) + " (options: --size WxH, --out DIR)";
+        }
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path DefaultVideoFolder() {
+    std::filesystem::path base;
+    if (const char* videos = std::getenv("XDG_VIDEOS_DIR"); videos != nullptr && *videos != '\0') {
+        base = videos;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        base = std::filesystem::path(home) / "Videos";
+    } else {
+        base = std::filesystem::current_path();
+    }
+    return base / "Pulsereel";
+}
+
+int RunStudio(const StudioOptions& options) {
+    const std::filesystem::path videos = options.outputFolder.empty() ? DefaultVideoFolder() : options.outputFolder;
+    std::error_code error;
+    std::filesystem::create_directories(videos, error);
+    if (error) {
+        std::fprintf(stderr, "pulsereel studio: cannot make the videos folder %s: %s\n", videos.string().c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    EngineSettings settings;
+    settings.clockMode = ClockMode::Realtime;
+    Engine engine(settings);
+    std::unique_ptr<StudioWindow> window;
+    try {
+        window = std::make_unique<StudioWindow>(engine, StudioWindowSettings{options.width, options.height});
+    } catch (const std::runtime_error& failure) {
+        std::fprintf(stderr, "pulsereel studio: %s\n", failure.what());
+        return 1;
+    }
+    DesktopHostSettings hostSettings;
+    hostSettings.outputFolder = videos;
+    auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
+    ModuleSession session(engine, host, Launch::Started);
+    std::optional<HandOver> shown;
+    while (window->PumpEvents() && !Application::QuitRequested()) {
+        engine.RunFrame();
+        host->OnFrame(std::nullopt);
+        window->Present();
+        if (const auto handOver = host->handOver(); handOver && handOver != shown) {
+            std::printf("%s\n", handOver->path.c_str());
+            std::fflush(stdout);
+            shown = handOver;
+        }
+    }
+    return 0;
+}
+
+}  // namespace pulsereel

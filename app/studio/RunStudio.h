@@ -1,0 +1,25 @@
+#pragma once
+// `pulsereel studio`: the module in a window, in realtime at the display's rate,
+// with the song through the default sound device, from the launch screen on,
+// until the user closes the window.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pulsereel {
+
+struct StudioOptions {
+    int width = 450;                    ///< window points; default 450
+    int height = 800;                   ///< window points; default 800
+    std::filesystem::path outputFolder; ///< where videos go; empty: the user's videos folder
+};
+
+/// Parses the studio's arguments (after "studio"); an error message instead when they are wrong.
+std::optional<std::string> ParseStudioArguments(int count, const char* const* arguments, StudioOptions& options);
+/// The user's videos folder: $XDG_VIDEOS_DIR, else ~/Videos, with a Pulsereel folder inside.
+std::filesystem::path DefaultVideoFolder();
+/// Runs the studio; the exit status (0 when the window was closed).
+int RunStudio(const StudioOptions& options);
+
+}  // namespace pulsereel
