@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioRuntime.h"
+#include "engine/recorder/RecorderStatus.h"
 #include "engine/render/RenderRuntime.h"
 
 namespace pulsereel {
@@ -19,6 +20,14 @@ RecordingClock::Source EngineClock(Engine& engine) {
     };
 }
 
+/// The owner's error callback, after the engine's record of the failure.
+Mp4Recorder::ErrorCallback ReportingTo(Engine& engine, Mp4Recorder::ErrorCallback onError) {
+    return [&engine, onError = std::move(onError)](const std::string& message) {
+        engine.Service<RecorderStatus>().ReportFailure(message);
+        if (onError) onError(message);
+    };
+}
+
 }  // namespace
 
 SceneCapture::SceneCapture(const RecorderSettings& settings, Handle<Camera> camera, Handle<AudioSource> source,
@@ -27,7 +36,8 @@ SceneCapture::SceneCapture(const RecorderSettings& settings, Handle<Camera> came
       camera_(std::move(camera)),
       source_(std::move(source)),
       clock_(std::make_shared<RecordingClock>(EngineClock(engine_))),
-      recorder_(std::make_unique<Mp4Recorder>(settings, engine_.mainThread(), std::move(onComplete), std::move(onError))),
+      recorder_(std::make_unique<Mp4Recorder>(settings, engine_.mainThread(), std::move(onComplete),
+                                              ReportingTo(engine_, std::move(onError)))),
       cameraInput_(std::make_unique<CameraInput>(*recorder_, clock_)),
       audioInput_(std::make_unique<AudioInput>(*recorder_, clock_, muteSource)) {
     AudioSystem& audio = AudioRuntime::Current().system();
