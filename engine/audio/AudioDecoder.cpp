@@ -352,6 +352,7 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
         }
         av_packet_unref(packet.get());
     }
+    if (rc == AVERROR_INVALIDDATA) return Fail(CorruptAfterText(static_cast<double>(converter.frames()) / format.sampleRate));
     if (rc != AVERROR_EOF) return Fail("cannot read the whole file (" + AvErrorText(rc) + ")");
     avcodec_send_packet(decoder.get(), nullptr);
     if (!drain() || !converter.Flush(error)) return Fail(error);

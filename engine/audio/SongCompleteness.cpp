@@ -24,6 +24,8 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
+std::string CorruptAfterText(double seconds) { return "corrupt audio data after " + Seconds(seconds); }
+
 void SongCompleteness::Settle() {
     if (packets_ == 0) return;
     if ((lastRefused_ || lastShort_) && !corrupt_) {

@@ -47,6 +47,9 @@ private:
     double paddingSeconds_ = 0;
 };
 
+/// The refusal of a song whose container holds invalid data after `seconds` of sound.
+std::string CorruptAfterText(double seconds);
+
 /// For the last bytes of an Ogg file (at least the last 64 KiB, or all of it): true
 /// when its last complete page is the end page of a stream, as in every whole file.
 bool OggEndsWithEndPage(std::span<const std::uint8_t> tail);
