@@ -2,7 +2,6 @@
 
 #include "engine/audio/SongCompleteness.h"
 #include "engine/av/AvPointers.h"
-#include "engine/core/Log.h"
 #include "engine/media/RegularFile.h"
 
 #include <algorithm>
