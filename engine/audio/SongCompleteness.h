@@ -6,6 +6,7 @@
 // length short of what the headers announce, or an Ogg stream without its end
 // page is a file cut short. Encoder delay and padding are allowed for.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
