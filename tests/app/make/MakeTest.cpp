@@ -92,12 +92,6 @@ void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>
     WriteAll(path, std::string(bytes.begin(), bytes.end()));
 }
 
-/// `bytes` with `count` of them from `at` on overwritten by a fixed noise.
-std::string Spoiled(std::string bytes, std::size_t at, std::size_t count) {
-    for (std::size_t i = at; i < std::min(bytes.size(), at + count); ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
-    return bytes;
-}
-
 /// A song of `kind` in `folder`, made whole and then changed by `change`; returns its path.
 std::filesystem::path BrokenSong(const std::filesystem::path& folder, const ToneFileKind& kind,
                                  const std::function<std::string(std::string)>& change) {

@@ -122,12 +122,6 @@ struct GoodSongs {
     fs::path wav, flac, mp3, ogg, opus, m4a;
 };
 
-// `bytes` with `count` of them from `at` on overwritten by a fixed noise.
-std::string Spoiled(std::string bytes, std::size_t at, std::size_t count) {
-    for (std::size_t i = at; i < std::min(bytes.size(), at + count); ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
-    return bytes;
-}
-
 void WriteHalf(const fs::path& path, const fs::path& good) {
     const std::string bytes = ReadBytes(good);
     WriteBytes(path, bytes.substr(0, bytes.size() / 2));
@@ -135,7 +129,7 @@ void WriteHalf(const fs::path& path, const fs::path& good) {
 
 void WriteSpoiledMiddle(const fs::path& path, const fs::path& good) {
     const std::string bytes = ReadBytes(good);
-    WriteBytes(path, Spoiled(bytes, bytes.size() / 2, 2000));
+    WriteBytes(path, test::Spoiled(bytes, bytes.size() / 2, 2000));
 }
 
 struct BrokenFile {
@@ -173,7 +167,7 @@ const BrokenFile kBrokenFiles[] = {
     {"opus cut in half", [](const fs::path& p, const GoodSongs& good) { WriteHalf(p, good.opus); }, "truncated"},
     {"ogg with noise after its headers", [](const fs::path& p, const GoodSongs& good) {
          const std::string bytes = ReadBytes(good.ogg);
-         WriteBytes(p, Spoiled(bytes, bytes.size() / 4, bytes.size()));
+         WriteBytes(p, test::Spoiled(bytes, bytes.size() / 4, bytes.size()));
      }, "corrupt audio data after "},
     {"mp3 spoiled in the middle", [](const fs::path& p, const GoodSongs& good) { WriteSpoiledMiddle(p, good.mp3); },
      "corrupt audio data at "},
