@@ -32,12 +32,14 @@ DESCRIPTION
 
 OPTIONS
     PHOTO...
-        JPEG or PNG photos, in the order they are shown. Default: the built-in
-        sample photos.
+        JPEG or PNG photos, in the order they are shown. A slideshow shows the
+        first six; further photos are left out (a notice says so). Default: the
+        built-in sample photos.
 
     --song FILE
         The song (MP3, M4A/AAC, Ogg, WAV, FLAC...). The video lasts as long as
-        the song. Default: the built-in song.
+        the song. A song that is cut short, holds corrupt data or lasts more
+        than 25 minutes is refused. Default: the built-in song.
 
     --text TEXT
         The line of text written into the template. Default: the template's own
@@ -120,9 +122,14 @@ OPTIONS
 EXIT STATUS
     0   the video was written; its path is on standard output
     1   an input cannot be used (a missing or unreadable photo or song, an
-        unknown template, theme or transition, an unwritable folder) or the
-        export failed; nothing is left under the output name
+        unknown template, theme or transition, an unwritable folder, a HOME
+        that does not exist) or the export failed (a full disk, say); nothing
+        is left under the output name
     2   the command line is wrong (unknown option, missing or malformed value)
+
+    An interrupt (Ctrl-C, SIGTERM) while the song is being recorded abandons
+    the export: nothing is left and the exit status is 1. Once the song has
+    been recorded, the file is completed and kept, and reported as above.
 
 EXAMPLES
     pulsereel make beach.jpg --song summer.mp3 --text "Summer 2026"

@@ -1,6 +1,5 @@
 #include "app/cli/MakeOptions.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "engine/media/RegularFile.h"
 
 namespace pulsereel {
 namespace {
@@ -87,16 +88,15 @@ Outcome ReadPath(std::string_view option, std::string_view text, std::optional<s
     return std::nullopt;
 }
 
-/// A file the program will read: it must exist, be a file and open for reading.
+/// A file the program will read: it must exist, be a regular file and open for
+/// reading. A named pipe is refused, not opened: reading it would wait for a writer.
 Outcome CheckReadable(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) return Input(path, "no such file");
-    if (std::filesystem::is_directory(status)) return Input(path, "is a folder, not a file");
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return Input(path, std::string("cannot be read: ") + std::strerror(errno));
-    ::close(descriptor);
-    return std::nullopt;
+    const RegularFile file(path);
+    if (file.isOpen()) return std::nullopt;
+    if (file.errorNumber() == ENOENT) return Input(path, "no such file");
+    if (file.isFolder()) return Input(path, "is a folder, not a file");
+    if (file.errorNumber() == 0) return Input(path, "is not a regular file (a named pipe, a device or a socket)");
+    return Input(path, std::string("cannot be read: ") + std::strerror(file.errorNumber()));
 }
 
 /// The output folder: it must exist and take a new file, tried for real (a

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <span>
 #include <thread>
 
 #include "app/demo/SamplePhotos.h"
@@ -15,11 +17,13 @@
 #include "app/make/ModuleSession.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioRuntime.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Assets.h"
 #include "engine/media/FileBytes.h"
 #include "engine/media/ImageDecoder.h"
+#include "engine/recorder/RecorderStatus.h"
 #include "module/export/ApplyExportSetting.h"
 #include "module/export/CaptureController.h"
 #include "module/export/DialogManager.h"
@@ -54,8 +58,10 @@ int Fail(const std::string& message) {
 
 std::shared_ptr<Sprite> SpriteOf(TexturePtr texture) { return std::make_shared<Sprite>(Sprite::FromTexture(std::move(texture))); }
 
-/// The user's photos decoded for the video's size (large photos are reduced while
-/// decoding); without any, the sample photos: the first in a theme, all in a slideshow.
+/// The user's photos that the video shows, decoded for its size (large photos are
+/// reduced while decoding); without any, the sample photos: the first in a theme,
+/// all in a slideshow. A slideshow has six slots, so photos after the sixth are
+/// never shown and not decoded: memory stays bounded however many are given.
 std::vector<std::shared_ptr<Sprite>> LoadPhotos(const MakeOptions& options, int width, int height) {
     std::vector<std::shared_ptr<Sprite>> photos;
     if (options.photos.empty()) {
@@ -63,7 +69,11 @@ std::vector<std::shared_ptr<Sprite>> LoadPhotos(const MakeOptions& options, int 
         if (!options.transition) photos.resize(1);
         return photos;
     }
-    for (const std::filesystem::path& path : options.photos) {
+    const std::size_t shown = std::min(options.photos.size(), EditorDefaults::kSlideshowPhotos);
+    if (shown < options.photos.size() && options.verbosity != Verbosity::Quiet)
+        std::fprintf(stderr, "pulsereel: a slideshow shows the first %zu photos; the other %zu are left out\n", shown,
+                     options.photos.size() - shown);
+    for (const std::filesystem::path& path : std::span(options.photos).first(shown)) {
         FileBytes file = ReadFileBytes(path);
         if (!file.error.empty()) throw Failure{path.string() + ": " + file.error};
         DecodedImage decoded = DecodeImage(file.bytes, DecodeOptions{width, height});
@@ -117,7 +127,28 @@ ProgressSample Sample(std::int64_t recordedFrames, double songSeconds, double wa
     return sample;
 }
 
+/// The folder the video goes to as its printed path should show it: absolute,
+/// without "." or ".." in it.
+std::filesystem::path OutputFolder(const MakeOptions& options) {
+    const std::filesystem::path folder = std::filesystem::absolute(options.outDir.value_or(std::filesystem::current_path()));
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
+    return error ? folder.lexically_normal() : resolved;
+}
+
+/// Why the settings cannot be kept where the environment says, or none.
+std::optional<std::string> CheckDataFolder() {
+    const std::filesystem::path folder = Application::PersistentDataPath();
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return std::nullopt;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0' && !std::filesystem::is_directory(home, error))
+        return "HOME is " + std::string(home) + ", which does not exist; set HOME or XDG_DATA_HOME to a folder for the settings";
+    return "cannot make the settings folder " + folder.string();
+}
+
 int Export(const MakeOptions& options, ProgressReporter& progress) {
+    if (const auto refused = CheckDataFolder()) return Fail(*refused);
     const int quality = options.quality.value_or(EditorDefaults::kQuality);
     EngineSettings settings;
     settings.randomSeed = options.seed;
@@ -130,7 +161,7 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     ModuleLog moduleLog(options.verbosity == Verbosity::Verbose);
 
     DesktopHostSettings hostSettings;
-    hostSettings.outputFolder = std::filesystem::absolute(options.outDir.value_or(std::filesystem::current_path()));
+    hostSettings.outputFolder = OutputFolder(options);
     hostSettings.loseFocusAt = options.loseFocusAt;
     hostSettings.notices = options.verbosity == Verbosity::Quiet ? nullptr : stderr;
     auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
@@ -148,13 +179,22 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
 
     const auto started = std::chrono::steady_clock::now();
     const auto wallSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    const RecorderStatus& recorder = engine.Service<RecorderStatus>();
     session.StartExport();
     std::int64_t recordedFrames = 0;
     bool recorded = false;
+    bool recording = false;
     while (!session.ReturnedToEditor()) {
-        if (interrupted) return Fail("interrupted; no video was written");
+        // The recorder's first failure ends the export: the file cannot be made any more.
+        if (recorder.failure()) return Fail("the export did not finish: Recorder: " + *recorder.failure());
+        if (interrupted) {
+            // Until the song has been recorded, nothing is kept. After that the file is
+            // completed and kept, and reported, without waiting for the hand-over.
+            if (!recorded || recording) return Fail("interrupted; no video was written");
+            if (host->finishedFile()) break;
+        }
         engine.RunFrame();
-        const bool recording = CaptureController::instance != nullptr && CaptureController::instance->inProgress();
+        recording = CaptureController::instance != nullptr && CaptureController::instance->inProgress();
         if (recording) ++recordedFrames;
         recorded = recorded || recording;
         const double recordedSeconds = static_cast<double>(recordedFrames) / CaptureController::kFrameRate;
@@ -171,7 +211,7 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     }
     if (host->failed()) return Fail("export abandoned: another program took the audio focus; no video was written");
     const std::optional<std::string> file = host->finishedFile();
-    if (!file || !host->handOver()) return Fail("the export ended without a video: " + moduleLog.Last());
+    if (!file || (!host->handOver() && !interrupted)) return Fail("the export ended without a video: " + moduleLog.Last());
     ProgressSample done = Sample(recordedFrames, songSeconds, wallSeconds());
     done.fraction = 1;  // the dialog has gone with the export screen
     progress.Finish(done);

@@ -1,7 +1,8 @@
 #include "engine/audio/AudioDecoder.h"
 
+#include "engine/audio/SongCompleteness.h"
 #include "engine/av/AvPointers.h"
-#include "engine/core/Log.h"
+#include "engine/media/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,8 +32,6 @@ constexpr const char* kAllowedFormats =
     "mp3,mov,mp4,m4a,3gp,3g2,mj2,aac,ogg,flac,wav,w64,aiff,matroska,webm,caf,asf,amr,ac3,eac3";
 // Size of the buffer FFmpeg reads the input through.
 constexpr int kIoBufferBytes = 64 * 1024;
-// Below this share of the length the container announces, the file has lost its tail.
-constexpr double kMinDecodedShare = 0.9;
 // Highest input rate we resample from: above the 768 kHz of studio PCM, a rate is a
 // broken header, and FFmpeg's resampler would build gigabytes of filter for it.
 constexpr int kMaxInputSampleRate = 768000;
@@ -117,6 +116,10 @@ std::int64_t SeekCallback(void* opaque, std::int64_t offset, int whence) {
 // otherwise open them on the user's behalf.
 int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
     return AVERROR(EPERM);
+}
+
+std::string TooLongText() {
+    return "longer than the " + std::to_string(static_cast<int>(kMaxClipSeconds / 60)) + "-minute limit";
 }
 
 // Converts decoded frames of whatever layout, format and rate into the output format,
@@ -213,7 +216,7 @@ private:
     }
 
     static bool TooLong(std::string& error) {
-        error = "longer than the " + std::to_string(static_cast<int>(kMaxClipSeconds / 60)) + "-minute limit";
+        error = TooLongText();
         return false;
     }
 
@@ -237,6 +240,19 @@ double AnnouncedSeconds(const AVFormatContext& input, const AVStream& stream) {
 }
 
 AudioDecodeResult Fail(std::string error) { return {nullptr, std::move(error)}; }
+
+bool HasOggEndPage(ByteSource& source) {
+    const std::int64_t size = source.Seek(0, AVSEEK_SIZE);
+    const std::int64_t from = std::max<std::int64_t>(0, size - static_cast<std::int64_t>(kOggTailBytes));
+    if (size <= 0 || source.Seek(from, SEEK_SET) != from) return false;
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - from));
+    for (std::size_t done = 0; done < tail.size();) {
+        const int n = source.Read(tail.data() + done, static_cast<int>(tail.size() - done));
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return OggEndsWithEndPage(tail);
+}
 
 AudioDecodeResult Decode(ByteSource& source, const std::string& name, const AudioFormat& format,
                          const std::stop_token& stop);
@@ -294,47 +310,58 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
     FramePtr frame(av_frame_alloc());
     if (!packet || !frame) return Fail("out of memory");
     const auto maxFrames = static_cast<std::int64_t>(kMaxClipSeconds * format.sampleRate);
-    Converter converter(format, maxFrames);
     const double announced = AnnouncedSeconds(*input, stream);
     const double fileSeconds = static_cast<double>(avio_size(input->pb)) * 8.0 / kMinPlausibleBitsPerSecond;
-    if (announced > 0 && announced <= fileSeconds) converter.Reserve(announced);
+    const bool believable = announced > 0 && announced <= fileSeconds;
+    // Refused before a minute of it is decoded, when the file says how long it is.
+    if (believable && announced > kMaxClipSeconds) {
+        const auto minutes = static_cast<int>(announced / 60);
+        return Fail(TooLongText() + " (it lasts " + std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) +
+                    " min)");
+    }
+    Converter converter(format, maxFrames);
+    if (believable) converter.Reserve(announced);
+    SongCompleteness completeness;
+    completeness.AddPadding(stream.codecpar->initial_padding + stream.codecpar->trailing_padding,
+                            stream.codecpar->sample_rate);
+    // Decoded frames are trimmed of the encoder's delay, so the codec's own frame counts too.
+    completeness.AddFrame(stream.codecpar->frame_size, stream.codecpar->sample_rate);
     std::string error;
 
-    // Decoding errors in single packets are skipped, as players do; only the
-    // total outcome decides whether the file is usable.
+    // Returns false when decoding must stop (`error` is then set); `refused` tells
+    // whether the decoder found the data invalid, which the completeness check weighs.
+    bool refused = false;
     auto drain = [&]() -> bool {
         while ((rc = avcodec_receive_frame(decoder.get(), frame.get())) >= 0) {
+            completeness.AddFrame(frame->nb_samples, frame->sample_rate);
             const bool ok = converter.Add(*frame, error);
             av_frame_unref(frame.get());
             if (!ok) return false;
         }
-        return rc == AVERROR(EAGAIN) || rc == AVERROR_EOF || rc == AVERROR_INVALIDDATA;
+        refused = refused || (rc != AVERROR(EAGAIN) && rc != AVERROR_EOF);
+        return true;
     };
-    // A short read of data the container announced marks the packet corrupt; when that
-    // is the stream's last packet, the file ends early.
-    bool lastPacketShort = false;
     while ((rc = av_read_frame(input.get(), packet.get())) >= 0) {
         if (stop.stop_requested()) return Fail("cancelled");
         if (packet->stream_index == streamIndex) {
-            lastPacketShort = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
-            avcodec_send_packet(decoder.get(), packet.get());
-            if (!drain() && !error.empty()) return Fail(error);
+            const int sent = avcodec_send_packet(decoder.get(), packet.get());
+            refused = sent < 0 && sent != AVERROR(EAGAIN);
+            if (!drain()) return Fail(error);
+            completeness.AddPacket(*packet, stream.time_base, refused);
         }
         av_packet_unref(packet.get());
     }
-    if (rc != AVERROR_EOF) Log::Warning("Audio: read error in " + name + " (" + AvErrorText(rc) + ")");
+    if (rc == AVERROR_INVALIDDATA) return Fail(CorruptAfterText(static_cast<double>(converter.frames()) / format.sampleRate));
+    if (rc != AVERROR_EOF) return Fail("cannot read the whole file (" + AvErrorText(rc) + ")");
     avcodec_send_packet(decoder.get(), nullptr);
-    if ((!drain() && !error.empty()) || !converter.Flush(error)) return Fail(error);
+    if (!drain() || !converter.Flush(error)) return Fail(error);
 
     const std::int64_t frames = converter.frames();
     if (frames == 0) return Fail("no audio samples in the file");
     const double decoded = static_cast<double>(frames) / format.sampleRate;
-    if (lastPacketShort) return Fail("truncated file (its data ends early)");
-    if (announced > 0 && decoded < announced * kMinDecodedShare) {
-        char text[96];
-        std::snprintf(text, sizeof text, "truncated file (%.2f s of %.2f s)", decoded, announced);
-        return Fail(text);
-    }
+    const bool endPageMissing = std::strcmp(input->iformat->name, "ogg") == 0 && !HasOggEndPage(source);
+    if (std::string fault = completeness.Verdict(decoded, announced, endPageMissing); !fault.empty())
+        return Fail(fault);
     return {std::make_shared<AudioClip>(name, converter.Take(), ChannelCount(format.speakerMode), format.sampleRate), {}};
 }
 
@@ -342,17 +369,18 @@ AudioDecodeResult Decode(ByteSource& source, const std::string& name, const Audi
 
 AudioDecodeResult DecodeAudioFile(const std::filesystem::path& path, const AudioFormat& format, std::stop_token stop) {
     const std::string name = path.filename().string();
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) return Fail("no such file: " + path.string());
     // Directories, pipes and devices are refused: a pipe would block the reader forever.
-    if (!std::filesystem::is_regular_file(status)) return Fail("not a regular file: " + path.string());
-    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path, ec));
-    if (ec) return Fail("cannot read " + path.string() + ": " + ec.message());
-    if (size == 0) return Fail("empty file: " + path.string());
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    RegularFile opened(path);
+    if (!opened.isOpen()) {
+        if (opened.errorNumber() == ENOENT) return Fail("no such file: " + path.string());
+        if (opened.errorNumber() == 0) return Fail("not a regular file: " + path.string());
+        return Fail("cannot open " + path.string() + ": " + std::strerror(opened.errorNumber()));
+    }
+    if (opened.size() == 0) return Fail("empty file: " + path.string());
+    std::FILE* file = ::fdopen(opened.descriptor(), "rb");
     if (!file) return Fail("cannot open " + path.string() + ": " + std::strerror(errno));
-    FileSource source(file, size);
+    opened.Release();  // the stream closes it now
+    FileSource source(file, static_cast<std::int64_t>(opened.size()));
     return DecodeWithinMemory(source, name, format, stop);
 }
 

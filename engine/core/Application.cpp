@@ -13,6 +13,7 @@ namespace {
 struct ApplicationState {
     std::mutex mutex;
     std::filesystem::path dataPath;
+    std::filesystem::path home;  // must exist before the default data folder is made in it
     std::atomic<bool> hostAttached{false};
     std::atomic<bool> quitRequested{false};
 };
@@ -22,27 +23,31 @@ ApplicationState& State() {
     return state;
 }
 
-std::filesystem::path DefaultDataPath() {
+std::filesystem::path DefaultDataPath(std::filesystem::path& home) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
         return std::filesystem::path(xdg) / Application::kProductName;
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = home != nullptr && *home != '\0' ? home : std::filesystem::temp_directory_path();
-    return base / ".local" / "share" / Application::kProductName;
+    const char* set = std::getenv("HOME");
+    home = set != nullptr && *set != '\0' ? set : std::filesystem::temp_directory_path();
+    return home / ".local" / "share" / Application::kProductName;
 }
 
 }  // namespace
 
 std::filesystem::path Application::PersistentDataPath() {
     std::lock_guard lock(State().mutex);
-    if (State().dataPath.empty()) State().dataPath = DefaultDataPath();
+    if (State().dataPath.empty()) State().dataPath = DefaultDataPath(State().home);
+    // A home folder that does not exist is a mistake in the environment: making it
+    // would hide the mistake and leave a tree where nobody looks.
     std::error_code ignored;
-    std::filesystem::create_directories(State().dataPath, ignored);
+    if (State().home.empty() || std::filesystem::is_directory(State().home, ignored))
+        std::filesystem::create_directories(State().dataPath, ignored);
     return State().dataPath;
 }
 
 void Application::SetPersistentDataPath(std::filesystem::path path) {
     std::lock_guard lock(State().mutex);
     State().dataPath = std::move(path);
+    State().home.clear();
 }
 
 bool Application::IsHostAttached() { return State().hostAttached; }

@@ -15,7 +15,8 @@ public:
     static constexpr std::string_view kIdentifier = "org.pulsereel.app";
 
     /// The app's own data folder: $XDG_DATA_HOME/Pulsereel, else ~/.local/share/Pulsereel.
-    /// Created on first use. Tests and the desktop program may point it elsewhere.
+    /// Created on first use, but never in a home folder that does not exist: it is then
+    /// missing, for the caller to report. Tests and the desktop program may point it elsewhere.
     static std::filesystem::path PersistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path path);
 

@@ -1,7 +1,7 @@
 #include "engine/media/FileBytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "engine/media/RegularFile.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,48 +14,26 @@ std::string Failure(const std::filesystem::path& path, const char* what, int err
     return std::string(what) + " " + path.string() + ": " + std::strerror(error);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 FileBytes ReadFileBytes(const std::filesystem::path& path) {
     FileBytes result;
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
-        result.error = Failure(path, "cannot open", errno);
-        return result;
-    }
     // Size and kind come from the open file, so a file swapped meanwhile cannot fool the cap.
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        result.error = Failure(path, "cannot read", errno);
+    const RegularFile file(path);
+    if (!file.isOpen()) {
+        result.error = file.errorNumber() != 0 ? Failure(path, "cannot open", file.errorNumber())
+                                               : "not a regular file: " + path.string();
         return result;
     }
-    if (!S_ISREG(status.st_mode)) {
-        result.error = "not a regular file: " + path.string();
-        return result;
-    }
-    if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileBytes) {
-        result.error = "file too large: " + path.string() + " (" + std::to_string(status.st_size) +
+    if (file.size() > kMaxFileBytes) {
+        result.error = "file too large: " + path.string() + " (" + std::to_string(file.size()) +
                        " bytes, limit " + std::to_string(kMaxFileBytes) + ")";
         return result;
     }
-    result.bytes.resize(static_cast<std::size_t>(status.st_size));
+    result.bytes.resize(static_cast<std::size_t>(file.size()));
     std::size_t done = 0;
     while (done < result.bytes.size()) {
-        const ssize_t count = ::read(file.get(), result.bytes.data() + done, result.bytes.size() - done);
+        const ssize_t count = ::read(file.descriptor(), result.bytes.data() + done, result.bytes.size() - done);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             result.error = Failure(path, "cannot read", errno);

@@ -10,10 +10,9 @@
 namespace pulsereel {
 namespace media {
 
-std::string CheckImageSize(int width, int height) {
+std::string CheckImageSize(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0) return "picture has no pixels";
-    if (width > kMaxImageSide || height > kMaxImageSide ||
-        static_cast<std::int64_t>(width) * height > kMaxImagePixels)
+    if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
         return "picture too large: " + std::to_string(width) + " x " + std::to_string(height) + " pixels (limit " +
                std::to_string(kMaxImageSide) + " a side, " + std::to_string(kMaxImagePixels) + " pixels)";
     return {};

@@ -9,8 +9,9 @@
 
 namespace pulsereel::media {
 
-/// Checks a header's size against the caps; returns the error text or "".
-std::string CheckImageSize(int width, int height);
+/// Checks a header's size against the caps; returns the error text, naming the
+/// size the header gives, or "".
+std::string CheckImageSize(std::int64_t width, std::int64_t height);
 
 /// The size of the reduced copy (in stored orientation) for a stored picture of
 /// width x height whose EXIF orientation is `orientation`: the smallest size at the

@@ -127,9 +127,10 @@ DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions
     jpeg_save_markers(&s->cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&s->cinfo, TRUE);
 
-    const int width = static_cast<int>(std::min<JDIMENSION>(s->cinfo.image_width, kMaxImageSide + 1));
-    const int height = static_cast<int>(std::min<JDIMENSION>(s->cinfo.image_height, kMaxImageSide + 1));
-    if (std::string error = CheckImageSize(width, height); !error.empty()) return {nullptr, "JPEG: " + error};
+    if (std::string error = CheckImageSize(s->cinfo.image_width, s->cinfo.image_height); !error.empty())
+        return {nullptr, "JPEG: " + error};
+    const int width = static_cast<int>(s->cinfo.image_width);
+    const int height = static_cast<int>(s->cinfo.image_height);
 
     const int orientation = OrientationOf(s->cinfo);
     const Size wanted = ReducedSize(width, height, orientation, options);

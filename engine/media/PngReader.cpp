@@ -1,5 +1,6 @@
-// PNG through libpng, with its user limits set so an oversized header is refused
-// inside png_read_info. A non-interlaced picture that is reduced streams row by row
+// PNG through libpng. Its own size limits are opened to all the format allows, so
+// an oversized header reaches our check, which names the size, right after
+// png_read_info (which allocates nothing by the size). A non-interlaced picture that is reduced streams row by row
 // through the reducer and never exists at full size; an interlaced one has to be
 // read whole first.
 //
@@ -28,6 +29,8 @@ constexpr png_uint_32 kMaxPngCachedChunks = 128;
 /// Largest memory for one decompressed ancillary chunk (an ICC profile is well below),
 /// which stops zTXt/iCCP decompression bombs.
 constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
+/// The largest side the format allows (2^31 - 1).
+constexpr png_uint_32 kPngLargestSide = 0x7fffffff;
 
 struct PngSession {
     png_structp png = nullptr;
@@ -88,14 +91,16 @@ DecodedImage DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions&
     if (setjmp(png_jmpbuf(s->png)) != 0) return {nullptr, std::string("PNG: ") + s->message};
 
     png_set_read_fn(s->png, s, ReadBytes);
-    png_set_user_limits(s->png, kMaxImageSide, kMaxImageSide);
+    png_set_user_limits(s->png, kPngLargestSide, kPngLargestSide);
     png_set_chunk_cache_max(s->png, kMaxPngCachedChunks);
     png_set_chunk_malloc_max(s->png, kMaxPngChunkBytes);
     png_read_info(s->png, s->info);
 
+    if (std::string error = CheckImageSize(png_get_image_width(s->png, s->info), png_get_image_height(s->png, s->info));
+        !error.empty())
+        return {nullptr, "PNG: " + error};
     const int width = static_cast<int>(png_get_image_width(s->png, s->info));
     const int height = static_cast<int>(png_get_image_height(s->png, s->info));
-    if (std::string error = CheckImageSize(width, height); !error.empty()) return {nullptr, "PNG: " + error};
 
     const png_byte colorType = png_get_color_type(s->png, s->info);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->png);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioRuntime.h"
+#include "engine/recorder/RecorderError.h"
+#include "engine/recorder/RecorderStatus.h"
 #include "engine/render/RenderRuntime.h"
 
 namespace pulsereel {
@@ -19,6 +21,26 @@ RecordingClock::Source EngineClock(Engine& engine) {
     };
 }
 
+/// The owner's error callback, after the engine's record of the failure.
+Mp4Recorder::ErrorCallback ReportingTo(Engine& engine, Mp4Recorder::ErrorCallback onError) {
+    return [&engine, onError = std::move(onError)](const std::string& message) {
+        engine.Service<RecorderStatus>().ReportFailure(message);
+        if (onError) onError(message);
+    };
+}
+
+/// The recorder; a start it refuses is kept in the engine's status too.
+std::unique_ptr<Mp4Recorder> OpenRecorder(Engine& engine, const RecorderSettings& settings,
+                                          Mp4Recorder::CompletionCallback onComplete, Mp4Recorder::ErrorCallback onError) {
+    try {
+        return std::make_unique<Mp4Recorder>(settings, engine.mainThread(), std::move(onComplete),
+                                             ReportingTo(engine, std::move(onError)));
+    } catch (const RecorderError& error) {
+        engine.Service<RecorderStatus>().ReportFailure(error.what());
+        throw;
+    }
+}
+
 }  // namespace
 
 SceneCapture::SceneCapture(const RecorderSettings& settings, Handle<Camera> camera, Handle<AudioSource> source,
@@ -27,7 +49,7 @@ SceneCapture::SceneCapture(const RecorderSettings& settings, Handle<Camera> came
       camera_(std::move(camera)),
       source_(std::move(source)),
       clock_(std::make_shared<RecordingClock>(EngineClock(engine_))),
-      recorder_(std::make_unique<Mp4Recorder>(settings, engine_.mainThread(), std::move(onComplete), std::move(onError))),
+      recorder_(OpenRecorder(engine_, settings, std::move(onComplete), std::move(onError))),
       cameraInput_(std::make_unique<CameraInput>(*recorder_, clock_)),
       audioInput_(std::make_unique<AudioInput>(*recorder_, clock_, muteSource)) {
     AudioSystem& audio = AudioRuntime::Current().system();

@@ -7,7 +7,9 @@
 // Finish releases the audio input, then the camera input, then the recorder,
 // which completes the file on its worker; the completion callback runs on the
 // main thread in a later frame. Destroying an unfinished capture abandons it
-// and leaves no file.
+// and leaves no file. Every failure, a refused start included, is also kept in
+// the engine's RecorderStatus as soon as the recorder gives up, whether the
+// owner listens or not.
 
 #include <memory>
 #include <vector>

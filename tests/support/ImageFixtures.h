@@ -35,4 +35,9 @@ struct PngOptions {
 /// Encodes straight (not premultiplied) RGBA.
 std::vector<std::uint8_t> EncodePng(const PixelBuffer& pixels, const PngOptions& options = {});
 
+/// The file with the size fields of its header overwritten (its pixels stay as they
+/// were): pictures that claim another size.
+std::vector<std::uint8_t> WithJpegSize(std::vector<std::uint8_t> jpeg, int width, int height);
+std::vector<std::uint8_t> WithPngSize(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height);
+
 }  // namespace pulsereel::test

@@ -1,5 +1,6 @@
 #include "tests/support/ToneFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -116,6 +117,11 @@ void WriteToneFile(const std::filesystem::path& path, const ToneFileKind& kind, 
         for (int c = 0; c < channels; ++c) pcm[static_cast<std::size_t>(i * channels + c)] = value;
     }
     WriteSongFile(path, kind, pcm, channels);
+}
+
+std::string Spoiled(std::string bytes, std::size_t at, std::size_t count) {
+    for (std::size_t i = at; i < std::min(bytes.size(), at + count); ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
 }
 
 }  // namespace pulsereel::test

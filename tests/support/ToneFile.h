@@ -33,4 +33,7 @@ void WriteSongFile(const std::filesystem::path& path, const ToneFileKind& kind, 
 void WriteToneFile(const std::filesystem::path& path, const ToneFileKind& kind, double seconds,
                    int channels = 2, double frequency = 440.0, bool noise = false);
 
+/// `bytes` with `count` of them from `at` on overwritten by a fixed noise: a file spoiled in place.
+std::string Spoiled(std::string bytes, std::size_t at, std::size_t count);
+
 }  // namespace pulsereel::test

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,11 +21,12 @@ class MakeOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         photo = folder.Write("beach.jpg", "\xff\xd8 not decoded here");
+        ::mkfifo((folder / "pipe.jpg").c_str(), 0600);
         secondPhoto = folder.Write("city.png", "\x89PNG");
         song = folder.Write("song.mp3", "ID3");
     }
 
-    /// Parses `arguments`, with {photo}, {photo2}, {song}, {dir} and {missing} standing for test paths.
+    /// Parses `arguments`, with {photo}, {photo2}, {song}, {dir}, {pipe} and {missing} standing for test paths.
     std::variant<ParsedCommand, CommandError> Parse(std::vector<std::string> arguments) const {
         for (auto& argument : arguments) argument = Expanded(argument);
         const std::vector<std::string_view> views(arguments.begin(), arguments.end());
@@ -35,6 +37,7 @@ protected:
                                                              {"{photo2}", secondPhoto.string()},
                                                              {"{song}", song.string()},
                                                              {"{dir}", folder.path().string()},
+                                                             {"{pipe}", (folder / "pipe.jpg").string()},
                                                              {"{missing}", (folder / "gone.jpg").string()}};
         for (const auto& [name, value] : names)
             for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), value);
@@ -157,6 +160,9 @@ TEST_F(MakeOptionsTest, RefusesABadCommandLineWithOneMessageAndTheExitCode) {
         {{"{photo}", "{missing}"}, "pulsereel: {missing}: no such file", input},
         {{"--", "--weird"}, "pulsereel: --weird: no such file", input},
         {{"{dir}"}, "pulsereel: {dir}: is a folder, not a file", input},
+        // Refused without opening it: that would wait for a writer forever.
+        {{"{pipe}"}, "pulsereel: {pipe}: is not a regular file (a named pipe, a device or a socket)", input},
+        {{"--song", "{pipe}"}, "pulsereel: {pipe}: is not a regular file (a named pipe, a device or a socket)", input},
         {{"--song", "{missing}"}, "pulsereel: {missing}: no such file", input},
         {{"--out", "{missing}"}, "pulsereel: {missing}: no such folder", input},
         {{"--out", "{photo}"}, "pulsereel: {photo}: is not a folder", input},
@@ -181,7 +187,7 @@ TEST_F(MakeOptionsTest, TheOutputFolderIsTriedForRealAndLeftAsItWas) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_THAT(left, ElementsAre("beach.jpg", "city.png", "song.mp3"));
+    EXPECT_THAT(left, ElementsAre("beach.jpg", "city.png", "pipe.jpg", "song.mp3"));
 }
 
 TEST_F(MakeOptionsTest, ReadingAloneLooksAtNoFile) {

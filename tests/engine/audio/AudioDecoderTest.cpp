@@ -87,6 +87,19 @@ TEST_P(DecodeFormat, GivesTheRightLengthAndToneAtTheOutputFormat) {
     }
 }
 
+// Encoder delay and padding are a large share of a very short song; it is whole all the same.
+TEST_P(DecodeFormat, VeryShortSongsDecodeWhole) {
+    const ToneFileKind& kind = GetParam();
+    TempDir dir;
+    for (const double seconds : {0.2, 0.02}) {
+        const fs::path path = dir.path() / ("short" + std::string(kind.extension));
+        test::WriteToneFile(path, kind, seconds, 2);
+        const AudioDecodeResult result = DecodeAudioFile(path, kOutput);
+        ASSERT_TRUE(result.clip) << kind.name << " " << seconds << " s: " << result.error;
+        EXPECT_NEAR(result.clip->length(), seconds, 0.025) << kind.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Songs, DecodeFormat,
                          testing::Values(test::kMp3, test::kM4a, test::kOggVorbis, test::kOpus, test::kFlac,
                                          test::kWav),
@@ -104,70 +117,93 @@ TEST(DecodeAudio, MonoOutputMixesTheChannelsDown) {
     EXPECT_NEAR(MiddleRms(*result.clip, 0), 0.5 / std::sqrt(2.0), 0.02);
 }
 
+// Good songs the broken files are made from.
+struct GoodSongs {
+    fs::path wav, flac, mp3, ogg, opus, m4a;
+};
+
+void WriteHalf(const fs::path& path, const fs::path& good) {
+    const std::string bytes = ReadBytes(good);
+    WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+}
+
+void WriteSpoiledMiddle(const fs::path& path, const fs::path& good) {
+    const std::string bytes = ReadBytes(good);
+    WriteBytes(path, test::Spoiled(bytes, bytes.size() / 2, 2000));
+}
+
 struct BrokenFile {
     const char* name;
-    // Makes the file at the given path from a good WAV, FLAC and MP3 next to it.
-    void (*make)(const fs::path& path, const fs::path& wav, const fs::path& flac, const fs::path& mp3);
+    // Makes the file at the given path from the good songs.
+    void (*make)(const fs::path& path, const GoodSongs& good);
     const char* errorPart;  // text the error must contain
 };
 
 const BrokenFile kBrokenFiles[] = {
-    {"missing", [](const fs::path&, const fs::path&, const fs::path&, const fs::path&) {}, "no such file"},
-    {"empty", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) { WriteBytes(p, ""); }, "empty"},
-    {"directory", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) { fs::create_directory(p); },
+    {"missing", [](const fs::path&, const GoodSongs&) {}, "no such file"},
+    {"empty", [](const fs::path& p, const GoodSongs&) { WriteBytes(p, ""); }, "empty"},
+    {"directory", [](const fs::path& p, const GoodSongs&) { fs::create_directory(p); },
      "not a regular file"},
-    {"named pipe", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) { ::mkfifo(p.c_str(), 0600); },
+    {"named pipe", [](const fs::path& p, const GoodSongs&) { ::mkfifo(p.c_str(), 0600); },
      "not a regular file"},
-    {"text", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) {
+    {"text", [](const fs::path& p, const GoodSongs&) {
          WriteBytes(p, "These are the lyrics, not the song.\n");
      }, "not a readable audio file"},
-    {"png picture", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path&) {
+    {"png picture", [](const fs::path& p, const GoodSongs&) {
          static const char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0";
          WriteBytes(p, std::string(kPngStart, sizeof kPngStart - 1));
      }, "not a readable audio file"},
-    {"wav header only", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
-         WriteBytes(p, ReadBytes(wav).substr(0, 44));
+    {"wav header only", [](const fs::path& p, const GoodSongs& good) {
+         WriteBytes(p, ReadBytes(good.wav).substr(0, 44));
      }, "not a readable audio file"},
-    {"wav cut in the header", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
-         WriteBytes(p, ReadBytes(wav).substr(0, 20));
+    {"wav cut in the header", [](const fs::path& p, const GoodSongs& good) {
+         WriteBytes(p, ReadBytes(good.wav).substr(0, 20));
      }, ""},
-    {"wav cut in half", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
-         const std::string bytes = ReadBytes(wav);
-         WriteBytes(p, bytes.substr(0, bytes.size() / 2));
-     }, "truncated"},
-    {"flac cut in half", [](const fs::path& p, const fs::path&, const fs::path& flac, const fs::path&) {
-         const std::string bytes = ReadBytes(flac);
-         WriteBytes(p, bytes.substr(0, bytes.size() / 2));
-     }, "truncated"},
-    {"mp3 cut in half", [](const fs::path& p, const fs::path&, const fs::path&, const fs::path& mp3) {
-         const std::string bytes = ReadBytes(mp3);
-         WriteBytes(p, bytes.substr(0, bytes.size() / 2));
-     }, "truncated"},
+    // Cut short or spoiled in the middle: one rule for every container.
+    {"wav cut in half", [](const fs::path& p, const GoodSongs& good) { WriteHalf(p, good.wav); }, "truncated"},
+    {"flac cut in half", [](const fs::path& p, const GoodSongs& good) { WriteHalf(p, good.flac); }, "truncated"},
+    {"mp3 cut in half", [](const fs::path& p, const GoodSongs& good) { WriteHalf(p, good.mp3); }, "truncated"},
+    {"ogg cut in half", [](const fs::path& p, const GoodSongs& good) { WriteHalf(p, good.ogg); }, "truncated"},
+    {"opus cut in half", [](const fs::path& p, const GoodSongs& good) { WriteHalf(p, good.opus); }, "truncated"},
+    {"ogg with noise after its headers", [](const fs::path& p, const GoodSongs& good) {
+         const std::string bytes = ReadBytes(good.ogg);
+         WriteBytes(p, test::Spoiled(bytes, bytes.size() / 4, bytes.size()));
+     }, "corrupt audio data after "},
+    {"mp3 spoiled in the middle", [](const fs::path& p, const GoodSongs& good) { WriteSpoiledMiddle(p, good.mp3); },
+     "corrupt audio data at "},
+    {"flac spoiled in the middle", [](const fs::path& p, const GoodSongs& good) { WriteSpoiledMiddle(p, good.flac); },
+     "corrupt audio data at "},
+    {"ogg spoiled in the middle", [](const fs::path& p, const GoodSongs& good) { WriteSpoiledMiddle(p, good.ogg); },
+     "corrupt audio data at "},
+    {"m4a spoiled in the middle", [](const fs::path& p, const GoodSongs& good) { WriteSpoiledMiddle(p, good.m4a); },
+     "corrupt audio data at "},
     // Found by fuzzing: header fields that made FFmpeg allocate gigabytes.
-    {"wav with a 4 GB info chunk", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
-         std::string bytes = ReadBytes(wav);
+    {"wav with a 4 GB info chunk", [](const fs::path& p, const GoodSongs& good) {
+         std::string bytes = ReadBytes(good.wav);
          bytes.replace(bytes.find("LIST") + 4, 4, "\x1a\x00\x00\xf7", 4);
          WriteBytes(p, bytes);
      }, "not a readable audio file"},
-    {"wav at 788 MHz", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
-         std::string bytes = ReadBytes(wav);
+    {"wav at 788 MHz", [](const fs::path& p, const GoodSongs& good) {
+         std::string bytes = ReadBytes(good.wav);
          bytes.replace(24, 4, "\x40\x1f\x00\x2f", 4);  // the fmt chunk's sample rate
          WriteBytes(p, bytes);
      }, "unsupported sample format or rate"},
-    {"m3u playlist naming a song", [](const fs::path& p, const fs::path& wav, const fs::path&, const fs::path&) {
-         WriteBytes(p, "#EXTM3U\n#EXTINF:1,\n" + wav.string() + "\n");
+    {"m3u playlist naming a song", [](const fs::path& p, const GoodSongs& good) {
+         WriteBytes(p, "#EXTM3U\n#EXTINF:1,\n" + good.wav.string() + "\n");
      }, "not a readable audio file"},
 };
 
 TEST(DecodeAudio, BrokenFilesEndInAnErrorText) {
     TempDir dir;
-    const fs::path wav = dir.path() / "good.wav", flac = dir.path() / "good.flac", mp3 = dir.path() / "good.mp3";
-    test::WriteToneFile(wav, test::kWav, 2.0, 1);
-    test::WriteToneFile(flac, test::kFlac, 2.0, 1, 440.0, true);
-    test::WriteToneFile(mp3, test::kMp3, 2.0, 1, 440.0, true);
+    const GoodSongs good{dir.path() / "good.wav", dir.path() / "good.flac", dir.path() / "good.mp3",
+                         dir.path() / "good.ogg", dir.path() / "good.opus", dir.path() / "good.m4a"};
+    test::WriteToneFile(good.wav, test::kWav, 2.0, 1);
+    for (const auto& [path, kind] : {std::pair{good.flac, test::kFlac}, {good.mp3, test::kMp3},
+                                     {good.ogg, test::kOggVorbis}, {good.opus, test::kOpus}, {good.m4a, test::kM4a}})
+        test::WriteToneFile(path, kind, 6.0, 1, 440.0, true);  // Ogg pages hold a second each
     for (const BrokenFile& broken : kBrokenFiles) {
         const fs::path path = dir.path() / (std::string("broken ") + broken.name);
-        broken.make(path, wav, flac, mp3);
+        broken.make(path, good);
         const AudioDecodeResult result = DecodeAudioFile(path, kOutput);
         EXPECT_FALSE(result.clip) << broken.name;
         EXPECT_FALSE(result.error.empty()) << broken.name;
@@ -184,6 +220,13 @@ TEST(DecodeAudio, RefusesSongsLongerThanTheCap) {
     const AudioDecodeResult result = DecodeAudioFile(path, AudioFormat{4000, SpeakerMode::Mono});
     EXPECT_FALSE(result.clip);
     EXPECT_NE(result.error.find("limit"), std::string::npos) << result.error;
+
+    // A length the header announces is refused before the song is decoded, so the
+    // error can say how long it is.
+    constexpr ToneFileKind kTinierWav{"WAV", "wav", "pcm_u8", ".wav", 1000};
+    test::WriteToneFile(path, kTinierWav, 2 * 3600.0, 1, 110.0);
+    EXPECT_EQ(DecodeAudioFile(path, AudioFormat{4000, SpeakerMode::Mono}).error,
+              "longer than the 25-minute limit (it lasts 2 h 0 min)");
 }
 
 TEST(DecodeAudio, DecodesFromMemoryAsFromAFile) {

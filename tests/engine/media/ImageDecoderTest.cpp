@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -162,35 +163,6 @@ TEST(ImageDecoder, PngVariantsArePremultipliedRgba) {
     }
 }
 
-/// Overwrites the size fields of a picture's header in place.
-std::vector<std::uint8_t> WithJpegSize(std::vector<std::uint8_t> jpeg, int width, int height) {
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8), jpeg[i + 6] = static_cast<std::uint8_t>(height);
-            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8), jpeg[i + 8] = static_cast<std::uint8_t>(width);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no frame header";
-    return jpeg;
-}
-
-std::vector<std::uint8_t> WithPngSize(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
-    // IHDR data starts at byte 16; its CRC covers the type and data (bytes 12..28).
-    for (int i = 0; i < 4; ++i) {
-        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
-        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
-    }
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= png[i];
-        for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-    }
-    crc ^= 0xFFFFFFFF;
-    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
-    return png;
-}
-
 TEST(ImageDecoder, BadPicturesGiveAnErrorWithoutLargeAllocations) {
     const PixelBuffer photo = test::QuadrantPicture(64, 64, kUpright);
     const auto jpeg = test::EncodeJpeg(photo);
@@ -209,11 +181,11 @@ TEST(ImageDecoder, BadPicturesGiveAnErrorWithoutLargeAllocations) {
         {"JPEG header only", {jpeg.begin(), jpeg.begin() + 200}},
         {"truncated PNG", {png.begin(), png.begin() + static_cast<long>(png.size() / 2)}},
         {"PNG signature only", {png.begin(), png.begin() + 8}},
-        {"PNG claiming 100000 x 100000", WithPngSize(png, 100000, 100000)},
-        {"PNG claiming 16000 x 16000 (256 MP)", WithPngSize(png, 16000, 16000)},
-        {"JPEG claiming 65000 x 65000", WithJpegSize(jpeg, 65000, 65000)},
-        {"JPEG claiming 12000 x 12000 (144 MP)", WithJpegSize(jpeg, 12000, 12000)},
-        {"JPEG claiming 0 x 64", WithJpegSize(jpeg, 0, 64)},
+        {"PNG claiming 100000 x 100000", test::WithPngSize(png, 100000, 100000)},
+        {"PNG claiming 16000 x 16000 (256 MP)", test::WithPngSize(png, 16000, 16000)},
+        {"JPEG claiming 65000 x 65000", test::WithJpegSize(jpeg, 65000, 65000)},
+        {"JPEG claiming 12000 x 12000 (144 MP)", test::WithJpegSize(jpeg, 12000, 12000)},
+        {"JPEG claiming 0 x 64", test::WithJpegSize(jpeg, 0, 64)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,14 +200,31 @@ TEST(ImageDecoder, BadPicturesGiveAnErrorWithoutLargeAllocations) {
 TEST(ImageDecoder, SizeCapsAreExact) {
     const auto jpeg = test::EncodeJpeg(test::QuadrantPicture(16, 16, kUpright));
     const auto png = test::EncodePng(test::QuadrantPicture(16, 16, kUpright));
-    EXPECT_NE(DecodeImage(WithJpegSize(jpeg, kMaxImageSide + 1, 1)).error.find("too large"), std::string::npos);
-    EXPECT_NE(DecodeImage(WithJpegSize(jpeg, 10000, 10001)).error.find("too large"), std::string::npos);
+    EXPECT_NE(DecodeImage(test::WithJpegSize(jpeg, kMaxImageSide + 1, 1)).error.find("too large"), std::string::npos);
+    EXPECT_NE(DecodeImage(test::WithJpegSize(jpeg, 10000, 10001)).error.find("too large"), std::string::npos);
     // At the caps the header passes; these fail later only because their pixels are missing.
-    for (const std::string& error : {DecodeImage(WithJpegSize(jpeg, kMaxImageSide, 1)).error,
-                                     DecodeImage(WithPngSize(png, kMaxImageSide, 1)).error}) {
+    for (const std::string& error : {DecodeImage(test::WithJpegSize(jpeg, kMaxImageSide, 1)).error,
+                                     DecodeImage(test::WithPngSize(png, kMaxImageSide, 1)).error}) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find("too large"), std::string::npos) << error;
     }
+}
+
+TEST(ImageDecoder, OversizedHeadersAreReportedWithTheSizeTheyGive) {
+    const auto jpeg = test::EncodeJpeg(test::QuadrantPicture(16, 16, kUpright));
+    const auto png = test::EncodePng(test::QuadrantPicture(16, 16, kUpright));
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* size;
+    };
+    const Case cases[] = {
+        {test::WithJpegSize(jpeg, 60000, 60000), "JPEG: picture too large: 60000 x 60000 pixels"},
+        {test::WithJpegSize(jpeg, 65500, 3), "JPEG: picture too large: 65500 x 3 pixels"},
+        {test::WithPngSize(png, 60000, 60000), "PNG: picture too large: 60000 x 60000 pixels"},
+        // Above the million a side that libpng itself stops at.
+        {test::WithPngSize(png, 2'000'000'000, 1), "PNG: picture too large: 2000000000 x 1 pixels"},
+    };
+    for (const Case& c : cases) EXPECT_THAT(DecodeImage(c.bytes).error, ::testing::StartsWith(c.size));
 }
 
 }  // namespace

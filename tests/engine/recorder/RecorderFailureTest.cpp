@@ -21,7 +21,7 @@
 #include "engine/recorder/RecorderError.h"
 #include "engine/recorder/RecordingClock.h"
 #include "tests/engine/recorder/RecordingHarness.h"
-#include "tests/engine/recorder/TestMount.h"
+#include "tests/support/TestMount.h"
 #include "tests/support/LogCapture.h"
 
 namespace pulsereel::test {

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "engine/audio/AudioRuntime.h"
+#include "engine/recorder/RecorderError.h"
+#include "engine/recorder/RecorderStatus.h"
 #include "engine/recorder/SceneCapture.h"
 #include "engine/render/RenderRuntime.h"
 #include "engine/render/SpriteRenderer.h"
@@ -102,6 +104,31 @@ TEST_F(SceneCaptureTest, AbandonedCaptureLeavesNoFile) {
     engine.RunFrames(5);
     EXPECT_FALSE(completed);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST_F(SceneCaptureTest, AFailureReachesTheEngineStatusAtOnceThoughNoOwnerListens) {
+    RenderTargetPtr target = RenderRuntime::Current().device().CreateRenderTarget(32, 32, 0);
+    auto camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->targetTexture = target;
+    RecorderSettings settings;
+    settings.width = 64;  // the camera's picture does not fit: the first frame fails the recording
+    settings.height = 64;
+    settings.outputPath = folder / "failed.mp4";
+    SceneCapture capture(settings, camera, nullptr, false, {});
+    const RecorderStatus& status = engine.Service<RecorderStatus>();
+    ASSERT_TRUE(RunFramesUntil(engine, [&] { return status.failure().has_value(); }, 5));
+    EXPECT_EQ(*status.failure(), "a frame of 32x32 does not fit a recording of 64x64");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "the failed file is gone before the failure is told";
+}
+
+TEST_F(SceneCaptureTest, ARefusedStartReachesTheEngineStatusToo) {
+    RecorderSettings settings;
+    settings.width = 64;
+    settings.height = 64;
+    settings.outputPath = folder / "gone" / "never.mp4";
+    EXPECT_THROW(SceneCapture(settings, Handle<Camera>(), nullptr, false, {}), RecorderError);
+    ASSERT_TRUE(engine.Service<RecorderStatus>().failure());
+    EXPECT_THAT(*engine.Service<RecorderStatus>().failure(), ::testing::HasSubstr("is not usable"));
 }
 
 }  // namespace

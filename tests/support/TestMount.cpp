@@ -1,4 +1,4 @@
-#include "tests/engine/recorder/TestMount.h"
+#include "tests/support/TestMount.h"
 
 #include <sys/mount.h>
 
