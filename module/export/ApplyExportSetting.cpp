@@ -16,6 +16,7 @@
 #include "module/editor/ImageSetupManager.h"
 #include "module/editor/LayerManagement.h"
 #include "module/editor/ThemeDetails.h"
+#include "module/editor/TransactionManager.h"
 #include "module/effects/ParticleData.h"
 #include "module/export/CaptureController.h"
 #include "module/export/ExportController.h"
@@ -186,11 +187,6 @@ void ApplyExportSetting::ApplyText(ParticleData* registry) {
             if (text) text->text = texts[group];
 }
 
-std::vector<float> ApplyExportSetting::ManageTransaction(int count, const AudioClip* song) {
-    const auto length = static_cast<float>(song->length());
-    return {static_cast<float>(count), length, length / static_cast<float>(count)};
-}
-
 Routine ApplyExportSetting::LoadAssetBundle(std::shared_ptr<AssetBundle> bundle, std::string name) {
     BundleTemplateRequest request = std::make_shared<BundleAssets>(std::move(bundle))->LoadTemplateAsync(std::move(name));
     while (!request.isDone()) co_await NextFrame();
@@ -229,7 +225,7 @@ Routine ApplyExportSetting::LoadAudio(std::string path, Handle<ImageSetupManager
     }
     try {
         setupManager->SetUpAnimationData(
-            ManageTransaction(static_cast<int>(ExportController::instance->id.size()), audioSource->clip.get()));
+            TransactionManager::ManageTransaction(static_cast<int>(ExportController::instance->id.size()), audioSource->clip.get()));
     } catch (const std::exception& error) {
         Log::Info(std::string("Found an error on :- ") + error.what());
     }

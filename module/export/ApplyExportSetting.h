@@ -59,8 +59,6 @@ public:
     void ApplyTrasncationSettings(ImageSetupManager& transition);
     /// The user's texts into the template's text groups.
     void ApplyText(ParticleData* registry);
-    /// [count, song length, song length / count], as floats.
-    static std::vector<float> ManageTransaction(int count, const AudioClip* song);
 
     static void Describe(FieldList<ApplyExportSetting>& f);
 
