@@ -57,7 +57,7 @@ Routine ParticleDataCollector::LoadThumgRoutine(std::string location, Handle<Ima
     Log::Info(std::string("Failed to convert isDone : ") + (load->IsDone() ? "True" : "False"));
     // One load per button at a time: the periodic check stops while it runs.
     CancelInvoke("StartToLoadThumb");
-    co_await WaitUntil{[load] { return load->IsDone(); }};
+    while (!load->IsDone()) co_await NextFrame();
     if (image) ApplyThumbnail(load->Error(), load->Texture(), *image);
     isThumbnailLoaded_ = true;
 }

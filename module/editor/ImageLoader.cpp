@@ -53,7 +53,7 @@ void ImageLoader::OnDestroy() {
 
 Routine ImageLoader::LoadPicture(std::string path, std::function<void(std::shared_ptr<Sprite>)> then) {
     const UrlRequestPtr read = MediaRuntime::Loader().LoadBytes(path);
-    co_await WaitUntil{[read] { return read->IsDone(); }};
+    while (!read->IsDone()) co_await NextFrame();
     if (!read->Error().empty()) {
         LogLine("Err 1 : " + read->Error());
         then(nullptr);
@@ -61,7 +61,7 @@ Routine ImageLoader::LoadPicture(std::string path, std::function<void(std::share
     }
     co_await WaitForSecondsRealtime{0.1f};
     const UrlRequestPtr decode = MediaRuntime::Loader().DecodePicture(read->Bytes(), CoverOptions());
-    co_await WaitUntil{[decode] { return decode->IsDone(); }};
+    while (!decode->IsDone()) co_await NextFrame();
     if (!decode->Texture()) {
         LogLine("Err 2 : " + decode->Error());
         then(nullptr);
@@ -196,7 +196,7 @@ void ImageLoader::FillSlots(GameObject& transition, const std::vector<std::share
 // last of them rather than trusting a fixed time.
 Routine ImageLoader::FillTransitionList(std::shared_ptr<Selection> selection, std::vector<float> timing) {
     co_await WaitForSecondsRealtime{0.3f};
-    co_await WaitUntil{[selection] { return selection->pending == 0; }};
+    while (selection->pending > 0) co_await NextFrame();
     if (Superseded(*selection)) co_return;
     const std::vector<std::shared_ptr<Sprite>> pictures = Loaded(*selection);
     for (const Handle<GameObject>& transition : Required(TransactionManager::instance).prefabEffectDetails)
@@ -205,7 +205,7 @@ Routine ImageLoader::FillTransitionList(std::shared_ptr<Selection> selection, st
 
 Routine ImageLoader::FillShownTransition(std::shared_ptr<Selection> selection, std::vector<float> timing) {
     co_await WaitForSecondsRealtime{0.2f};
-    co_await WaitUntil{[selection] { return selection->pending == 0; }};
+    while (selection->pending > 0) co_await NextFrame();
     if (Superseded(*selection)) co_return;
     pathSprites = Loaded(*selection);
     try {
