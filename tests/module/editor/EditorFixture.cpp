@@ -317,14 +317,20 @@ std::string EditorScreenTest::WritePhoto(const std::string& name, std::uint32_t 
     return folder.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).string();
 }
 
-std::string EditorScreenTest::WriteSong(const std::string& name, double seconds) {
+std::string EditorScreenTest::WriteSong(const std::string& name, double seconds, const ToneFileKind& kind) {
     KickPattern pattern;
     pattern.seconds = seconds;
-    pattern.sampleRate = kWav.sampleRate;
+    pattern.sampleRate = kind.sampleRate;
     const auto song = MakeKickSong(pattern);
-    const auto path = folder / name;
-    WriteSongFile(path, kWav, song->data(), song->channels());
+    const auto path = folder / (name + kind.extension);
+    WriteSongFile(path, kind, song->data(), song->channels());
     return path.string();
+}
+
+void EditorScreenTest::Spread(GameObject& parent, float y) {
+    Transform& row = parent.transform();
+    for (int child = 0; child < row.childCount(); ++child)
+        row.GetChild(child).localPosition = Vector3(static_cast<float>(child) * 150.0f - 300.0f, y, 0);
 }
 
 int EditorScreenTest::ShownTheme() const {

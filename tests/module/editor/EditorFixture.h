@@ -9,6 +9,7 @@
 // messages and taps and step frames.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToneFile.h"
 
 namespace pulsereel::test {
 
@@ -55,7 +57,9 @@ protected:
     /// A JPEG of one colour (0xRRGGBB) written into the test folder; returns its path.
     std::string WritePhoto(const std::string& name, std::uint32_t colour, int width = 64, int height = 48);
     /// A song file of kicks, `seconds` long, written as `kind` into the test folder.
-    std::string WriteSong(const std::string& name, double seconds);
+    std::string WriteSong(const std::string& name, double seconds, const ToneFileKind& kind);
+    /// Spreads the children of `parent` along a row at height `y`, so each can be tapped.
+    void Spread(GameObject& parent, float y);
 
     /// Index in the theme list of the theme shown, -1 for none; themes are told apart
     /// by their background colour.
