@@ -115,11 +115,12 @@ constexpr const char* kTemplateButton = R"({"objects": [
                    "fields": {"SelectParticleButton": 21, "UnlockButton": 31, "Border": 41, "Thumbnail": 51, "ParticleName": 61}}]},
   {"id": 2, "name": "Select", "parent": 1, "transformType": "RectTransform", "transform": {"sizeDelta": [100, 100]},
    "components": [{"type": "Image", "id": 22}, {"type": "Button", "id": 21}]},
-  {"id": 3, "name": "Lock", "parent": 1, "transformType": "RectTransform", "transform": {"sizeDelta": [100, 100]},
+  {"id": 3, "name": "Lock", "parent": 1, "active": false, "transformType": "RectTransform", "transform": {"sizeDelta": [100, 100]},
    "components": [{"type": "Image", "id": 32}, {"type": "Button", "id": 31}]},
   {"id": 4, "name": "Border", "parent": 1, "transformType": "RectTransform", "components": [{"type": "Image", "id": 41, "fields": {"raycastTarget": false}}]},
   {"id": 5, "name": "Thumb", "parent": 1, "transformType": "RectTransform", "components": [{"type": "Image", "id": 51, "fields": {"raycastTarget": false}}]},
-  {"id": 6, "name": "Name", "parent": 1, "transformType": "RectTransform", "components": [{"type": "Text", "id": 61}]}]})";
+  {"id": 6, "name": "Name", "parent": 1, "transformType": "RectTransform",
+   "components": [{"type": "Text", "id": 61, "fields": {"raycastTarget": false}}]}]})";
 
 std::shared_ptr<Sprite> Named(const char* name) {
     auto sprite = std::make_shared<Sprite>();
@@ -308,7 +309,10 @@ void EditorScreenTest::Settle() {
 
 bool EditorScreenTest::Tap(const GameObject& object) {
     engine.RunFrame();  // lay out what was just made
-    const Vector3 centre = object.transform().position();
+    auto* rect = dynamic_cast<RectTransform*>(&object.transform());
+    if (rect == nullptr) return false;
+    const auto corners = rect->WorldCorners();
+    const Vector2 centre = (corners[0] + corners[2]) * 0.5f;
     return PointerInput::Current().Click({centre.x, static_cast<float>(Screen::Height()) - centre.y});
 }
 

@@ -1,0 +1,188 @@
+// The category browser and the template loader, driven by the host's start
+// messages and by taps: which template the preview shows, what the export
+// state names, and templates loaded from bundles.
+
+#include <set>
+
+#include "engine/bundle/BundlePacker.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "module/catalogue/ParticleDataCollector.h"
+#include "module/effects/ParticleData.h"
+#include "module/effects/TransformEffects.h"
+#include "module/shell/HostProtocol.h"
+#include "module/shell/PlayerPrefsHelper.h"
+#include "tests/module/editor/EditorFixture.h"
+
+namespace pulsereel::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string UserData(int themeid, const std::string& selectedThemeId, const std::string& songname = "My Song") {
+    return R"({"themeid": )" + std::to_string(themeid) + R"(, "sound": "", "image": "", "songname": ")" + songname +
+           R"(", "selectedThemeId": ")" + selectedThemeId + R"("})";
+}
+
+class CatalogueFlowsTest : public EditorScreenTest {
+protected:
+    std::string State(const GameObject& holder) const { return holder.GetComponent<Animator>()->currentState(); }
+    std::string PanelState(int category) const {
+        return State(*browser->lstOfGeneratedContainer[static_cast<std::size_t>(category)]);
+    }
+    GameObject& CategoryButton(int category) { return *browser->catList[static_cast<std::size_t>(category)]._myParticleList->_Button; }
+    ParticleDataCollector& TemplateButton(int category, int index) {
+        return *browser->catList[static_cast<std::size_t>(category)]
+                    ._myParticleList->_ParticleButtonList[static_cast<std::size_t>(index)]
+                    ->GetComponent<ParticleDataCollector>();
+    }
+    float ShownTemplateBias() const {
+        return editor->selectedParticleTemplate->GetComponent<ParticleData>()->_SynchronizeScales.front()->bias;
+    }
+};
+
+TEST_F(CatalogueFlowsTest, WakingBuildsTheStripAndClosedPanelsWithHiddenMoreButtons) {
+    ASSERT_EQ(browser->catRegisterd.size(), 2u);
+    EXPECT_EQ(browser->catRegisterd[0].catName, "Love");
+    EXPECT_EQ(CategoryButton(1).name, "Birthday");
+    EXPECT_EQ(CategoryButton(1).transform().GetChild(0).gameObject().GetComponent<Text>()->text, "Birthday");
+    EXPECT_EQ(browser->lstOfGeneratedContainer[1]->name, "Birthday_Container");
+    EXPECT_EQ(PanelState(0), "GeneralOUT");
+    EXPECT_EQ(PanelState(1), "GeneralOUT");
+    EXPECT_EQ(State(*browser->category), "CategoryIN");
+    EXPECT_TRUE(browser->isCategoryGenerated);
+    // Each panel holds its template buttons and one hidden "more" button.
+    const Transform& birthday = *browser->catList[1]._myParticleList->ParticleButtonParent;
+    ASSERT_EQ(birthday.childCount(), 3);
+    EXPECT_FALSE(birthday.GetChild(2).gameObject().activeSelf());
+    // Free templates can be selected; the locked one shows its lock.
+    EXPECT_TRUE(TemplateButton(1, 0).SelectParticleButton->gameObject().activeSelf());
+    EXPECT_FALSE(TemplateButton(1, 1).SelectParticleButton->gameObject().activeSelf());
+    EXPECT_TRUE(TemplateButton(1, 1).UnlockButton->gameObject().activeSelf());
+    EXPECT_EQ(TemplateButton(1, 1).ParticleName->text, "Template 7");
+    EXPECT_TRUE(browser->catList[1]._myParticleList->_particlePrefab[0]._IsUnlocked);
+    EXPECT_FALSE(browser->catList[1]._myParticleList->_particlePrefab[1]._IsUnlocked);
+}
+
+TEST_F(CatalogueFlowsTest, UserDataForAFreeTemplateLoadsItSelectsItsCategoryAndAppliesTheTheme) {
+    Send("CategoryManagement", "OnLoadUserData", UserData(11, "2"));
+    Settle();
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template11"));
+    EXPECT_EQ(ShownTheme(), 2);
+    EXPECT_EQ(browser->selectedCategoryBtn, browser->catList[0]._myParticleList->_Button);
+    EXPECT_EQ(CategoryButton(0).GetComponent<Image>()->sprite, editor->selectUnSelectCategory[0]);
+    EXPECT_EQ(editor->previewText->text, "  My Song");
+    EXPECT_EQ(state->songName, "My Song");
+    EXPECT_EQ(state->particleToUnlock, 11);
+    EXPECT_FALSE(browser->isCategoryGenerated);
+    // The template is tuned with the slider's value as soon as it is placed.
+    EXPECT_FLOAT_EQ(ShownTemplateBias(), SettingController::kBeatStart);
+}
+
+TEST_F(CatalogueFlowsTest, UserDataForALockedTemplateShowsTheFirstButNamesTheLockedOne) {
+    Send("CategoryManagement", "OnLoadUserData", UserData(7, "0"));
+    Settle();
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template1"));
+    EXPECT_EQ(state->particleToUnlock, 7);
+    EXPECT_EQ(state->particlePrefab.UniqueID, 7);
+    EXPECT_EQ(ShownTheme(), 0);
+}
+
+TEST_F(CatalogueFlowsTest, AnUnlockedTemplateLoadsWhateverItsFreeMark) {
+    PlayerPrefsHelper::instance->UnlockParticle(7);
+    Send("CategoryManagement", "OnLoadUserData", UserData(7, "1"));
+    Settle();
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template7"));
+}
+
+TEST_F(CatalogueFlowsTest, AnUnknownTemplateLoadsTheFirstOnlyBeforeAnySearchMatched) {
+    Send("CategoryManagement", "OnLoadUserData", UserData(999, "1"));
+    Settle();
+    EXPECT_TRUE(log.Contains("isCategoryGenerated::::::True"));
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template1"));
+
+    Send("CategoryManagement", "OnLoadUserData", UserData(18, "1"));
+    Send("CategoryManagement", "OnLoadUserData", UserData(999, "4"));
+    Settle();
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template18"));
+    EXPECT_EQ(ShownTheme(), 4);
+}
+
+TEST_F(CatalogueFlowsTest, ThemeIndexMinusOnePicksAFreeThemeAndABadIndexIsLogged) {
+    std::set<int> picked;
+    for (int round = 0; round < 16; ++round) {
+        Send("CategoryManagement", "OnLoadUserData", UserData(18, "-1"));
+        Settle();
+        picked.insert(ShownTheme());
+    }
+    EXPECT_FALSE(picked.contains(3));
+    EXPECT_FALSE(picked.contains(-1));
+
+    Send("CategoryManagement", "OnLoadUserData", UserData(18, "40000"));
+    EXPECT_TRUE(log.Contains("Found an error on  OnLoadUserData() "));
+    Send("CategoryManagement", "OnLoadUserData", UserData(18, "9"));
+    EXPECT_TRUE(log.Contains("Found an error on FindAndLoadTemplate:- "));
+    Send("CategoryManagement", "OnLoadUserData", "{not json");
+    Settle();
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template18"));
+}
+
+TEST_F(CatalogueFlowsTest, APhotoFromTheEditorEntryGetsTemplate11AndTheFirstTransition) {
+    Send("CategoryManagement", "LoadPhotoInEditor", WritePhoto("red.jpg", 0xFF0000));
+    Settle();
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template11"));
+    EXPECT_EQ(state->transactionData, transitions[0]);
+    EXPECT_EQ(songs->audioSourceAndroid->clip, songs->audioClip1);
+    EXPECT_EQ(state->audioPath, "");
+}
+
+TEST_F(CatalogueFlowsTest, TappingACategoryOpensItsPanelAndBackClosesIt) {
+    Spread(*browser->content, 450);
+    ASSERT_TRUE(Tap(CategoryButton(1)));
+    EXPECT_EQ(editor->catName, "Birthday");
+    EXPECT_EQ(PanelState(1), "GeneralIN");
+    EXPECT_EQ(State(*browser->category), "CategoryOUT");
+    EXPECT_EQ(editor->currentlySelectedCategory, browser->catList[1]._myParticleList->_Button);
+
+    ASSERT_TRUE(Tap(CategoryButton(0)));
+    EXPECT_EQ(CategoryButton(1).GetComponent<Image>()->sprite, editor->selectUnSelectCategory[1]);
+    EXPECT_EQ(CategoryButton(0).GetComponent<Image>()->sprite, editor->selectUnSelectCategory[0]);
+
+    browser->ResetEverything();
+    EXPECT_EQ(PanelState(0), "GeneralOUT");
+    EXPECT_EQ(PanelState(1), "GeneralOUT");
+    EXPECT_EQ(State(*browser->category), "CategoryIN");
+
+    Send("CategoryManagement", "OpenCategory", "Nothing like it");
+    EXPECT_EQ(editor->catName, "Love");
+    EXPECT_EQ(PanelState(0), "GeneralIN");
+}
+
+TEST_F(CatalogueFlowsTest, TappingTemplateButtonsLoadsAFreeOneAndOffersALockedOne) {
+    Send("CategoryManagement", "OnLoadUserData", UserData(11, "1"));
+    Settle();
+    ParticleDataCollector& free = TemplateButton(1, 0);
+    ParticleDataCollector& locked = TemplateButton(1, 1);
+    free.transform().localPosition = Vector3(-200, -250, 0);
+    locked.transform().localPosition = Vector3(200, -250, 0);
+
+    ASSERT_TRUE(Tap(free.SelectParticleButton->gameObject()));
+    engine.RunFrame();
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template18"));
+    EXPECT_EQ(state->particleToUnlock, 18);
+    EXPECT_EQ(free.Border->sprite, editor->particleSelectedBorder);
+    EXPECT_EQ(editor->favParticle->sprite, editor->isFavorite[1]);
+
+    ASSERT_TRUE(Tap(locked.UnlockButton->gameObject()));
+    EXPECT_EQ(editor->UnlockParticlePanel->GetComponent<Animator>()->currentState(), "IN");
+    EXPECT_EQ(editor->txtTitlePnlUnlock->text, "Template 7");
+    EXPECT_EQ(state->particleToUnlock, 7);
+    EXPECT_TRUE(editor->previewSystem->activeSelf());
+    EXPECT_FALSE(editor->particleSystem->activeSelf());
+    EXPECT_EQ(editor->selectedParticleData->transform().parent(), &editor->previewSystem->transform());
+}
+
+}  // namespace
+}  // namespace pulsereel::test
