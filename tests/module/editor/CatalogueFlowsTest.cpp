@@ -5,11 +5,13 @@
 #include <set>
 
 #include "engine/bundle/BundlePacker.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "module/catalogue/ParticleDataCollector.h"
+#include "module/editor/Projector.h"
 #include "module/effects/ParticleData.h"
 #include "module/effects/TransformEffects.h"
 #include "module/shell/HostProtocol.h"
@@ -182,6 +184,75 @@ TEST_F(CatalogueFlowsTest, TappingTemplateButtonsLoadsAFreeOneAndOffersALockedOn
     EXPECT_TRUE(editor->previewSystem->activeSelf());
     EXPECT_FALSE(editor->particleSystem->activeSelf());
     EXPECT_EQ(editor->selectedParticleData->transform().parent(), &editor->previewSystem->transform());
+}
+
+
+// A downloaded template: the fixture's template 1 packed with two materials, one
+// whose shader the renderer knows under its stand-in name and one it does not know.
+class BundleTemplateTest : public CatalogueFlowsTest {
+protected:
+    std::string WriteBundle(const std::string& prefabName) {
+        BundleSource source;
+        source.name = "Downloaded";
+        source.prefabs = {{prefabName, "prefabs/" + prefabName + ".json", templatesJson}};
+        source.materials = {{"Soft", "materials/Soft.mat", R"({"shader": "Particles/Alpha Blended"})"},
+                            {"Odd", "materials/Odd.mat", R"({"shader": "Legacy Shaders/Odd"})"}};
+        const auto path = folder / (prefabName + ".bundle");
+        std::string error;
+        EXPECT_TRUE(WriteBundleFile(source, path, error)) << error;
+        return path.string();
+    }
+    void LoadBundle(const std::string& path, const std::string& prefabName) {
+        loader->LoadParticleAssetBundle("99", path, prefabName);
+        EXPECT_TRUE(editor->_PreviewLoadingPanel->activeSelf());
+        ASSERT_TRUE(RunUntil([this] { return !loader->IsCoroutineRunning("MakeAssetBundleCreateRequestAndLoad"); }));
+        engine.RunFrame();
+    }
+    void SetUp() override {
+        CatalogueFlowsTest::SetUp();
+        templatesJson = R"({"objects": [
+  {"id": 1, "name": "Downloaded", "components": [
+     {"type": "ParticleData", "id": 11, "fields": {"_Texts": [{"_PlaceHolder": "From the store"}], "_Camera": [21]}}]},
+  {"id": 2, "name": "_Camera", "parent": 1, "components": [{"type": "Camera", "id": 21}]},
+  {"id": 3, "name": "Spark", "parent": 1, "components": [{"type": "SpriteRenderer", "id": 31, "fields": {"sharedMaterial": "materials/Soft.mat"}}]}]})";
+        Send("CategoryManagement", "OnLoadUserData", UserData(11, "1"));
+        Settle();
+    }
+    std::string templatesJson;
+};
+
+TEST_F(BundleTemplateTest, ABundleTemplateReplacesTheShownOneWithItsShadersRebound) {
+    LoadBundle(WriteBundle("Downloaded"), "Downloaded");
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Downloaded"));
+    EXPECT_FALSE(editor->_PreviewLoadingPanel->activeSelf());
+    EXPECT_FALSE(editor->_PreviewLoadingPanel1->activeSelf());
+    EXPECT_EQ(state->particleBundle, editor->inProcessAssetBundle);
+    ASSERT_NE(state->particleBundle, nullptr);
+    EXPECT_THAT(state->_myTextData.data, ElementsAre("From the store"));
+    const ParticleData& registry = *editor->selectedParticleTemplate->GetComponent<ParticleData>();
+    EXPECT_EQ(registry._Camera.front()->targetTexture, Projector::instance->rednTexture);
+    EXPECT_TRUE(log.Contains("Texture Attached to lline renderer"));
+    // The stand-in shader for the soft particles; the unknown one is reported and kept.
+    const auto& material = editor->selectedParticleTemplate->transform().GetChild(1).gameObject().GetComponent<SpriteRenderer>()->sharedMaterial;
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(material->shader(), nullptr);
+    EXPECT_EQ(material->shader()->name, "Mobile/Particles/Alpha Blended");
+    EXPECT_TRUE(log.Contains("unable to refresh shader: Legacy Shaders/Odd in material Odd"));
+    // The host hears that the template was opened.
+    ASSERT_EQ(host->CallsOf(std::string(host::kRemoveParticleTag)).size(), 1u);
+    EXPECT_EQ(std::get<std::string>(host->CallsOf(std::string(host::kRemoveParticleTag))[0].arguments[1]), "99");
+}
+
+TEST_F(BundleTemplateTest, AnUnreadableBundleOrAMissingPrefabLeavesTheShownTemplate) {
+    const std::filesystem::path hostile = folder.Write("hostile.bundle", std::string(4096, 'P'));
+    LoadBundle(hostile.string(), "Downloaded");
+    EXPECT_TRUE(log.Contains("Bundle file loaded from storage but cannot generate."));
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template11"));
+
+    LoadBundle(WriteBundle("Downloaded"), "NotInTheBundle");
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template11"));
+    EXPECT_FALSE(editor->_PreviewLoadingPanel->activeSelf());
+    EXPECT_EQ(host->CallsOf(std::string(host::kRemoveParticleTag)).size(), 2u);
 }
 
 }  // namespace
