@@ -32,7 +32,7 @@ DESCRIPTION
 
 OPTIONS
     PHOTO...
-        JPEG or PNG photos, in the order they are shown. Default: the built-in
+        JPEG, PNG, WebP or HEIC photos, in the order they are shown. Default: the built-in
         sample photos.
 
     --song FILE
