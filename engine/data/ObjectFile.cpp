@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/data/EngineTypes.h"
+#include "engine/data/ObjectTemplate.h"
 #include "engine/media/Json.h"
 
 namespace pulsereel {
@@ -200,7 +201,28 @@ nlohmann::json ReadObjectFile(const std::filesystem::path& file, const std::stri
 
 void LoadSceneFile(const std::filesystem::path& file) {
     const std::string origin = file.filename().string();
-    BuildObjects(ReadObjectFile(file, origin), Engine::Current().scenes().ActiveScene(), origin);
+    const nlohmann::json document = ReadObjectFile(file, origin);
+    std::vector<ObjectTemplatePtr> prefabs;
+    if (const auto listed = document.find("prefabs"); listed != document.end()) {
+        if (!listed->is_array()) throw DataError(origin + ": \"prefabs\" must be a list of content paths");
+        for (const nlohmann::json& path : *listed) {
+            if (!path.is_string()) throw DataError(origin + ": \"prefabs\" must be a list of content paths");
+            ObjectTemplatePtr prefab = Assets::Load<ObjectTemplate>(path.get<std::string>());
+            if (!prefab) throw DataError(origin + ": no prefab " + path.get<std::string>());
+            prefabs.push_back(std::move(prefab));
+        }
+    }
+    Engine& engine = Engine::Current();
+    // One batch: the prefab copies exist before any object of the scene wakes.
+    engine.BeginAwakeBatch();
+    try {
+        BuildObjects(document, engine.scenes().ActiveScene(), origin);
+        for (const ObjectTemplatePtr& prefab : prefabs) Instantiate(*prefab);
+    } catch (...) {
+        engine.EndAwakeBatch();
+        throw;
+    }
+    engine.EndAwakeBatch();
 }
 
 SceneBuilder SceneFileBuilder(const std::string& sceneName) {

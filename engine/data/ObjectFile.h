@@ -42,7 +42,8 @@ std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Sce
 nlohmann::json ParseObjectFile(std::string_view text, const std::string& origin);
 nlohmann::json ReadObjectFile(const std::filesystem::path& file, const std::string& origin);
 
-/// Builds a scene file's objects into the active scene.
+/// Builds a scene file's objects into the active scene, then a copy of each prefab
+/// its "prefabs" list names (content paths) at the scene's root, all waking together.
 void LoadSceneFile(const std::filesystem::path& file);
 /// A scene builder that loads content/scenes/<name>.scene.
 SceneBuilder SceneFileBuilder(const std::string& sceneName);

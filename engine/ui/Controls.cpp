@@ -46,13 +46,16 @@ float Slider::normalizedValue() const {
 
 void Slider::UpdateVisuals() {
     const float n = normalizedValue();
+    const bool vertical = direction == SliderDirection::BottomToTop;
+    // Along the direction the fill runs from 0 to the value and the handle sits at it.
+    const auto along = [vertical](Vector2 anchor, float value) { return vertical ? Vector2{anchor.x, value} : Vector2{value, anchor.y}; };
     if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin = {0.0f, fill->anchorMin.y};
-        fill->anchorMax = {n, fill->anchorMax.y};
+        fill->anchorMin = along(fill->anchorMin, 0.0f);
+        fill->anchorMax = along(fill->anchorMax, n);
     }
     if (RectTransform* handle = handleRect.Get()) {
-        handle->anchorMin = {n, handle->anchorMin.y};
-        handle->anchorMax = {n, handle->anchorMax.y};
+        handle->anchorMin = along(handle->anchorMin, n);
+        handle->anchorMax = along(handle->anchorMax, n);
     }
 }
 
@@ -64,10 +67,15 @@ void Slider::OnPointerClick(Vector2 worldPoint) {
     if (world.Determinant() == 0.0f) return;
     const Vector2 local = world.Inverse().Apply(worldPoint);
     const RectF r = rect->rect();
-    if (r.Width() > 0.0f) SetNormalizedValue((local.x - r.xMin) / r.Width());
+    if (direction == SliderDirection::BottomToTop) {
+        if (r.Height() > 0.0f) SetNormalizedValue((local.y - r.yMin) / r.Height());
+    } else if (r.Width() > 0.0f) {
+        SetNormalizedValue((local.x - r.xMin) / r.Width());
+    }
 }
 
 void Slider::Describe(FieldList<Slider>& f) {
+    f.Field("direction", &Slider::direction);
     f.Field("minValue", &Slider::minValue);
     f.Field("maxValue", &Slider::maxValue);
     f.Field("wholeNumbers", &Slider::wholeNumbers);

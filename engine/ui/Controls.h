@@ -29,13 +29,20 @@ public:
     static void Describe(FieldList<Button>& f);
 };
 
+/// Which way a slider's value grows.
+enum class SliderDirection { LeftToRight, BottomToTop };
+inline std::array<EnumEntry<SliderDirection>, 2> EnumEntries(SliderDirection) {
+    return {{{"LeftToRight", SliderDirection::LeftToRight}, {"BottomToTop", SliderDirection::BottomToTop}}};
+}
+
 class Slider : public Behaviour, public PointerClickHandler {
 public:
+    SliderDirection direction = SliderDirection::LeftToRight;  ///< default LeftToRight
     float minValue = 0.0f;     ///< default 0
     float maxValue = 1.0f;     ///< default 1
     bool wholeNumbers = false; ///< values are rounded to integers (default false)
     bool interactable = true;  ///< default true
-    Handle<RectTransform> fillRect;    ///< stretched from the left to the value; optional
+    Handle<RectTransform> fillRect;    ///< stretched from the start (left or bottom) to the value; optional
     Handle<RectTransform> handleRect;  ///< placed at the value; optional
     Notification<float> onValueChanged;  ///< raised with the new value whenever it changes
     std::vector<PersistentCall> onValueChangedCalls;  ///< bound in scene data ("onValueChanged"); called first
@@ -50,7 +57,7 @@ public:
     void SetNormalizedValue(float fraction) { SetValue(Mathf::Lerp(minValue, maxValue, fraction)); }
 
     void Start() override { UpdateVisuals(); }
-    /// A click moves the value to where the click landed along the slider.
+    /// A click moves the value to where the click landed along the slider's direction.
     void OnPointerClick(Vector2 worldPoint) override;
     static void Describe(FieldList<Slider>& f);
 

@@ -213,7 +213,8 @@ void CategoryManagement::Start() {
 }
 
 void CategoryManagement::FakeJsonCall() {
-    // Without a host there are no files to name: the sample keeps the song and photo empty.
+    // Without a host there are no files to name: the sample names no song (the built-in
+    // one plays) and no photo.
     OnLoadUserData(R"({"themeid": 1, "sound": "", "image": "", "songname": "Test", "selectedThemeId": "1"})");
 }
 
@@ -279,7 +280,13 @@ void CategoryManagement::OnLoadUserData(const std::string& json) {
         if (editor.previewText) editor.previewText->text = "  " + userData.songname;
         Required(ExportController::instance).songName = userData.songname;
         Log::Info("path::::::userapp.sound:" + userData.sound);
-        LoadSound(userData.sound);
+        // No path names no file: the built-in song plays (the sample start has none).
+        if (userData.sound.empty()) {
+            ResetToDefaultSong();
+            SongPlayer().Play();
+        } else {
+            LoadSound(userData.sound);
+        }
         Log::Info("Found an error on  _userData() " + json);
         LoadPhoto(userData.image);
         FindAndLoadTemplate(userData.themeid, false, ParseThemeIndex(userData.selectedThemeId));

@@ -59,6 +59,7 @@ void SettingController::Start() {
     state.beatValue = std::abs(sliderBeat->value());
     state.simulationValue = sliderSimulation->value();
     if (waterMarkButton) waterMarkButton->SetActive(!state.shouldRemoveWatermark);
+    if (LayerManagement::instance != nullptr) LayerManagement::instance->SetLayerButtonImages(changeLayer, layerIndex);
 
     const bool onAndroid = Application::IsHostAttached();
     if (onAndroid) {

@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/store/StoreRuntime.h"
+#include "engine/ui/RectTransform.h"
 #include "module/shell/PlayerPrefsHelper.h"
 
 namespace pulsereel {
@@ -35,6 +36,9 @@ void SetResolution::Start() {
 
 void SetResolution::SetPosition(float beatX, float simulationX) {
     auto placeX = [](const Handle<GameObject>& control, float x) {
+        // An interface rectangle takes its place from its anchors first, so the new x
+        // moves it from where its layout puts it.
+        if (auto* rect = dynamic_cast<RectTransform*>(&control->transform())) rect->Layout();
         Vector3& position = control->transform().localPosition;
         position = {x, position.y, position.z};
     };
@@ -44,6 +48,7 @@ void SetResolution::SetPosition(float beatX, float simulationX) {
     placeX(RefreshParticleSimulation, simulationX);
     placeX(FavParticle, beatX);
     const Vector3 favourite = FavParticle->transform().localPosition;
+    if (auto* rect = dynamic_cast<RectTransform*>(&ChangeLayer->transform())) rect->Layout();
     ChangeLayer->transform().localPosition = {simulationX, favourite.y, favourite.z};
 }
 

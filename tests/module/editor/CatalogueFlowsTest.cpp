@@ -16,7 +16,7 @@
 #include "module/effects/TransformEffects.h"
 #include "module/shell/HostProtocol.h"
 #include "module/shell/PlayerPrefsHelper.h"
-#include "tests/module/editor/EditorFixture.h"
+#include "tests/module/editor/EditorFlowsFixture.h"
 
 namespace pulsereel::test {
 namespace {
@@ -28,7 +28,7 @@ std::string UserData(int themeid, const std::string& selectedThemeId, const std:
            R"(", "selectedThemeId": ")" + selectedThemeId + R"("})";
 }
 
-class CatalogueFlowsTest : public EditorScreenTest {
+class CatalogueFlowsTest : public EditorFlowsTest {
 protected:
     std::string State(const GameObject& holder) const { return holder.GetComponent<Animator>()->currentState(); }
     std::string PanelState(int category) const {

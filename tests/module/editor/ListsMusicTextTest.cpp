@@ -11,17 +11,17 @@
 #include "module/effects/ParticleData.h"
 #include "module/shell/HostProtocol.h"
 #include "module/shell/PlayerPrefsHelper.h"
-#include "tests/module/editor/EditorFixture.h"
+#include "tests/module/editor/EditorFlowsFixture.h"
 
 namespace pulsereel::test {
 namespace {
 
 using ::testing::ElementsAre;
 
-class ListsMusicTextTest : public EditorScreenTest {
+class ListsMusicTextTest : public EditorFlowsTest {
 protected:
     void SetUp() override {
-        EditorScreenTest::SetUp();
+        EditorFlowsTest::SetUp();
         Spread(*themeList->content, -400);
         Spread(*transitionList->themeParent, -550);
     }

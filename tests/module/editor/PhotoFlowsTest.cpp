@@ -9,14 +9,14 @@
 #include "module/effects/ParticleData.h"
 #include "module/editor/ImageSetupManager.h"
 #include "module/shell/HostProtocol.h"
-#include "tests/module/editor/EditorFixture.h"
+#include "tests/module/editor/EditorFlowsFixture.h"
 
 namespace pulsereel::test {
 namespace {
 
 using ::testing::ElementsAre;
 
-class PhotoFlowsTest : public EditorScreenTest {};
+class PhotoFlowsTest : public EditorFlowsTest {};
 
 TEST_F(PhotoFlowsTest, ADefaultStartShowsTemplate18AndTheOnePhotoInAFreeRandomTheme) {
     const std::string photo = WritePhoto("red.jpg", 0xFF0000);

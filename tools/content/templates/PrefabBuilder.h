@@ -35,6 +35,10 @@ public:
     Id AddComponent(Id object, const std::string& type, Json fields = Json::object());
     /// The fields of a component made earlier, to fill in later (lists of references).
     Json& Fields(Id component);
+    /// Objects made from now on go on this layer.
+    void SetLayer(int layer) { layer_ = layer; }
+    /// Objects are active unless said otherwise.
+    void SetActive(Id object, bool active) { ObjectEntry(object)["active"] = active; }
     Json Document() const;
 
 private:

@@ -1,4 +1,4 @@
-#include "tests/module/editor/EditorFixture.h"
+#include "tests/module/editor/EditorFlowsFixture.h"
 
 #include <cmath>
 
@@ -153,7 +153,7 @@ Handle<GameObject> Animated(const std::string& name, GameObject& parent, std::in
 
 }  // namespace
 
-void EditorScreenTest::SetUp() {
+void EditorFlowsTest::SetUp() {
     RegisterModuleComponents();
     Application::SetPersistentDataPath(folder / "data");
     engine.Service<StoreRuntime>().Use(std::make_shared<MemoryStore>());
@@ -182,9 +182,9 @@ void EditorScreenTest::SetUp() {
     engine.RunFrame();  // every Start: the lists are built, the host gets its context
 }
 
-void EditorScreenTest::TearDown() { HostBridge::Detach(); }
+void EditorFlowsTest::TearDown() { HostBridge::Detach(); }
 
-void EditorScreenTest::BuildEditor(GameObject& canvas) {
+void EditorFlowsTest::BuildEditor(GameObject& canvas) {
     Handle<GameObject> root = GameObject::Create("Editor");
     editor = root->AddComponent<SettingController>().Get();
     for (auto [slider, start] : {std::pair{&editor->sliderBeat, SettingController::kBeatStart},
@@ -232,7 +232,7 @@ void EditorScreenTest::BuildEditor(GameObject& canvas) {
     loader->particleSystem = editor->particleSystem;
 }
 
-void EditorScreenTest::BuildLists(GameObject& canvas) {
+void EditorFlowsTest::BuildLists(GameObject& canvas) {
     const ObjectTemplatePtr entry = Prefab(kListEntry, "Entry");
     themeList = GameObject::Create("ThemeManager")->AddComponent<ThemeManager>().Get();
     themeList->themeContainer = entry;
@@ -253,7 +253,7 @@ void EditorScreenTest::BuildLists(GameObject& canvas) {
             {1 + index, "Transition " + std::to_string(index), transitions[static_cast<std::size_t>(index)], false, index == 0});
 }
 
-void EditorScreenTest::BuildBrowser(GameObject& canvas) {
+void EditorFlowsTest::BuildBrowser(GameObject& canvas) {
     Handle<GameObject> prototypes = UiLayer("Prototypes", canvas);
     prototypes->transform().localPosition = Vector3(5000, 0, 0);  // off screen
     const auto place = [&](const char* json, const char* name) {
@@ -292,12 +292,12 @@ void EditorScreenTest::BuildBrowser(GameObject& canvas) {
     browser->categoryContainer->GetComponent<Animator>()->controller = Controller({"GeneralIN", "GeneralOUT"});
 }
 
-void EditorScreenTest::Send(const std::string& object, const std::string& operation, const std::string& argument) {
+void EditorFlowsTest::Send(const std::string& object, const std::string& operation, const std::string& argument) {
     engine.hostMessages().Send(object, operation, argument);
     engine.RunFrame();
 }
 
-void EditorScreenTest::Settle() {
+void EditorFlowsTest::Settle() {
     // Photos and songs finish on workers; their routines end a few frames later.
     const auto busy = [this] {
         return photos->IsCoroutineRunning("LoadPicture") || photos->IsCoroutineRunning("FillTransitionList") ||
@@ -307,7 +307,7 @@ void EditorScreenTest::Settle() {
     engine.RunFrame();  // deferred destroys of replaced items
 }
 
-bool EditorScreenTest::Tap(const GameObject& object) {
+bool EditorFlowsTest::Tap(const GameObject& object) {
     engine.RunFrame();  // lay out what was just made
     auto* rect = dynamic_cast<RectTransform*>(&object.transform());
     if (rect == nullptr) return false;
@@ -316,12 +316,12 @@ bool EditorScreenTest::Tap(const GameObject& object) {
     return PointerInput::Current().Click({centre.x, static_cast<float>(Screen::Height()) - centre.y});
 }
 
-std::string EditorScreenTest::WritePhoto(const std::string& name, std::uint32_t colour, int width, int height) {
+std::string EditorFlowsTest::WritePhoto(const std::string& name, std::uint32_t colour, int width, int height) {
     const std::vector<std::uint8_t> bytes = EncodeJpeg(QuadrantPicture(width, height, {colour, colour, colour, colour}));
     return folder.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).string();
 }
 
-std::string EditorScreenTest::WriteSong(const std::string& name, double seconds, const ToneFileKind& kind) {
+std::string EditorFlowsTest::WriteSong(const std::string& name, double seconds, const ToneFileKind& kind) {
     KickPattern pattern;
     pattern.seconds = seconds;
     pattern.sampleRate = kind.sampleRate;
@@ -331,26 +331,26 @@ std::string EditorScreenTest::WriteSong(const std::string& name, double seconds,
     return path.string();
 }
 
-void EditorScreenTest::Spread(GameObject& parent, float y) {
+void EditorFlowsTest::Spread(GameObject& parent, float y) {
     Transform& row = parent.transform();
     for (int child = 0; child < row.childCount(); ++child)
         row.GetChild(child).localPosition = Vector3(static_cast<float>(child) * 150.0f - 300.0f, y, 0);
 }
 
-int EditorScreenTest::ShownTheme() const {
+int EditorFlowsTest::ShownTheme() const {
     if (!editor->selectedPrefabTheme) return -1;
     const Handle<ThemeDetails> details = editor->selectedPrefabTheme->GetComponent<ThemeDetails>();
     return static_cast<int>(std::lround(details->img->color.r * 10));
 }
 
-std::vector<std::string> EditorScreenTest::TemplatesShown() const {
+std::vector<std::string> EditorFlowsTest::TemplatesShown() const {
     std::vector<std::string> names;
     const Transform& layer = editor->particleSystem->transform();
     for (int child = 0; child < layer.childCount(); ++child) names.push_back(layer.GetChild(child).gameObject().name);
     return names;
 }
 
-std::vector<std::shared_ptr<Sprite>> EditorScreenTest::ShownTransitionPictures() const {
+std::vector<std::shared_ptr<Sprite>> EditorFlowsTest::ShownTransitionPictures() const {
     std::vector<std::shared_ptr<Sprite>> pictures;
     if (!editor->selectedTranscation) return pictures;
     for (const ImageData& slot : editor->selectedTranscation->GetComponent<ImageSetupManager>()->lstOFImage)
@@ -358,12 +358,12 @@ std::vector<std::shared_ptr<Sprite>> EditorScreenTest::ShownTransitionPictures()
     return pictures;
 }
 
-std::shared_ptr<Sprite> EditorScreenTest::ShownThemePhoto() const {
+std::shared_ptr<Sprite> EditorFlowsTest::ShownThemePhoto() const {
     if (!editor->selectedPrefabTheme) return nullptr;
     return editor->selectedPrefabTheme->GetComponent<ThemeDetails>()->lstOfUserImage.front()._Images.front()->sprite;
 }
 
-int EditorScreenTest::CentreRed(const Sprite& picture) {
+int EditorFlowsTest::CentreRed(const Sprite& picture) {
     const PixelBuffer& pixels = picture.texture->pixels();
     return pixels.Row(pixels.height / 2)[(pixels.width / 2) * 4];
 }

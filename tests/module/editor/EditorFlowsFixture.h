@@ -34,7 +34,7 @@
 
 namespace pulsereel::test {
 
-class EditorScreenTest : public EngineTest {
+class EditorFlowsTest : public EngineTest {
 protected:
     static constexpr int kThemeCount = 5;
     static constexpr float kSongSeconds = 3.0f;
