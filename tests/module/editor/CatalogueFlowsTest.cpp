@@ -9,6 +9,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
 #include "module/catalogue/ParticleDataCollector.h"
 #include "module/editor/Projector.h"
@@ -160,6 +161,12 @@ TEST_F(CatalogueFlowsTest, TappingACategoryOpensItsPanelAndBackClosesIt) {
     Send("CategoryManagement", "OpenCategory", "Nothing like it");
     EXPECT_EQ(editor->catName, "Love");
     EXPECT_EQ(PanelState(0), "GeneralIN");
+
+    // The back key closes every panel.
+    PointerInput::Current().PressBack();
+    engine.RunFrame();
+    EXPECT_EQ(PanelState(0), "GeneralOUT");
+    EXPECT_EQ(State(*browser->category), "CategoryIN");
 }
 
 TEST_F(CatalogueFlowsTest, TappingTemplateButtonsLoadsAFreeOneAndOffersALockedOne) {

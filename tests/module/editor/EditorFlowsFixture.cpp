@@ -202,6 +202,9 @@ void EditorFlowsTest::BuildEditor(GameObject& canvas) {
     editor->_PreviewLoadingPanel = Layer("Loading", *root);
     editor->_PreviewLoadingPanel1 = Layer("Loading1", *root);
     editor->returnAssetLoading = Layer("ReturnLoading", *root);
+    for (auto* panel : {&editor->adNotLoadedPanel, &editor->transactionPanel, &editor->themePanel, &editor->bottomPanel,
+                        &editor->particleScrollerMask})
+        *panel = Layer("Panel", *root);
     editor->unlockThemePanel = Animated("UnlockTheme", canvas, {"IN"});
     editor->unlockTranscationPanel = Animated("UnlockTransition", canvas, {"IN"});
     editor->UnlockParticlePanel = Animated("UnlockTemplate", canvas, {"IN"});

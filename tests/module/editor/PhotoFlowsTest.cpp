@@ -145,6 +145,11 @@ TEST_F(PhotoFlowsTest, NothingChangedRestartsTheSlideshowAndPlaysTheSong) {
     EXPECT_TRUE(songs->audioSourceAndroid->isPlaying());
     EXPECT_FALSE(editor->_PreviewLoadingPanel->activeSelf());
     EXPECT_EQ(ShownTransitionPictures().front(), photos->pathSprites.front());
+
+    // Replay starts the slideshow over as well.
+    RunUntil([this] { return editor->selectedTranscation->GetComponent<ImageSetupManager>()->imgManager.CurrentImage >= 1; });
+    Send("Editor", "OnReplayClick", "");
+    EXPECT_EQ(clock.imgManager.CurrentImage, 0);
 }
 
 }  // namespace
