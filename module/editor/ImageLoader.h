@@ -49,6 +49,10 @@ public:
     /// The six paths a several-photo message names: its paths in order, repeated from
     /// the first when they run out, the first six when there are more.
     static std::vector<std::string> SlideshowPaths(const std::string& imagesPath);
+    /// Slot k of the transition shows picture k where there is one (the others keep
+    /// theirs); its slideshow clock is set up with `timing`.
+    static void FillSlots(GameObject& transition, const std::vector<std::shared_ptr<Sprite>>& pictures,
+                          const std::vector<float>& timing);
 
     void Awake() override;
     void OnDestroy() override;
@@ -72,9 +76,6 @@ private:
     bool Superseded(const Selection& selection) const { return selection.number != selections_; }
     /// The pictures that came out, in selection order.
     static std::vector<std::shared_ptr<Sprite>> Loaded(const Selection& selection);
-    /// Every photo slot of `slideshow` that has a picture gets it; the clock gets `timing`.
-    static void FillSlots(GameObject& transition, const std::vector<std::shared_ptr<Sprite>>& pictures,
-                          const std::vector<float>& timing);
     /// Logs and shows an error of the several-photo flow.
     void ShowError(const std::string& text);
     static void HideLoadingOverlays();

@@ -80,12 +80,7 @@ void TransactionManager::AddEntry(const Transactions& item) {
 }
 
 void TransactionManager::FillWithPhotos(GameObject& transition) {
-    ImageSetupManager& slideshow = Required(transition.GetComponent<ImageSetupManager>());
-    const std::vector<std::shared_ptr<Sprite>>& photos = Required(ImageLoader::instance).pathSprites;
-    for (std::size_t slot = 0; slot < slideshow.lstOFImage.size() && slot < photos.size(); ++slot)
-        for (const Handle<Image>& image : slideshow.lstOFImage[slot]._Image)
-            if (image) image->sprite = photos[slot];
-    slideshow.SetUpAnimationData(CurrentTiming());
+    ImageLoader::FillSlots(transition, Required(ImageLoader::instance).pathSprites, CurrentTiming());
 }
 
 void TransactionManager::OnClickToTransaction(const ObjectTemplatePtr& transaction, Handle<GameObject> selectedTrasncationGo) {
