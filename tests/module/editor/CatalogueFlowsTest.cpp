@@ -174,8 +174,8 @@ TEST_F(CatalogueFlowsTest, TappingTemplateButtonsLoadsAFreeOneAndOffersALockedOn
     Settle();
     ParticleDataCollector& free = TemplateButton(1, 0);
     ParticleDataCollector& locked = TemplateButton(1, 1);
-    free.transform().localPosition = Vector3(-200, -250, 0);
-    locked.transform().localPosition = Vector3(200, -250, 0);
+    free.transform().localPosition = Vector3{-200, -250, 0};
+    locked.transform().localPosition = Vector3{200, -250, 0};
 
     ASSERT_TRUE(Tap(free.SelectParticleButton->gameObject()));
     engine.RunFrame();

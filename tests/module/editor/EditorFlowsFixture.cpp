@@ -258,7 +258,7 @@ void EditorFlowsTest::BuildLists(GameObject& canvas) {
 
 void EditorFlowsTest::BuildBrowser(GameObject& canvas) {
     Handle<GameObject> prototypes = UiLayer("Prototypes", canvas);
-    prototypes->transform().localPosition = Vector3(5000, 0, 0);  // off screen
+    prototypes->transform().localPosition = Vector3{5000, 0, 0};  // off screen
     const auto place = [&](const char* json, const char* name) {
         Handle<GameObject> made = Instantiate(*Prefab(json, name), Vector3{}, Quaternion::Identity());
         made->transform().SetParent(&prototypes->transform(), false);
@@ -337,7 +337,7 @@ std::string EditorFlowsTest::WriteSong(const std::string& name, double seconds, 
 void EditorFlowsTest::Spread(GameObject& parent, float y) {
     Transform& row = parent.transform();
     for (int child = 0; child < row.childCount(); ++child)
-        row.GetChild(child).localPosition = Vector3(static_cast<float>(child) * 150.0f - 300.0f, y, 0);
+        row.GetChild(child).localPosition = Vector3{static_cast<float>(child) * 150.0f - 300.0f, y, 0};
 }
 
 int EditorFlowsTest::ShownTheme() const {
