@@ -1,6 +1,6 @@
 // Arbitrary bytes as the text of a tagged-text element (user captions can carry
 // tags): parsing keeps the text's bytes apart from the tags, sizes stay in range,
-// and laying the runs out never crashes or hangs.
+// and laying the runs out (shaping, bidirectional order, best fit) never crashes or hangs.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 
@@ -33,5 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     element->text = std::string(text);
     DrawList list;
     element->AddItems(list, 0);
+    // Shaped, ordered and fitted as the renderer does it, fallback fonts included.
+    for (const TextItem& item : list.texts) {
+        std::vector<PlacedGlyph> glyphs;
+        LayoutText(*item.font, {.text = item.text, .pixelSize = 20, .boxWidth = 300, .boxHeight = 200,
+                                .spans = item.spans, .bestFit = true, .halos = true},
+                   glyphs);
+    }
     return 0;
 }

@@ -10,7 +10,7 @@ SYNOPSIS
     pulsereel
     pulsereel make [PHOTO...] [--song FILE] [--text TEXT] [--template ID]
                    [--theme ID | --transition ID] [--quality 360|480|720]
-                   [--beat B] [--speed S] [--out DIR] [--no-watermark]
+                   [--beat B|auto] [--cuts even|beat] [--speed S] [--out DIR] [--no-watermark]
                    [--seed N] [--progress FILE|-] [-y] [-q | -v]
                    [--lose-focus-at SECONDS]
     pulsereel --help | --version
@@ -59,9 +59,16 @@ OPTIONS
     --quality 360|480|720
         Video width in pixels: 360x640, 480x854 or 720x1280. Default: 720.
 
-    --beat B
+    --beat B|auto
         Beat sensitivity: the level the low band must cross for a beat, as the
         editor's beat slider sets it. Default: 14, the slider's start value.
+        auto: analyse the song and pulse on the strongest rises of its low band,
+        one for each beat of its tempo, as the editor's "auto" button does.
+
+    --cuts even|beat
+        When a slideshow changes photos. even (the default): evenly over the
+        song. beat: each change moves to the nearest beat of the song within a
+        quarter of the time between changes.
 
     --speed S
         Particle simulation speed on a beat, as the editor's simulation slider

@@ -116,7 +116,7 @@ Outcome CheckWritableFolder(const std::filesystem::path& folder) {
 
 bool TakesValue(std::string_view name) {
     static constexpr std::string_view kValued[] = {"--song", "--text",   "--template", "--theme",
-                                                   "--transition", "--quality", "--beat", "--speed",
+                                                   "--transition", "--quality", "--beat", "--cuts", "--speed",
                                                    "--out",  "--seed",   "--progress", "--lose-focus-at"};
     return std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
 }
@@ -131,7 +131,15 @@ Outcome ReadValue(std::string_view name, std::string_view value, MakeOptions& op
     if (name == "--theme") return ReadId(name, value, options.theme);
     if (name == "--transition") return ReadId(name, value, options.transition);
     if (name == "--quality") return ReadQuality(value, options.quality);
-    if (name == "--beat") return ReadSlider(name, value, options.beat);
+    if (name == "--beat") {
+        options.autoBeat = value == "auto";
+        return options.autoBeat ? std::nullopt : ReadSlider(name, value, options.beat);
+    }
+    if (name == "--cuts") {
+        if (value != "beat" && value != "even") return Usage(name, Quoted(value) + " is neither beat nor even");
+        options.beatCuts = value == "beat";
+        return std::nullopt;
+    }
     if (name == "--speed") return ReadSlider(name, value, options.speed);
     if (name == "--out") return ReadPath(name, value, options.outDir);
     if (name == "--seed") return ReadSeed(value, options.seed);

@@ -33,6 +33,8 @@ struct MakeOptions {
     std::optional<int> transition;              ///< transition id (a slideshow); default: the first transition
     std::optional<int> quality;                 ///< 360, 480 or 720 (video width); default 720
     std::optional<float> beat;                  ///< beat slider value; default: the slider's start value
+    bool autoBeat = false;                      ///< --beat auto: the song's own setting (module/effects/AutoBeat.h)
+    bool beatCuts = false;                      ///< --cuts beat: photo changes on the song's beats (module/editor/BeatCuts.h)
     std::optional<float> speed;                 ///< simulation slider value; default: the slider's start value
     std::optional<std::filesystem::path> outDir;  ///< default: the current folder
     bool watermark = true;                      ///< false with --no-watermark

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "module/effects/AutoBeat.h"
 #include "module/effects/ParticleData.h"
 
 namespace pulsereel {
@@ -69,6 +70,16 @@ void Compose(ExportController& state, const BuiltInCatalogue& catalogue, const M
     state.selectionAudioClip = std::move(inputs.song);
     state.audioPath = std::move(inputs.songPath);
     state.beatValue = std::fabs(options.beat.value_or(EditorDefaults::kBeatSlider));
+    UseLevelReading();
+    state.cutBeats.clear();
+    if ((options.autoBeat || options.beatCuts) && state.selectionAudioClip) {
+        const AutoBeatSetting beat = AnalyseAutoBeat(*state.selectionAudioClip, EditorDefaults::kScreenSpectrumGain);
+        if (options.autoBeat) {
+            state.beatValue = beat.beatValue;
+            UseAutoBeat(beat);
+        }
+        if (options.beatCuts) state.cutBeats = beat.beats;
+    }
     state.simulationValue = options.speed.value_or(EditorDefaults::kSimulationSlider);
     state.exportResolution = options.quality.value_or(EditorDefaults::kQuality);
     state.shouldRemoveWatermark = !options.watermark;

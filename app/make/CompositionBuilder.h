@@ -22,6 +22,7 @@ struct EditorDefaults {
     static constexpr int kTemplateId = 18;         ///< the template the editor loads first
     static constexpr float kBeatSlider = 14;       ///< the beat slider's start (and reset) value
     static constexpr float kSimulationSlider = 8;  ///< the simulation slider's start (and reset) value
+    static constexpr float kScreenSpectrumGain = 80;  ///< specturmMultipler of the screens' samplers (their scene data)
     static constexpr int kQuality = 720;           ///< the quality the editor starts with
     /// The theme indices a one-photo choice picks from at random (never 3).
     static constexpr int kRandomThemeIndices[] = {0, 1, 2, 4};

@@ -111,5 +111,26 @@ void SpectrumOnly(benchmark::State& state) {
 }
 BENCHMARK(SpectrumOnly);
 
+// What the sampler does each frame: the loudest of the windows heard in the last frame.
+void LoudestSpectrumOfAFrame(benchmark::State& state) {
+    AudioSystem audio;
+    SoundSource& song = audio.CreateSource();
+    song.SetClip(LoopedSong());
+    song.Play();
+    std::array<float, AudioSystem::kSpectrumBins> bins{};
+    std::int64_t frame = 0, heard = 0;
+    audio.AdvanceTo(0);
+    const long before = bench::AllocationCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        audio.AdvanceTo(static_cast<double>(++frame) / 30.0);
+        state.ResumeTiming();
+        heard = audio.GetLoudestSpectrumSince(heard, bins);
+        benchmark::DoNotOptimize(bins.data());
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(LoudestSpectrumOfAFrame);
+
 }  // namespace
 }  // namespace pulsereel

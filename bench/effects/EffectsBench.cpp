@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "module/effects/AudioSpectrum.h"
+#include "module/effects/AutoBeat.h"
 #include "module/effects/ParticleEffects.h"
 #include "module/effects/TransformEffects.h"
 #include "tests/support/KickSong.h"
@@ -127,6 +128,16 @@ void SamplingAllocations(benchmark::State& state) {
     benchmark::DoNotOptimize(AudioSpectrum::spectrumValue);
 }
 BENCHMARK(SamplingAllocations);
+
+/// Automatic sensitivity for a three-minute song (it must stay well under a second).
+void AutoBeatOfAThreeMinuteSong(benchmark::State& state) {
+    const AudioClipPtr song = test::MakeKickSong({.seconds = 180});
+    for (auto _ : state) {
+        const AutoBeatSetting setting = AnalyseAutoBeat(*song, 80);
+        benchmark::DoNotOptimize(setting.beatValue);
+    }
+}
+BENCHMARK(AutoBeatOfAThreeMinuteSong)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pulsereel

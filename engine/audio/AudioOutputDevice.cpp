@@ -17,6 +17,7 @@ constexpr Uint16 kDeviceBufferFrames = 1024;
 
 AudioOutputDevice::AudioOutputDevice(const AudioFormat& format)
     : channels_(ChannelCount(format.speakerMode)),
+      sampleRate_(format.sampleRate),
       leadFrames_(static_cast<std::int64_t>(kOutputLeadSeconds * format.sampleRate)),
       maxQueueFrames_(static_cast<std::int64_t>(kOutputMaxQueueSeconds * format.sampleRate)),
       ringFrames_(RingFrames(format.sampleRate)),
@@ -41,6 +42,7 @@ AudioOutputDevice::AudioOutputDevice(const AudioFormat& format)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    deviceBufferFrames_ = have.samples;
     Log::Info(std::string("Audio: playing through ") + SDL_GetCurrentAudioDriver());
     SDL_PauseAudioDevice(device_, 0);
 }
@@ -79,6 +81,15 @@ std::int64_t AudioOutputDevice::playedFrames() const {
     return written_ - queued_;
 }
 
+std::int64_t AudioOutputDevice::heardFrames() const {
+    std::lock_guard lock(mutex_);
+    if (device_ == 0) return written_;
+    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastTakenAt_).count();
+    const auto elapsed = static_cast<std::int64_t>(since * sampleRate_);
+    const std::int64_t heard = lastTaken_ - deviceBufferFrames_ + std::min(elapsed, deviceBufferFrames_ + lastTakenCount_);
+    return std::max<std::int64_t>(0, heard);
+}
+
 std::int64_t AudioOutputDevice::underruns() const {
     std::lock_guard lock(mutex_);
     return underruns_;
@@ -105,6 +116,9 @@ void AudioOutputDevice::Fill(float* out, std::int64_t frames) {
                             static_cast<std::size_t>(run * channels_) * sizeof(float));
                 f += run;
             }
+            lastTaken_ = written_ - queued_;
+            lastTakenCount_ = played;
+            lastTakenAt_ = std::chrono::steady_clock::now();
             queued_ -= played;
             if (played < frames) {
                 priming_ = true;

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_audio.h>
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -37,6 +38,10 @@ public:
     void Write(std::span<const float> samples);
     /// Number of mixed frames the device has taken so far (its play position in the mix).
     std::int64_t playedFrames() const;
+    /// The mix frame coming out of the speaker now: what the device took last, less its
+    /// own buffer, which the hardware plays before it, plus the time since it took it.
+    /// Never past what was taken. Equal to playedFrames() for the null output.
+    std::int64_t heardFrames() const;
     /// Times the device ran dry and played silence (for diagnostics).
     std::int64_t underruns() const;
 
@@ -47,10 +52,12 @@ private:
     void Fill(float* out, std::int64_t frames);
 
     int channels_;
+    int sampleRate_;
     std::int64_t leadFrames_;
     std::int64_t maxQueueFrames_;
     std::int64_t ringFrames_;
     SDL_AudioDeviceID device_ = 0;
+    std::int64_t deviceBufferFrames_ = 0;  // the hardware's share of the latency
 
     mutable std::mutex mutex_;  // guards what follows; held for a copy at most
     std::vector<float> ring_;   // frame i of the mix lives in slot i % ringFrames_
@@ -58,6 +65,9 @@ private:
     std::int64_t queued_ = 0;   // of those, not played yet: [written_ - queued_, written_)
     bool priming_ = true;       // waiting for the lead before playing
     std::int64_t underruns_ = 0;
+    std::int64_t lastTaken_ = 0;  // mix frame of the first frame the last callback took
+    std::int64_t lastTakenCount_ = 0;
+    std::chrono::steady_clock::time_point lastTakenAt_{};
 };
 
 }  // namespace pulsereel

@@ -5,10 +5,20 @@
 #include "engine/audio/AudioSource.h"
 
 namespace pulsereel {
+namespace {
+
+AudioSystemConfig ConfigFor(const TimeState& time) {
+    const bool realtime = time.mode == ClockMode::Realtime;
+    // Offline the mix runs a frame ahead, so a frame hears the sound it is shown with;
+    // realtime the device's own play position says what is heard.
+    return AudioSystemConfig{AudioFormat{}, realtime, realtime ? 0.0 : 1.0 / time.frameRate};
+}
+
+}  // namespace
 
 AudioRuntime::AudioRuntime(Engine& engine)
     : engine_(engine),
-      system_(AudioSystemConfig{AudioFormat{}, engine.time().mode == ClockMode::Realtime}),
+      system_(ConfigFor(engine.time())),
       frameStep_(engine.AddSystem(FramePhase::FrameStart, [this] { BeginFrame(); })) {}
 
 AudioRuntime::~AudioRuntime() { engine_.RemoveSystem(frameStep_); }

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's audio: one AudioSystem per engine, advanced at the start of every
 // frame to the engine's unscaled clock (so offline runs mix in lockstep with
-// the frames), with the AudioSource components kept in step with it.
+// the frames, one frame ahead), with the AudioSource components kept in step with it.
 
 #include <vector>
 

@@ -16,12 +16,15 @@ constexpr std::int64_t kMixBlockFrames = 1024;
 AudioSystem::AudioSystem(const AudioSystemConfig& config)
     : format_(config.format),
       channels_(ChannelCount(config.format.speakerMode)),
+      lookAhead_(static_cast<std::int64_t>(std::llround(config.lookAheadSeconds * config.format.sampleRate))),
       mixBlock_(static_cast<std::size_t>(kMixBlockFrames * channels_)),
       sourceBlock_(mixBlock_.size()) {
     if (config.realtime) device_ = std::make_unique<AudioOutputDevice>(format_);
-    // The device plays up to a ring behind the mix; the spectrum must still see it.
-    const std::int64_t lag = device_ ? AudioOutputDevice::RingFrames(format_.sampleRate) : 0;
-    history_.assign(static_cast<std::size_t>(lag + SpectrumAnalyzer::kWindowSize), 0.0f);
+    // The device plays up to a ring behind the mix and the spectrum must still see it; a
+    // ring's worth is also the most the loudest window is looked for in.
+    const std::int64_t span = AudioOutputDevice::RingFrames(format_.sampleRate) + lookAhead_;
+    history_.assign(static_cast<std::size_t>(span + SpectrumAnalyzer::kWindowSize), 0.0f);
+    heard_.assign(history_.size(), 0.0f);
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -36,7 +39,7 @@ void AudioSystem::DestroySource(SoundSource& source) {
 }
 
 void AudioSystem::AdvanceTo(double clockSeconds) {
-    const double target = std::round(clockSeconds * format_.sampleRate);
+    const double target = std::round(clockSeconds * format_.sampleRate) + static_cast<double>(lookAhead_);
     if (!(target > static_cast<double>(mixed_))) return;
     auto end = static_cast<std::int64_t>(target);
     while (mixed_ < end) MixBlock(std::min(kMixBlockFrames, end - mixed_));
@@ -75,26 +78,44 @@ void AudioSystem::MixBlock(std::int64_t frames) {
     mixed_ += frames;
 }
 
-void AudioSystem::GetSpectrumData(std::span<float, kSpectrumBins> bins) {
+std::int64_t AudioSystem::heardFrames() const {
+    return device_ ? std::min(device_->heardFrames(), mixed_) : mixed_;
+}
+
+void AudioSystem::ReadHistory(std::int64_t first, std::span<float> out) const {
     const auto historySize = static_cast<std::int64_t>(history_.size());
-    const std::int64_t end = device_ ? device_->playedFrames() : mixed_;
     const std::int64_t oldest = std::max<std::int64_t>(0, mixed_ - historySize);
-    for (int i = 0; i < SpectrumAnalyzer::kWindowSize; ++i) {
-        const std::int64_t frame = end - SpectrumAnalyzer::kWindowSize + i;
-        window_[static_cast<std::size_t>(i)] =
-            frame >= oldest && frame < mixed_ ? history_[static_cast<std::size_t>(frame % historySize)] : 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::int64_t frame = first + static_cast<std::int64_t>(i);
+        out[i] = frame >= oldest && frame < mixed_ ? history_[static_cast<std::size_t>(frame % historySize)] : 0.0f;
     }
+}
+
+void AudioSystem::GetSpectrumData(std::span<float, kSpectrumBins> bins) {
+    ReadHistory(heardFrames() - SpectrumAnalyzer::kWindowSize, window_);
     analyzer_.Analyze(window_, bins);
+}
+
+std::int64_t AudioSystem::GetLoudestSpectrumSince(std::int64_t since, std::span<float, kSpectrumBins> bins) {
+    const std::int64_t end = heardFrames();
+    const auto window = static_cast<std::int64_t>(SpectrumAnalyzer::kWindowSize);
+    const std::int64_t fresh = std::clamp<std::int64_t>(end - since, 0, static_cast<std::int64_t>(heard_.size()) - window);
+    const std::span<float> span(heard_.data(), static_cast<std::size_t>(fresh + window));
+    ReadHistory(end - fresh - window, span);
+    const std::size_t start = analyzer_.StrongestLowBandWindow(span, static_cast<std::size_t>(fresh));
+    analyzer_.Analyze(span.subspan(start).first<SpectrumAnalyzer::kWindowSize>(), bins);
+    return end;
 }
 
 void AudioSystem::SetTapSource(const SoundSource* source, bool silenceInMix) {
     tapSource_ = source;
     tapSilenced_ = source != nullptr && silenceInMix;
     tapped_.clear();
-    tapStart_ = mixed_;
+    tapStart_ = std::max<std::int64_t>(0, mixed_ - lookAhead_);
     if (source) {
         tapped_.reserve(static_cast<std::size_t>(kMaxTapBacklogSeconds * format_.sampleRate) *
                         static_cast<std::size_t>(channels_));
+        tapped_.assign(static_cast<std::size_t>((mixed_ - tapStart_) * channels_), 0.0f);
     } else {
         tapped_.shrink_to_fit();
     }

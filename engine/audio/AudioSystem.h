@@ -6,7 +6,11 @@
 //
 // Once per frame the frame loop calls AdvanceTo with its unscaled clock (frameCount / 30
 // in offline mode, so every run mixes the same samples), then the spectrum sampler reads
-// GetSpectrumData and the recorder takes TakeTapped, stamped by the same clock.
+// GetLoudestSpectrumSince and the recorder takes TakeTapped, stamped by the same clock.
+//
+// Offline, the mix runs one frame ahead of the clock (the look-ahead): the frame drawn at
+// clock t is shown over [t, t + 1/30) of the recording, so it must hear that sound, which
+// is mixed at the start of its frame. The recorder's tap still starts at the clock.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +31,7 @@ inline constexpr double kMaxTapBacklogSeconds = 10.0;
 struct AudioSystemConfig {
     AudioFormat format;     ///< output rate and speaker mode (default 48000 Hz stereo)
     bool realtime = false;  ///< play through the output device (default false: offline, no device)
+    double lookAheadSeconds = 0;  ///< how far the mix runs ahead of the clock (default 0; offline: a frame)
 };
 
 class AudioSystem {
@@ -47,20 +52,30 @@ public:
     void DestroySource(SoundSource& source);
 
     /// Mixes every source up to sample frame round(clockSeconds * rate) of the unscaled
-    /// clock; a clock that does not move forward mixes nothing.
+    /// clock plus the look-ahead; a clock that does not move forward mixes nothing.
     void AdvanceTo(double clockSeconds);
     /// Frames mixed so far; the mix's own clock.
     std::int64_t mixedFrames() const { return mixed_; }
+    std::int64_t lookAheadFrames() const { return lookAhead_; }
 
-    /// Spectrum of the last 256 samples of channel 0 of the output mix (before what is
-    /// mixed in offline mode, before what the device has played in realtime mode); the
-    /// scale is documented in SpectrumAnalyzer.h. Allocation-free.
+    /// The mix frame the listener hears up to now: offline everything mixed (the look-ahead
+    /// included); realtime what comes out of the speaker, the device's latency included.
+    std::int64_t heardFrames() const;
+    /// Spectrum of the 256 samples of channel 0 of the output mix just before heardFrames();
+    /// the scale is documented in SpectrumAnalyzer.h. Allocation-free.
     void GetSpectrumData(std::span<float, kSpectrumBins> bins);
+    /// Spectrum of the window, among those heard after mix frame `since` (see
+    /// SpectrumAnalyzer::StrongestLowBandWindow), whose low band is strongest; with nothing
+    /// new, of the window just before heardFrames(). Returns heardFrames(), the `since` of
+    /// the next call. Allocation-free.
+    std::int64_t GetLoudestSpectrumSince(std::int64_t since, std::span<float, kSpectrumBins> bins);
 
-    /// Chooses the source the recorder hears (null: none). From this call on, every mixed
+    /// Chooses the source the recorder hears (null: none). From the clock on, every mixed
     /// frame yields one frame of that source's own output (after its volume and mute,
-    /// before its mixer group), silence while it does not play. With `silenceInMix` the
-    /// source is left out of the listener's mix while it is tapped.
+    /// before its mixer group), silence while it does not play. The look-ahead already
+    /// mixed counts as silence: the export starts its song in the frame it starts
+    /// recording, so the song was not playing then. With `silenceInMix` the source is left
+    /// out of the listener's mix while it is tapped.
     void SetTapSource(const SoundSource* source, bool silenceInMix = false);
     /// Appends the tapped frames not taken yet to `out` (interleaved, output channels) and
     /// returns the mix frame of the first one, which is its clock stamp times the rate.
@@ -71,17 +86,21 @@ public:
 
 private:
     void MixBlock(std::int64_t frames);
+    /// Channel 0 of mix frames first, first + 1, ... into `out`; 0 for frames not kept.
+    void ReadHistory(std::int64_t first, std::span<float> out) const;
 
     AudioFormat format_;
     int channels_;
     std::vector<std::unique_ptr<SoundSource>> sources_;
     std::unique_ptr<AudioOutputDevice> device_;
     std::int64_t mixed_ = 0;
+    std::int64_t lookAhead_ = 0;
 
     std::vector<float> mixBlock_;
     std::vector<float> sourceBlock_;
     std::vector<float> history_;  // channel 0 of the mix; frame i in slot i % size
     std::array<float, SpectrumAnalyzer::kWindowSize> window_{};
+    std::vector<float> heard_;  // the span compared for the loudest window, oldest first
     SpectrumAnalyzer analyzer_;
 
     const SoundSource* tapSource_ = nullptr;

@@ -33,4 +33,25 @@ void SpectrumAnalyzer::Analyze(std::span<const float, kWindowSize> samples, std:
     }
 }
 
+float SpectrumAnalyzer::LowBand(std::span<const float, kWindowSize> samples) const {
+    float sum = 0;
+    for (int n = 0; n < kWindowSize; ++n) sum += samples[n] * window_[n];
+    return std::fabs(sum) / (0.54f * kWindowSize);
+}
+
+std::size_t SpectrumAnalyzer::StrongestLowBandWindow(std::span<const float> samples, std::size_t fresh) const {
+    const std::size_t last = samples.size() - kWindowSize;
+    std::size_t best = last;
+    float strongest = -1;
+    // Window starts `last`, `last - hop`, ... while the window still ends among the fresh samples.
+    for (std::size_t back = 0; back <= last && (back == 0 || back < fresh); back += kLowBandHop) {
+        const float level = LowBand(samples.subspan(last - back).first<kWindowSize>());
+        if (level > strongest) {
+            strongest = level;
+            best = last - back;
+        }
+    }
+    return best;
+}
+
 }  // namespace pulsereel

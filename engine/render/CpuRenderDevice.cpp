@@ -97,8 +97,9 @@ struct CpuRenderDevice::Frame {
     };
     std::vector<QuadSlot> quadSlots;
     std::vector<std::vector<std::uint32_t>> bins;
-    std::vector<PlacedGlyph> glyphs;
-    std::vector<std::shared_ptr<const Texture>> keepAlive;  // glyphs the cache may drop mid-frame
+    TextLayoutCache layouts;  // kept from frame to frame: texts are laid out when they change
+    std::vector<std::shared_ptr<const Texture>> keepAlive;  // glyphs whose layout the cache may drop mid-frame
+
     raster::Lighting lighting;
     int strips = 0;
     IRect full;
@@ -258,38 +259,70 @@ struct CpuRenderDevice::Frame {
         if (!std::isfinite(scale) || !(scale > 0.0f) || !std::isfinite(item.fontSize)) return;
         const float size = item.fontSize * scale;
         if (!(size >= 0.5f)) return;
-        const int pixelSize = std::clamp(static_cast<int>(std::lround(std::min(size, 1.0e6f))), Font::kMinPixelSize,
-                                         Font::kMaxPixelSize);
-        glyphs.clear();
+        auto pixelsOf = [](float v) {
+            return std::clamp(static_cast<int>(std::lround(std::min(v, 1.0e6f))), Font::kMinPixelSize, Font::kMaxPixelSize);
+        };
         TextLayoutRequest request;
         request.text = item.text;
-        request.pixelSize = pixelSize;
+        request.pixelSize = pixelsOf(size);
         request.boxWidth = std::fabs(item.rect.Width()) * scale;
         request.boxHeight = std::fabs(item.rect.Height()) * scale;
         request.alignment = item.alignment;
         request.wrap = item.wrap;
         request.lineSpacing = std::isfinite(item.lineSpacing) ? item.lineSpacing : 1.0f;
-        LayoutText(*item.font, request, glyphs);
+        request.spans = item.spans;
+        request.bestFit = item.bestFit;
+        const float smallest = item.minFontSize > 0.0f ? item.minFontSize : item.fontSize * 0.1f;
+        request.minPixelSize = pixelsOf(std::isfinite(smallest) ? smallest * scale : 1.0f);
+        request.halos = item.effect != TextEffect::None;
+        const std::vector<PlacedGlyph>& glyphs = layouts.Get(*item.font, request);
 
         // Layout pixels (y down from the box's top left) to picture pixels.
         const Affine2D toPixel = local * Affine2D::Translate(item.rect.xMin, item.rect.yMax) *
                                  Affine2D::Scale(1.0f / scale, -1.0f / scale);
         const bool upright = std::fabs(toPixel.a - 1.0f) < 1e-4f && std::fabs(toPixel.e - 1.0f) < 1e-4f &&
                              std::fabs(toPixel.b) < 1e-4f && std::fabs(toPixel.d) < 1e-4f;
-        const raster::Shade shade = ShadeFor(nullptr, item.color);
-        for (const PlacedGlyph& pg : glyphs) {
-            const Texture* bitmap = pg.glyph->bitmap.get();
+        auto colourOf = [&](const PlacedGlyph& g) {
+            return g.span < item.spans.size() ? item.spans[g.span].color : item.color;
+        };
+        auto draw = [&](const std::shared_ptr<const Texture>& picture, float x, float y, const PlacedGlyph& g,
+                        const Color& tint) {
+            const Texture* bitmap = picture.get();
             const auto gw = static_cast<float>(bitmap->width()), gh = static_cast<float>(bitmap->height());
-            Affine2D uvToPixel;
-            if (upright) {
-                // Whole pixels keep glyphs exactly as FreeType drew them: sharp.
-                const Vector2 p = toPixel.Apply({pg.x, pg.y});
-                uvToPixel = {gw, 0, std::round(p.x), 0, gh, std::round(p.y)};
-            } else {
-                uvToPixel = toPixel * Affine2D{gw, 0, pg.x, 0, gh, pg.y};
+            const TextSpan* span = g.span < item.spans.size() ? &item.spans[g.span] : nullptr;
+            // Italic leans the glyph about its baseline; bold draws it twice, a stroke apart.
+            const float baseline = y + static_cast<float>(g.glyph.top);
+            const Affine2D slant = span && span->italic ? Affine2D{1, -0.2f, 0.2f * baseline, 0, 1, 0} : Affine2D{};
+            const int strokes = span && span->bold ? 2 : 1;
+            for (int k = 0; k < strokes; ++k) {
+                const float dx = static_cast<float>(k) * std::max(1.0f, static_cast<float>(request.pixelSize) / 24.0f);
+                Affine2D uvToPixel;
+                if (upright && !(span && span->italic)) {
+                    // Whole pixels keep glyphs exactly as FreeType drew them: sharp.
+                    const Vector2 p = toPixel.Apply({x + dx, y});
+                    uvToPixel = {gw, 0, std::round(p.x), 0, gh, std::round(p.y)};
+                } else {
+                    uvToPixel = toPixel * slant * Affine2D{gw, 0, x + dx, 0, gh, y};
+                }
+                keepAlive.push_back(picture);
+                AddQuad(uvToPixel, bitmap, ShadeFor(nullptr, tint), clip);
             }
-            keepAlive.push_back(pg.glyph->bitmap);
-            AddQuad(uvToPixel, bitmap, shade, clip);
+        };
+        // Every halo first, so no letter's shadow falls over its neighbour.
+        if (item.effect != TextEffect::None) {
+            const float drop = item.effect == TextEffect::Shadow ? std::max(1.0f, static_cast<float>(request.pixelSize) / 24.0f) : 0.0f;
+            for (const PlacedGlyph& g : glyphs) {
+                if (!g.glyph.halo) continue;
+                const auto pad = static_cast<float>(g.glyph.haloPad);
+                Color tint = item.effectColor;
+                tint.a *= colourOf(g).a;
+                draw(g.glyph.halo, g.x - pad + drop, g.y - pad + drop, g, tint);
+            }
+        }
+        for (const PlacedGlyph& g : glyphs) {
+            const Color colour = colourOf(g);
+            // Colour glyphs keep their own colours; only the text's opacity fades them.
+            draw(g.glyph.bitmap, g.x, g.y, g, g.glyph.colour ? Color{1, 1, 1, colour.a} : colour);
         }
     }
 

@@ -94,16 +94,35 @@ struct GlowItem : DrawOrder {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+/// A styled stretch of a text (rich-text tags): code points [begin, end).
+struct TextSpan {
+    std::size_t begin = 0, end = 0;  ///< code point indices of the text
+    float sizeScale = 1.0f;          ///< size relative to the item's font size; default 1
+    bool bold = false;               ///< drawn as a doubled stroke; default false
+    bool italic = false;             ///< drawn slanted; default false
+    Color color = Color::White();    ///< straight alpha; default white
+};
+
+/// What is drawn behind the letters so they read on any picture.
+enum class TextEffect { None = 0, Shadow = 1, Outline = 2 };
+
 struct TextItem : DrawOrder {
     Affine2D transform;             ///< local to world
     RectF rect;                     ///< the layout box in local units, y up
     std::string text;               ///< UTF-8
-    Font* font = nullptr;           ///< null: nothing is drawn
+    Font* font = nullptr;           ///< null: nothing is drawn; letters it lacks come from the fallback fonts
     float fontSize = 0.3f;          ///< em size in local units; default 0.3
     Color color = Color::White();                     ///< straight alpha; default white
     TextAnchor alignment = TextAnchor::UpperLeft;  ///< default UpperLeft
     bool wrap = true;               ///< break lines to fit the box width; default true
     float lineSpacing = 1.0f;       ///< multiple of the font's line height; default 1
+    /// Styled stretches; code points outside every span take `color` at the item's size. Default none.
+    std::vector<TextSpan> spans;
+    /// Shrink (then wrap) so the whole text fits the box; default false (the text keeps its size).
+    bool bestFit = false;
+    float minFontSize = 0.0f;       ///< smallest size best fit goes to, local units; default 0 (a tenth of fontSize)
+    TextEffect effect = TextEffect::None;  ///< default None
+    Color effectColor{0.0f, 0.0f, 0.0f, 0.6f};  ///< straight alpha; default 60 % black
 };
 
 /// A light that lit materials ("Sprites/Lit") see.

@@ -1,7 +1,8 @@
 #pragma once
 // A TrueType/OpenType font through FreeType, with a cache of rendered glyphs per
-// pixel size. Glyph pictures are white with the coverage as alpha (premultiplied),
-// so they draw as ordinary tinted quads. Used from one thread at a time (the
+// pixel size. Glyph pictures are premultiplied: outline glyphs are white with the
+// coverage as alpha, so they draw as ordinary tinted quads; colour glyphs (emoji)
+// carry their own colours and are only faded. Used from one thread at a time (the
 // render call's preparation, on the caller's thread).
 
 #include <cstdint>
@@ -12,14 +13,21 @@
 
 #include "engine/render/Texture.h"
 
+struct hb_font_t;
+
 namespace pulsereel {
 
 struct Glyph {
     std::shared_ptr<const Texture> bitmap;  ///< null for blank glyphs (space)
+    /// A soft, widened copy of the coverage (drawn behind the glyph as its shadow or
+    /// outline), `haloPad` pixels larger on every side; null until asked for.
+    std::shared_ptr<const Texture> halo;
     int left = 0;          ///< pixels from the pen to the bitmap's left edge
     int top = 0;           ///< pixels from the baseline up to the bitmap's top edge
+    int haloPad = 0;       ///< pixels the halo reaches past the bitmap
     float advance = 0.0f;  ///< pen advance in pixels
     std::uint32_t index = 0;  ///< the face's glyph index
+    bool colour = false;      ///< a colour picture (drawn untinted)
 };
 
 struct FontMetrics {
@@ -43,20 +51,28 @@ public:
     /// cache is trimmed.
     static constexpr std::size_t kMaxCachedBytes = 64u << 20;
 
-    /// Loads a font file; null (with an error logged) when it cannot be read or parsed.
-    static std::unique_ptr<Font> Load(const std::string& path);
+    /// Loads a font file (face `faceIndex` of a collection); null (with an error
+    /// logged) when it cannot be read or parsed.
+    static std::unique_ptr<Font> Load(const std::string& path, int faceIndex = 0);
     /// A font from file contents held in memory; null when FreeType refuses them.
-    static std::unique_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, std::string name);
+    static std::unique_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, std::string name, int faceIndex = 0);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     const std::string& name() const { return name_; }
     FontMetrics Metrics(int pixelSize);
+    /// True when the face has a glyph of its own for the code point.
+    bool HasCodePoint(char32_t codePoint) const;
     /// The rendered glyph of a code point (the face's missing-glyph box when absent).
     const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
+    /// The rendered glyph by face index (what shaping gives), with its halo when asked.
+    const Glyph& GlyphByIndex(std::uint32_t index, int pixelSize, bool withHalo = false);
     /// Extra advance between two glyphs, pixels.
     float Kerning(const Glyph& left, const Glyph& right, int pixelSize);
+    /// The face for shaping, positions in font units (unitsPerEm to the em).
+    hb_font_t* ShapingFont() const;
+    int unitsPerEm() const;
     /// Drops cached glyphs when the cache is full (by count or bytes); call
     /// before taking glyph references.
     void TrimCache();
@@ -67,6 +83,7 @@ private:
     struct Impl;
     explicit Font(std::unique_ptr<Impl> impl, std::string name);
     void SelectSize(int pixelSize);
+    Glyph Render(std::uint32_t index, int pixelSize);
 
     std::unique_ptr<Impl> impl_;
     std::string name_;

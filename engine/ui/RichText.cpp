@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "engine/render/TextLayout.h"
 
@@ -113,116 +112,22 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, float
     return runs;
 }
 
-namespace {
-
-struct Piece {
-    std::size_t run;
-    std::string text;  // a word with its trailing spaces, or empty for a line break
-    float width = 0;
-    bool lineBreak = false;
-};
-
-float MeasureUtf8(Font& font, std::string_view text, int pixelSize) {
-    float width = 0;
-    for (char32_t c : DecodeUtf8(text)) width += font.GetGlyph(c, pixelSize).advance;
-    return width;
-}
-
-}  // namespace
-
 void RichText::AddItems(DrawList& list, std::uint32_t order) {
     if (text.empty()) return;
-    const TextItem base = BaseItem(order);
-    if (base.font == nullptr) return;
-    Font& f = *base.font;
-    f.TrimCache();
-    const std::vector<TextRun> runs = ParseRichText(text, color, static_cast<float>(fontSize));
-
-    // Words with their trailing spaces, measured at their own size.
-    std::vector<Piece> pieces;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::string& s = runs[r].text;
-        const int px = std::clamp(static_cast<int>(std::lround(runs[r].size)), Font::kMinPixelSize, Font::kMaxPixelSize);
-        std::size_t start = 0;
-        while (start < s.size()) {
-            if (s[start] == '\n') {
-                pieces.push_back({r, {}, 0, true});
-                ++start;
-                continue;
-            }
-            std::size_t end = start;
-            while (end < s.size() && s[end] != ' ' && s[end] != '\n') ++end;
-            while (end < s.size() && s[end] == ' ') ++end;
-            std::string word = s.substr(start, end - start);
-            const float width = MeasureUtf8(f, word, px) * (runs[r].size / static_cast<float>(px));
-            pieces.push_back({r, std::move(word), width, false});
-            start = end;
-        }
+    TextItem item = BaseItem(order);
+    if (item.font == nullptr) return;
+    // One item whose spans carry the styles, so the whole text is shaped, ordered
+    // and broken into lines together.
+    const auto base = static_cast<float>(std::max(1, fontSize));
+    std::size_t at = 0;
+    item.text.clear();
+    for (const TextRun& run : ParseRichText(text, color, base)) {
+        const std::size_t length = DecodeUtf8(run.text).size();
+        item.spans.push_back({at, at + length, run.size / base, run.bold, run.italic, run.color});
+        at += length;
+        item.text += run.text;
     }
-
-    // Greedy lines within the box width.
-    struct Line {
-        std::size_t begin, end;
-        float width = 0, ascent = 0, height = 0;
-    };
-    const RectF box = base.rect;
-    std::vector<Line> lines{{0, 0}};
-    for (std::size_t p = 0; p < pieces.size(); ++p) {
-        Line& line = lines.back();
-        if (pieces[p].lineBreak) {
-            line.end = p;
-            lines.push_back({p + 1, p + 1});
-            continue;
-        }
-        if (base.wrap && line.end > line.begin && line.width + pieces[p].width > box.Width()) lines.push_back({p, p});
-        lines.back().width += pieces[p].width;
-        lines.back().end = p + 1;
-    }
-    float total = 0;
-    for (Line& line : lines) {
-        for (std::size_t p = line.begin; p < line.end; ++p) {
-            const float size = runs[pieces[p].run].size;
-            const int px = std::clamp(static_cast<int>(std::lround(size)), Font::kMinPixelSize, Font::kMaxPixelSize);
-            const FontMetrics m = f.Metrics(px);
-            const float k = size / static_cast<float>(px);
-            line.ascent = std::max(line.ascent, m.ascender * k);
-            line.height = std::max(line.height, m.lineHeight * k * lineSpacing);
-        }
-        if (line.height == 0) line.height = f.Metrics(std::max(1, fontSize)).lineHeight * lineSpacing;
-        total += line.height;
-    }
-
-    const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    float top = row == 0 ? box.yMax : row == 1 ? (box.yMax + box.yMin + total) * 0.5f : box.yMin + total;
-    for (const Line& line : lines) {
-        const float baseline = top - line.ascent;
-        float x = column == 0 ? box.xMin : column == 1 ? (box.xMin + box.xMax - line.width) * 0.5f : box.xMax - line.width;
-        for (std::size_t p = line.begin; p < line.end; ++p) {
-            const TextRun& run = runs[pieces[p].run];
-            if (pieces[p].text.find_first_not_of(' ') == std::string::npos) {  // spaces only take room
-                x += pieces[p].width;
-                continue;
-            }
-            const int px = std::clamp(static_cast<int>(std::lround(run.size)), Font::kMinPixelSize, Font::kMaxPixelSize);
-            const float ascent = f.Metrics(px).ascender * (run.size / static_cast<float>(px));
-            TextItem item = base;
-            item.text = pieces[p].text;
-            item.fontSize = run.size;
-            item.color = run.color;
-            item.alignment = TextAnchor::UpperLeft;
-            item.wrap = false;
-            // A box whose top sits one ascent above the shared baseline, wide enough for the word.
-            item.rect = {x, baseline + ascent - run.size * 4.0f, x + pieces[p].width + run.size * 2.0f, baseline + ascent};
-            if (run.italic) item.transform = base.transform * Affine2D{1, 0.2f, -0.2f * baseline, 0, 1, 0};
-            list.Add(item);
-            if (run.bold) {
-                item.transform = item.transform * Affine2D::Translate(std::max(1.0f, run.size / 24.0f), 0);
-                list.Add(std::move(item));
-            }
-            x += pieces[p].width;
-        }
-        top -= line.height;
-    }
+    list.Add(std::move(item));
 }
 
 }  // namespace pulsereel

@@ -2,9 +2,10 @@
 // A text element with inline style tags: <b>bold</b>, <i>italic</i>,
 // <color=#rrggbb>, <color=#rrggbbaa> or <color=red>...</color>, and
 // <size=40>...</size> (canvas units). Anything else that looks like a tag is
-// shown as written. Lines break at spaces to fit the box (and at '\n'); lines of
-// mixed sizes share a baseline. Bold is drawn as a doubled stroke and italic as
-// a slant, since one font face is bundled.
+// shown as written. The styled text is laid out as one (every script, best fit,
+// shadows as a plain text); a line of mixed sizes takes the height of its
+// largest. Bold is drawn as a doubled stroke and italic as a slant, so one face
+// serves all four styles.
 
 #include <string>
 #include <string_view>

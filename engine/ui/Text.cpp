@@ -31,6 +31,14 @@ TextItem Text::BaseItem(std::uint32_t order) const {
     item.alignment = alignment;
     item.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     item.lineSpacing = lineSpacing;
+    item.bestFit = resizeTextForBestFit;
+    item.minFontSize = static_cast<float>(resizeTextMinSize);
+    item.effect = effect;
+    item.effectColor = effectColor;
+    if (effectColor.a <= 0.0f) {
+        const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+        item.effectColor = luminance > 0.5f ? Color{0.0f, 0.0f, 0.0f, 0.65f} : Color{1.0f, 1.0f, 1.0f, 0.7f};
+    }
     if (verticalOverflow == VerticalWrapMode::Truncate && !item.clipped) {
         // Cut what falls below or above the box: clip to the box's world bounds.
         const Affine2D& m = item.transform;
@@ -59,6 +67,10 @@ void Text::Describe(FieldList<Text>& f) {
     f.Field("horizontalOverflow", &Text::horizontalOverflow);
     f.Field("verticalOverflow", &Text::verticalOverflow);
     f.Field("lineSpacing", &Text::lineSpacing);
+    f.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
+    f.Field("resizeTextMinSize", &Text::resizeTextMinSize);
+    f.Field("effect", &Text::effect);
+    f.Field("effectColor", &Text::effectColor);
 }
 
 }  // namespace pulsereel

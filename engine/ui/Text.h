@@ -1,7 +1,8 @@
 #pragma once
 // An interface text: a UTF-8 string laid out in the element's rectangle with a
-// font (the bundled one when none is set), a size in canvas units, a colour, an
-// alignment and what happens to text that does not fit.
+// font (the bundled one when none is set; letters it lacks come from the system's
+// fallback fonts), a size in canvas units, a colour, an alignment, what happens to
+// text that does not fit, and a soft shadow or outline to read on any picture.
 
 #include <array>
 #include <memory>
@@ -29,6 +30,9 @@ inline std::array<EnumEntry<TextAnchor>, 9> EnumEntries(TextAnchor) {
 inline std::array<EnumEntry<HorizontalWrapMode>, 2> EnumEntries(HorizontalWrapMode) {
     return {{{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}}};
 }
+inline std::array<EnumEntry<TextEffect>, 3> EnumEntries(TextEffect) {
+    return {{{"None", TextEffect::None}, {"Shadow", TextEffect::Shadow}, {"Outline", TextEffect::Outline}}};
+}
 inline std::array<EnumEntry<VerticalWrapMode>, 2> EnumEntries(VerticalWrapMode) {
     return {{{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}}};
 }
@@ -45,6 +49,13 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;  ///< default Wrap
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;    ///< lines below the box are cut; default Truncate
     float lineSpacing = 1.0f;                           ///< multiple of the font's line height (default 1)
+    /// Shrink the text (then wrap it) until all of it fits the rectangle; default false.
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 0;                          ///< canvas units best fit goes down to; 0: a tenth of fontSize
+    TextEffect effect = TextEffect::None;               ///< a soft shadow or outline behind the letters; default None
+    /// The shadow's or outline's colour; fully transparent (the default) picks dark
+    /// behind light letters and light behind dark ones.
+    Color effectColor{0.0f, 0.0f, 0.0f, 0.0f};
 
     Text() { raycastTarget = false; }
     void AddItems(DrawList& list, std::uint32_t order) override;

@@ -188,7 +188,7 @@ void ImageLoader::FillSlots(GameObject& transition, const std::vector<std::share
     for (std::size_t slot = 0; slot < slideshow.lstOFImage.size() && slot < pictures.size(); ++slot)
         for (const Handle<Image>& image : slideshow.lstOFImage[slot]._Image)
             if (image) image->sprite = pictures[slot];
-    slideshow.SetUpAnimationData(timing);
+    TransactionManager::SetUpClock(slideshow, timing);
 }
 
 // The waits keep the order of the steps (the shown transition first, then the

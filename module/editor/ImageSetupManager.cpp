@@ -44,6 +44,7 @@ void ImagesManager::Describe(FieldList<ImagesManager>& f) {
 void ImageSetupManager::SetUpAnimationData(const std::vector<float>& timing) {
     imgManager = ImagesManager{};
     isItLastImage = false;
+    photoChangeTimes.clear();
     try {
         imgManager._TotalImages = TruncateToInt(Entry(timing, 0));
         imgManager.clipLength = Entry(timing, 1);
@@ -53,6 +54,12 @@ void ImageSetupManager::SetUpAnimationData(const std::vector<float>& timing) {
     } catch (const std::exception& error) {
         Log::Error(std::string("Found an error on SetUpAnimationData : ") + error.what());
     }
+}
+
+void ImageSetupManager::SetPhotoChangeTimes(std::vector<float> times) {
+    photoChangeTimes = std::move(times);
+    const auto next = static_cast<std::size_t>(TruncateToInt(imgManager.CurrentImage));
+    if (next < photoChangeTimes.size()) imgManager.calculateDistance = photoChangeTimes[next] - imgManager.Counter;
 }
 
 void ImageSetupManager::Update() {
@@ -67,7 +74,10 @@ void ImageSetupManager::Update() {
     } else if (clock.CurrentImage >= static_cast<float>(clock._TotalImages - 1)) {
         isItLastImage = true;
     } else {
-        clock.calculateDistance = clock.distance;
+        // The frame that switches does not count down, so the next countdown starts a frame short.
+        const auto next = static_cast<std::size_t>(TruncateToInt(clock.CurrentImage)) + 1;
+        clock.calculateDistance =
+            next < photoChangeTimes.size() ? photoChangeTimes[next] - clock.Counter - step : clock.distance;
         if (animator) animator->SetBool("Image" + std::to_string(TruncateToInt(clock.CurrentImage)), true);
         clock.CurrentImage += 1;
     }

@@ -42,6 +42,7 @@ public:
     ImagesManager imgManager;           ///< the slideshow clock
     bool isItLastImage = false;         ///< the last photo is reached and the clock stops; default false
     bool isSetupDone = false;           ///< the clock has its numbers; default false
+    std::vector<float> photoChangeTimes;  ///< seconds after set-up of each photo change; default none: even spacing
     Handle<Animator> animator;          ///< has bool parameters "Image0", "Image1"... and a state "Image0"
     std::vector<Handle<AudioSyncWithColor>> audioSyncWithColor;                    ///< default none
     std::vector<Handle<AudioSyncWithImageFillAmount>> audioSyncWithImageFillAmount;  ///< default none
@@ -53,7 +54,11 @@ public:
 
     /// Configures the clock from a timing list [photo count, song seconds, seconds
     /// per photo]. A shorter list is logged and keeps the numbers taken before it ran out.
+    /// The photo changes are evenly spaced again.
     void SetUpAnimationData(const std::vector<float>& timing);
+    /// Puts photo change k at `times[k]` game seconds after the set-up (BeatCuts.h),
+    /// the changes past the list one interval apart; an empty list keeps the even spacing.
+    void SetPhotoChangeTimes(std::vector<float> times);
 
     static void Describe(FieldList<ImageSetupManager>& f);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "module/editor/AudioHelperMain.h"
+#include "module/editor/BeatCuts.h"
 #include "module/editor/DefaultUnlocks.h"
 #include "module/editor/ImageLoader.h"
 #include "module/editor/ImageSetupManager.h"
@@ -31,6 +32,11 @@ std::string PhotoParameter(int photo) { return "Image" + std::to_string(photo); 
 std::vector<float> TransactionManager::ManageTransaction(int totalImages, const AudioClip* audio) {
     const auto length = static_cast<float>(Required(audio).length());
     return {static_cast<float>(totalImages), length, length / static_cast<float>(totalImages)};
+}
+
+void TransactionManager::SetUpClock(ImageSetupManager& slideshow, const std::vector<float>& timing) {
+    slideshow.SetUpAnimationData(timing);
+    slideshow.SetPhotoChangeTimes(BeatCutTimes(timing, Required(ExportController::instance).cutBeats));
 }
 
 std::vector<float> TransactionManager::CurrentTiming() {
@@ -131,7 +137,7 @@ void TransactionManager::RestartTransactionInPreview() {
         ImageSetupManager& slideshow = Required(transition->GetComponent<ImageSetupManager>());
         slideshow.SetUpAnimationData(timing);
         if (slideshow.animator) slideshow.animator->Play(PhotoParameter(0));
-        slideshow.SetUpAnimationData(timing);
+        SetUpClock(slideshow, timing);
         ClearPhotoParameters(slideshow);
     }
 }
@@ -145,7 +151,7 @@ void TransactionManager::RestartTransactionInPrafab() {
         if (!slideshow) continue;  // the offered item is a theme
         if (slideshow->animator) slideshow->animator->Play(PhotoParameter(0));
         slideshow->isItLastImage = false;
-        slideshow->SetUpAnimationData(timing);
+        SetUpClock(*slideshow, timing);
         ClearPhotoParameters(*slideshow);
     }
 }

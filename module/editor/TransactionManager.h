@@ -37,6 +37,9 @@ public:
     /// The slideshow timing list [photos, song seconds, song seconds / photos], as
     /// floats: with no photos the time per photo is infinite. Throws without a song.
     static std::vector<float> ManageTransaction(int totalImages, const AudioClip* audio);
+    /// Sets a slideshow clock up with `timing`, its photo changes on the beats when the
+    /// composition cuts on them (the export screen does the same).
+    static void SetUpClock(ImageSetupManager& slideshow, const std::vector<float>& timing);
 
     /// Shows `transaction` in the preview in place of the theme or transition shown.
     void OnClickToTransaction(const ObjectTemplatePtr& transaction, Handle<GameObject> selectedTrasncationGo);

@@ -3,22 +3,51 @@
 // listener hears and publishes its lowest band, times a gain, as the one number
 // every beat-reactive effect compares with its threshold. When its screen
 // starts it also sets the music volume of the screen's mixer.
+//
+// When it looks. It samples at the start of the frame, right after the audio mix
+// catches up and before any component's Update, so every effect reads this
+// frame's value whatever the component order. Offline the mix then holds the
+// sound the frame will be shown with (engine/audio/AudioSystem.h); in realtime
+// mode it is what the sound device is playing now, its latency included.
+//
+// What it hears. A once-a-frame reader of a live mix would miss a kick shorter
+// than a frame, and one window's low band swings with the phase of a bass note.
+// So the spectrum it keeps is that of the window, among all those heard since the
+// previous frame (each windowed as ever), whose lowest band is strongest.
+//
+// What it publishes. By default bin 0 times the gain, as the beat thresholds expect.
+// When the user asks for automatic sensitivity on a song whose low band stays
+// loud between its kicks, it publishes the onset strength instead: how much bin 0
+// rose since the previous frame (0 when it fell), times the gain and the
+// song's onset gain, so the song's kicks rise across the threshold and fall back
+// at once (module/effects/AutoBeat.h). The effects and their rules are the same
+// in both readings.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/data/Reflection.h"
 
 namespace pulsereel {
+
+/// Which number the sampler publishes; a choice of the user's that lasts across screens.
+struct LowBandReading {
+    bool onset = false;    ///< publish the rise of the low band (default false: its level)
+    float onsetGain = 1;   ///< extra gain on the rise (default 1)
+};
 
 class AudioSpectrum : public Behaviour {
 public:
     static constexpr int kBins = 128;
 
-    /// The published value: bin 0 times specturmMultipler. Starts at 0 and keeps
-    /// its last value when no sampler refreshes it.
+    /// The published value: bin 0 times specturmMultipler (or its rise, see above).
+    /// Starts at 0 and keeps its last value when no sampler refreshes it.
     static inline float spectrumValue = 0;
+    /// What every sampler publishes; the level unless automatic sensitivity chose the onset.
+    static inline LowBandReading reading;
 
     AudioMixerPtr masterMixer;        ///< the screen's mixer, exposing "musicVol" (dB)
     std::vector<float> m_AudioSpectrum;  ///< 128 bins, made on the first frame
@@ -28,9 +57,18 @@ public:
     /// Sets "musicVol" of masterMixer (decibels); the mixer's answer is not looked at.
     void SetSound(float soundLevel);
 
+    void OnEnable() override;
     void Start() override;
-    void Update() override;
+    void OnDisable() override;
     static void Describe(FieldList<AudioSpectrum>& f);
+
+private:
+    /// Samples and publishes; the engine runs it at the start of every frame while enabled.
+    void Sample();
+
+    Engine::SystemId sampling_ = 0;
+    std::int64_t heardUpTo_ = 0;   // mix frame the previous sample heard up to
+    float previousLowBand_ = 0;    // bin 0 of the previous sample
 };
 
 }  // namespace pulsereel

@@ -13,6 +13,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/BundleAssets.h"
 #include "module/ads/ADManager.h"
+#include "module/editor/BeatCuts.h"
 #include "module/editor/ImageSetupManager.h"
 #include "module/editor/LayerManagement.h"
 #include "module/editor/ThemeDetails.h"
@@ -177,14 +178,14 @@ void ApplyExportSetting::ApplyTrasncationSettings(ImageSetupManager& transition)
 }
 
 void ApplyExportSetting::ApplyText(ParticleData* registry) {
-    const std::vector<std::string>& texts = ExportController::instance->_myTextData.data;
-    if (registry == nullptr || texts.empty()) return;
-    for (std::size_t group = 0; group < registry->_Texts.size() && group < texts.size(); ++group)
+    const TextData& texts = ExportController::instance->_myTextData;
+    if (registry == nullptr || texts.data.empty()) return;
+    for (std::size_t group = 0; group < registry->_Texts.size(); ++group)
         for (const Handle<Text>& text : registry->_Texts[group]._Text)
-            if (text) text->text = texts[group];
-    for (std::size_t group = 0; group < registry->_Texts.size() && group < texts.size(); ++group)
+            if (text) text->text = texts.ForGroup(group);
+    for (std::size_t group = 0; group < registry->_Texts.size(); ++group)
         for (const Handle<RichText>& text : registry->_Texts[group]._RichText)
-            if (text) text->text = texts[group];
+            if (text) text->text = texts.ForGroup(group);
 }
 
 Routine ApplyExportSetting::LoadAssetBundle(std::shared_ptr<AssetBundle> bundle, std::string name) {
@@ -224,8 +225,10 @@ Routine ApplyExportSetting::LoadAudio(std::string path, Handle<ImageSetupManager
         co_return;
     }
     try {
-        setupManager->SetUpAnimationData(
-            TransactionManager::ManageTransaction(static_cast<int>(ExportController::instance->id.size()), audioSource->clip.get()));
+        const std::vector<float> timing =
+            TransactionManager::ManageTransaction(static_cast<int>(ExportController::instance->id.size()), audioSource->clip.get());
+        setupManager->SetUpAnimationData(timing);
+        setupManager->SetPhotoChangeTimes(BeatCutTimes(timing, ExportController::instance->cutBeats));
     } catch (const std::exception& error) {
         Log::Info(std::string("Found an error on :- ") + error.what());
     }

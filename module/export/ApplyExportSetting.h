@@ -57,7 +57,8 @@ public:
     void ApplyPaticlesSettings(ParticleData& registry);
     void ApplyThemeSettings(ThemeDetails& theme);
     void ApplyTrasncationSettings(ImageSetupManager& transition);
-    /// The user's texts into the template's text groups.
+    /// The user's texts into the template's text groups; groups past the last text are
+    /// emptied (TextData::ForGroup), none are touched when there are no texts.
     void ApplyText(ParticleData* registry);
 
     static void Describe(FieldList<ApplyExportSetting>& f);

@@ -51,6 +51,7 @@ public:
     bool isInterupt = false;                  ///< a recording lost the audio focus
     std::string songName;                     ///< display name of the song
     bool shouldRemoveWatermark = false;       ///< the next recording goes without the watermark
+    std::vector<double> cutBeats;             ///< song seconds the slideshow's photo changes move to; none: even spacing
 
     /// The first one becomes `instance` and survives scene changes; a later copy
     /// destroys itself at once.

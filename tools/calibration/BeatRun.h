@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "module/effects/AudioSpectrum.h"
 
 namespace pulsereel::calibration {
 
@@ -13,6 +14,7 @@ struct BeatRunSettings {
     double framesPerSecond = 30;  ///< the export's rate (default 30); the editor's window runs at 60
     float specturmMultipler = 0;  ///< the sampler's gain (no default)
     float bias = 0;               ///< the effect's threshold (no default)
+    LowBandReading reading;       ///< what the sampler publishes (default: the low band's level)
 };
 
 struct BeatRun {
@@ -31,8 +33,11 @@ struct BeatScore {
     double kicksPerSecond = 0;  ///< kicks of the song over the same length
     double kicksHit = 0;      ///< share of kicks with a beat within kKickTolerance
     double beatsOffKick = 0;  ///< share of beats with no kick within kKickTolerance
+    double kicksInAFrame = 0; ///< share of kicks with a beat heard from a frame before to a frame after it
 };
 
-BeatScore Score(const std::vector<double>& beats, const std::vector<double>& kicks, double seconds);
+/// `beats` are the starts of what their frames heard; `framesPerSecond` sets kicksInAFrame's window.
+BeatScore Score(const std::vector<double>& beats, const std::vector<double>& kicks, double seconds,
+                double framesPerSecond = 30);
 
 }  // namespace pulsereel::calibration

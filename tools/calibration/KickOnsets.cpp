@@ -52,6 +52,10 @@ private:
 std::optional<std::vector<double>> ReadKickList(const std::filesystem::path& song) {
     std::filesystem::path list = song;
     list.replace_extension(".kicks");
+    return ReadTimeList(list);
+}
+
+std::optional<std::vector<double>> ReadTimeList(const std::filesystem::path& list) {
     std::ifstream in(list);
     if (!in) return std::nullopt;
     std::vector<double> kicks;

@@ -16,6 +16,9 @@ namespace pulsereel::calibration {
 
 /// The list beside `song` (same name, extension ".kicks"), or nothing when there is none or it cannot be read.
 std::optional<std::vector<double>> ReadKickList(const std::filesystem::path& song);
+/// A list of seconds, one a line ('#' starts a comment; what follows the number on a line is
+/// ignored, as in aubio's output), sorted; nothing when it cannot be read.
+std::optional<std::vector<double>> ReadTimeList(const std::filesystem::path& list);
 
 /// Estimated kick onsets of `clip`, seconds from its start.
 std::vector<double> EstimateKickOnsets(const AudioClip& clip);

@@ -1,11 +1,15 @@
 // pulsereel-calibrate-beats: plays songs through the engine's sampler and a beat
 // effect offline and reports, for each frame rate, spectrum gain and threshold,
 // the beats per second, the share of kicks that got a beat within 100 ms and the
-// share of beats that were not near a kick. Kicks come from the list beside a
-// song (the default song has one) or from a low-band onset detector.
+// share of beats that were not near a kick, and the share of kicks with a beat
+// heard within a frame of them. Kicks come from a reference list (--reference DIR:
+// DIR/<song name>.txt, e.g. the beats aubio finds, see aubio-reference.sh), from the
+// list beside a song (the default song has one) or from a low-band onset detector.
+// With --auto every song is also run at its automatic setting (module/effects/AutoBeat.h)
+// at the first gain, shown as bias "auto".
 //
-//   pulsereel-calibrate-beats [--fps 30,60] [--gains 20,40] [--biases 14]
-//                             [--seconds 45] [--estimate] SONG[@START_SECONDS]...
+//   pulsereel-calibrate-beats [--fps 30,60] [--gains 20,40] [--biases 14] [--auto]
+//                             [--seconds 45] [--estimate] [--reference DIR] SONG[@START_SECONDS]...
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDecoder.h"
+#include "module/effects/AutoBeat.h"
 #include "tools/calibration/BeatRun.h"
 #include "tools/calibration/KickOnsets.h"
 
@@ -30,6 +35,8 @@ struct Options {
     std::vector<double> biases{14};
     double seconds = 45;
     bool estimate = false;
+    bool automatic = false;
+    std::filesystem::path reference;
     std::vector<std::string> songs;
 };
 
@@ -53,6 +60,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (arg == "--biases" && hasValue) options.biases = ParseList(argv[++i]);
         else if (arg == "--seconds" && hasValue) options.seconds = std::atof(argv[++i]);
         else if (arg == "--estimate") options.estimate = true;
+        else if (arg == "--auto") options.automatic = true;
+        else if (arg == "--reference" && hasValue) options.reference = argv[++i];
         else if (arg.starts_with("--")) return false;
         else options.songs.push_back(arg);
     }
@@ -71,6 +80,16 @@ AudioClipPtr Excerpt(const AudioClip& clip, double start, double seconds) {
     return std::make_shared<AudioClip>(clip.name(), std::move(samples), clip.channels(), clip.frequency());
 }
 
+/// The bias key of the automatic setting's rows: each song has its own threshold there.
+constexpr double kAutoBias = -1;
+
+std::string BiasName(double bias) {
+    if (bias == kAutoBias) return "auto";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", bias);
+    return text;
+}
+
 float Percentile(std::vector<float> values, int percent) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -83,15 +102,15 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s [--fps 30,60] [--gains 20,40] [--biases 14] [--seconds 45] [--estimate] "
-                     "SONG[@START_SECONDS]...\n",
+                     "usage: %s [--fps 30,60] [--gains 20,40] [--biases 14] [--auto] [--seconds 45] [--estimate] "
+                     "[--reference DIR] SONG[@START_SECONDS]...\n",
                      argv[0]);
         return 2;
     }
     // (fps, gain, bias) -> scores of every song
     std::map<std::tuple<double, double, double>, std::vector<BeatScore>> all;
-    std::printf("%-28s %5s %6s %5s %8s %8s %7s %7s\n", "song", "fps", "gain", "bias", "beats/s", "kicks/s", "kicks%",
-                "off%");
+    std::printf("%-28s %5s %6s %5s %8s %8s %7s %7s %7s\n", "song", "fps", "gain", "bias", "beats/s", "kicks/s", "kicks%",
+                "frame%", "off%");
     for (const std::string& argument : options.songs) {
         const std::size_t at = argument.rfind('@');
         const std::string path = at == std::string::npos ? argument : argument.substr(0, at);
@@ -103,7 +122,16 @@ int main(int argc, char** argv) {
         }
         const AudioClipPtr clip = Excerpt(*decoded.clip, start, options.seconds);
         std::vector<double> kicks;
-        const auto list = options.estimate ? std::nullopt : ReadKickList(path);
+        std::optional<std::vector<double>> list;
+        if (!options.reference.empty()) {
+            list = ReadTimeList(options.reference / (std::filesystem::path(path).stem().string() + ".txt"));
+            if (!list) {
+                std::fprintf(stderr, "%s: skipped: no reference list in %s\n", path.c_str(), options.reference.c_str());
+                continue;
+            }
+        } else if (!options.estimate) {
+            list = ReadKickList(path);
+        }
         if (list) {
             for (double k : *list)
                 if (k >= start && k < start + clip->length()) kicks.push_back(k - start);
@@ -113,36 +141,46 @@ int main(int argc, char** argv) {
         std::string name = std::filesystem::path(path).stem().string().substr(0, 24);
         std::printf("# %s: %.1f s from %.0f s, %zu kicks (%s)\n", name.c_str(), clip->length(), start, kicks.size(),
                     list ? "listed" : "estimated");
+        const auto report = [&](double fps, double gain, double bias, const BeatRunSettings& settings) {
+            const BeatRun run = RunBeats(clip, settings);
+            const BeatScore score = Score(run.beats, kicks, clip->length(), fps);
+            all[{fps, gain, bias}].push_back(score);
+            std::printf("%-28s %5.0f %6.1f %5s %8.2f %8.2f %7.1f %7.1f %7.1f   bin0 p50 %.3f p90 %.3f p99 %.3f\n",
+                        name.c_str(), fps, gain, BiasName(bias).c_str(), score.beatsPerSecond, score.kicksPerSecond,
+                        100 * score.kicksHit, 100 * score.kicksInAFrame, 100 * score.beatsOffKick,
+                        Percentile(run.lowBand, 50), Percentile(run.lowBand, 90), Percentile(run.lowBand, 99));
+        };
         for (double fps : options.fps) {
-            for (double gain : options.gains) {
-                for (double bias : options.biases) {
-                    const BeatRun run = RunBeats(clip, {fps, static_cast<float>(gain), static_cast<float>(bias)});
-                    const BeatScore score = Score(run.beats, kicks, clip->length());
-                    all[{fps, gain, bias}].push_back(score);
-                    std::printf("%-28s %5.0f %6.1f %5.1f %8.2f %8.2f %7.1f %7.1f   bin0 p50 %.3f p90 %.3f p99 %.3f\n",
-                                name.c_str(), fps, gain, bias, score.beatsPerSecond, score.kicksPerSecond,
-                                100 * score.kicksHit, 100 * score.beatsOffKick, Percentile(run.lowBand, 50),
-                                Percentile(run.lowBand, 90), Percentile(run.lowBand, 99));
-                }
+            for (double gain : options.gains)
+                for (double bias : options.biases)
+                    report(fps, gain, bias, {fps, static_cast<float>(gain), static_cast<float>(bias), {}});
+            if (options.automatic) {
+                const auto gain = static_cast<float>(options.gains.front());
+                const AutoBeatSetting setting = AnalyseAutoBeat(*clip, gain, fps);
+                std::printf("# %s at %.0f fps: auto beat value %.2f, onset gain %.3f, %.1f BPM\n", name.c_str(), fps,
+                            setting.beatValue, setting.reading.onsetGain, setting.beatsPerMinute);
+                report(fps, gain, kAutoBias, {fps, gain, setting.beatValue, setting.reading});
             }
         }
     }
     // F: the harmonic mean of the share of kicks hit and the share of beats on a kick.
-    std::printf("\n%5s %6s %5s %10s %10s %10s %10s %7s\n", "fps", "gain", "bias", "mean kick%", "min kick%", "mean off%",
-                "max off%", "mean F");
+    std::printf("\n%5s %6s %5s %10s %11s %10s %10s %10s %7s\n", "fps", "gain", "bias", "mean kick%", "mean frame%",
+                "min kick%", "mean off%", "max off%", "mean F");
     for (const auto& [key, scores] : all) {
-        double hit = 0, off = 0, minHit = 1, maxOff = 0, f = 0;
+        double hit = 0, inAFrame = 0, off = 0, minHit = 1, maxOff = 0, f = 0;
         for (const BeatScore& s : scores) {
             const double onKick = 1 - s.beatsOffKick;
             if (s.kicksHit + onKick > 0 && s.beatsPerSecond > 0) f += 2 * s.kicksHit * onKick / (s.kicksHit + onKick);
             hit += s.kicksHit;
+            inAFrame += s.kicksInAFrame;
             off += s.beatsOffKick;
             minHit = std::min(minHit, s.kicksHit);
             maxOff = std::max(maxOff, s.beatsOffKick);
         }
         const auto n = static_cast<double>(scores.size());
-        std::printf("%5.0f %6.1f %5.1f %10.1f %10.1f %10.1f %10.1f %7.2f\n", std::get<0>(key), std::get<1>(key),
-                    std::get<2>(key), 100 * hit / n, 100 * minHit, 100 * off / n, 100 * maxOff, f / n);
+        std::printf("%5.0f %6.1f %5s %10.1f %11.1f %10.1f %10.1f %10.1f %7.2f\n", std::get<0>(key), std::get<1>(key),
+                    BiasName(std::get<2>(key)).c_str(), 100 * hit / n, 100 * inAFrame / n, 100 * minHit, 100 * off / n,
+                    100 * maxOff, f / n);
     }
     return 0;
 }

@@ -96,6 +96,18 @@ TEST_F(MakeOptionsTest, SmallerThingsOfTheCommandLine) {
         {{"--quality", "360", "--quality", "720"}, [](const ParsedCommand& c) { EXPECT_EQ(c.options.quality, 720); }},
         {{"--text="}, [](const ParsedCommand& c) { EXPECT_EQ(c.options.text, ""); }},
         {{"--overwrite", "--speed", "-0.5"}, [](const ParsedCommand& c) { EXPECT_EQ(c.options.speed, -0.5f); }},
+        {{"--beat", "auto", "--cuts=beat"},
+         [](const ParsedCommand& c) {
+             EXPECT_TRUE(c.options.autoBeat);
+             EXPECT_FALSE(c.options.beat);
+             EXPECT_TRUE(c.options.beatCuts);
+         }},
+        {{"--beat", "auto", "--beat", "9", "--cuts", "beat", "--cuts", "even"},
+         [](const ParsedCommand& c) {
+             EXPECT_FALSE(c.options.autoBeat);
+             EXPECT_EQ(c.options.beat, 9.0f);
+             EXPECT_FALSE(c.options.beatCuts);
+         }},
         // Help, version and the list need no usable files.
         {{"{missing}", "--help"}, [](const ParsedCommand& c) { EXPECT_EQ(c.action, MakeAction::Help); }},
         {{"-h"}, [](const ParsedCommand& c) { EXPECT_EQ(c.action, MakeAction::Help); }},
@@ -123,6 +135,9 @@ TEST_F(MakeOptionsTest, RefusesABadCommandLineWithOneMessageAndTheExitCode) {
         {{"--quality"}, "pulsereel: --quality: needs a value", usage},
         {{"--beat", "nan"}, "pulsereel: --beat: 'nan' is not a finite number", usage},
         {{"--beat", "-inf"}, "pulsereel: --beat: '-inf' is not a finite number", usage},
+        {{"--beat", "Auto"}, "pulsereel: --beat: 'Auto' is not a finite number", usage},
+        {{"--cuts", "beats"}, "pulsereel: --cuts: 'beats' is neither beat nor even", usage},
+        {{"--cuts"}, "pulsereel: --cuts: needs a value", usage},
         {{"--speed", "1e999"}, "pulsereel: --speed: '1e999' is not a finite number", usage},
         {{"--speed", "3,5"}, "pulsereel: --speed: '3,5' is not a finite number", usage},
         {{"--theme", "-1"}, "pulsereel: --theme: '-1' is not a whole number 0 or more", usage},
@@ -190,7 +205,7 @@ TEST_F(MakeOptionsTest, AnUnreadablePhotoIsAnInputError) {
 TEST(MakeHelpText, DocumentsEveryOptionWithItsDefault) {
     const std::string help(MakeHelpText());
     for (const char* option : {"--song", "--text", "--template", "--theme", "--transition", "--quality", "--beat",
-                               "--speed", "--out", "--no-watermark", "--seed", "--progress", "-y, --overwrite",
+                               "--cuts", "--speed", "--out", "--no-watermark", "--seed", "--progress", "-y, --overwrite",
                                "-q, --quiet", "-v, --verbose", "--lose-focus-at", "-h, --help", "--version", "EXIT STATUS"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const char* fallback : {"Default: the built-in song", "Default: 18", "Default: 720", "Default: the current folder",

@@ -17,7 +17,7 @@ const std::filesystem::path kSong = std::filesystem::path(PULSEREEL_SOURCE_DIR) 
 
 // The screens' sampler gain and the beat slider's start value, as calibrated with
 // pulsereel-calibrate-beats; the song must beat cleanly around them.
-constexpr float kSpectrumGain = 100;
+constexpr float kSpectrumGain = 80;
 constexpr float kBeatThreshold = 14;
 
 class DefaultSong : public ::testing::Test {
@@ -93,7 +93,7 @@ TEST_F(DefaultSong, KicksComeAtAPopTempoAndPeakInTheLowBand) {
 TEST_F(DefaultSong, BeatsOnEveryKickAndNowhereElseAtTheCalibratedSettings) {
     for (double fps : {30.0, 60.0}) {
         SCOPED_TRACE(fps);
-        const calibration::BeatRun run = calibration::RunBeats(clip_, {fps, kSpectrumGain, kBeatThreshold});
+        const calibration::BeatRun run = calibration::RunBeats(clip_, {fps, kSpectrumGain, kBeatThreshold, {}});
         const calibration::BeatScore score = calibration::Score(run.beats, kicks_, clip_->length());
         EXPECT_EQ(score.kicksHit, 1.0);
         EXPECT_EQ(score.beatsOffKick, 0.0);

@@ -23,14 +23,17 @@ protected:
     }
 };
 
-TEST_F(AudioSourceTest, OfflineMixAdvancesInLockstepWithTheFrames) {
+// Offline the mix runs one frame ahead of the clock, so a frame hears the sound it is shown with.
+constexpr double kLookAhead = 1 / 30.0;
+
+TEST_F(AudioSourceTest, OfflineMixAdvancesInLockstepWithTheFramesAFrameAhead) {
     auto source = MakeSource(Constant(20, 0.1f));
     source->Play();
     for (int frame = 1; frame <= 300; ++frame) {
         engine.RunFrame();
-        ASSERT_DOUBLE_EQ(source->time(), frame / 30.0) << frame;
+        ASSERT_DOUBLE_EQ(source->time(), frame / 30.0 + kLookAhead) << frame;
     }
-    EXPECT_EQ(AudioRuntime::Current().system().mixedFrames(), 300 * 1600);
+    EXPECT_EQ(AudioRuntime::Current().system().mixedFrames(), 301 * 1600);
 }
 
 TEST_F(AudioSourceTest, PlayingEndsWithTheClipUnlessItLoops) {
@@ -39,7 +42,7 @@ TEST_F(AudioSourceTest, PlayingEndsWithTheClipUnlessItLoops) {
     looping->loop = true;
     once->Play();
     looping->Play();
-    engine.RunFrames(29);
+    engine.RunFrames(28);
     EXPECT_TRUE(once->isPlaying());
     engine.RunFrames(2);
     EXPECT_FALSE(once->isPlaying());
@@ -51,13 +54,13 @@ TEST_F(AudioSourceTest, SongsPlayInRealTimeWhateverTheTimeScale) {
     source->Play();
     Time::SetTimeScale(0);
     engine.RunFrames(30);
-    EXPECT_DOUBLE_EQ(source->time(), 1.0);
+    EXPECT_DOUBLE_EQ(source->time(), 1.0 + kLookAhead);
     source->Pause();
     engine.RunFrames(30);
-    EXPECT_DOUBLE_EQ(source->time(), 1.0);
+    EXPECT_DOUBLE_EQ(source->time(), 1.0 + kLookAhead);
     source->UnPause();
     engine.RunFrames(15);
-    EXPECT_DOUBLE_EQ(source->time(), 1.5);
+    EXPECT_DOUBLE_EQ(source->time(), 1.5 + kLookAhead);
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeStartsTheClipAndDestroyingTheObjectEndsTheSource) {

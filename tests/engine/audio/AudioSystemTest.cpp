@@ -213,6 +213,49 @@ TEST(AudioSystem, RecorderTapStartsAtTheClockWhenChosen) {
     EXPECT_EQ(recorded.front(), song.clip()->data()[kRate / 4 * 2]);
 }
 
+// Offline with a frame of look-ahead the mix holds the frame to come, and a tap chosen
+// now still starts at the clock: the look-ahead already mixed reads as silence, then
+// the source's own samples follow without a gap.
+TEST(AudioSystem, LookAheadMixesTheComingFrameAndTheTapStillStartsAtTheClock) {
+    AudioSystem audio(AudioSystemConfig{AudioFormat{}, false, 1 / 30.0});
+    SoundSource& song = audio.CreateSource();
+    audio.AdvanceTo(0.5);
+    EXPECT_EQ(audio.mixedFrames(), kRate / 2 + kFramesPerVideoFrame);
+    EXPECT_EQ(audio.heardFrames(), audio.mixedFrames());
+    song.SetClip(Noise(1.0));
+    song.Play();
+    audio.SetTapSource(&song);
+    audio.AdvanceTo(0.5 + 1 / 30.0);
+    std::vector<float> recorded;
+    EXPECT_EQ(audio.TakeTapped(recorded), kRate / 2);
+    ASSERT_EQ(recorded.size(), static_cast<std::size_t>(2 * kFramesPerVideoFrame * 2));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kFramesPerVideoFrame * 2); ++i) ASSERT_EQ(recorded[i], 0.0f) << i;
+    EXPECT_EQ(recorded[static_cast<std::size_t>(kFramesPerVideoFrame * 2)], song.clip()->data()[0]);
+}
+
+// A 2 ms click in the middle of a frame: the window just before the clock misses it,
+// the loudest window heard since the previous frame has it; with nothing new heard
+// the loudest reading is the window before the clock again.
+TEST(AudioSystem, LoudestSpectrumSinceThePreviousFrameCatchesAClickBetweenFrames) {
+    std::vector<float> data(static_cast<std::size_t>(kRate) * 2, 0.0f);
+    for (std::size_t f = 2400; f < 2496; ++f) data[2 * f] = data[2 * f + 1] = 0.8f;  // 1.5 frames in, 2 ms long
+    AudioSystem audio;
+    SoundSource& song = audio.CreateSource();
+    song.SetClip(std::make_shared<AudioClip>("click", std::move(data), 2, kRate));
+    song.Play();
+    Bins loudest;
+    std::int64_t heard = audio.GetLoudestSpectrumSince(0, loudest);
+    audio.AdvanceTo(1 / 30.0);
+    heard = audio.GetLoudestSpectrumSince(heard, loudest);
+    audio.AdvanceTo(2 / 30.0);
+    EXPECT_LT(Spectrum(audio)[0], 1e-6f);
+    EXPECT_EQ(audio.GetLoudestSpectrumSince(heard, loudest), 2 * kFramesPerVideoFrame);
+    // 96 of 256 samples at 0.8 under the window's hump: about a quarter of full scale.
+    EXPECT_GT(loudest[0], 0.2f);
+    EXPECT_EQ(audio.GetLoudestSpectrumSince(2 * kFramesPerVideoFrame, loudest), 2 * kFramesPerVideoFrame);
+    EXPECT_LT(loudest[0], 1e-6f);
+}
+
 // SDL's dummy driver consumes samples in real time without sound hardware.
 class RealtimeAudio : public testing::Test {
 protected:

@@ -49,10 +49,10 @@ Laid Lay(Font& font, std::string_view text, float width, TextAnchor anchor, bool
     std::vector<float> baselines;
     for (const PlacedGlyph& g : l.glyphs) {
         l.left = std::min(l.left, g.x);
-        l.right = std::max(l.right, g.x + static_cast<float>(g.glyph->bitmap->width()));
+        l.right = std::max(l.right, g.x + static_cast<float>(g.glyph.bitmap->width()));
         l.top = std::min(l.top, g.y);
-        l.bottom = std::max(l.bottom, g.y + static_cast<float>(g.glyph->bitmap->height()));
-        const float baseline = g.y + static_cast<float>(g.glyph->top);
+        l.bottom = std::max(l.bottom, g.y + static_cast<float>(g.glyph.bitmap->height()));
+        const float baseline = g.y + static_cast<float>(g.glyph.top);
         if (std::find(baselines.begin(), baselines.end(), baseline) == baselines.end()) baselines.push_back(baseline);
     }
     l.lines = static_cast<int>(baselines.size());

@@ -1,5 +1,5 @@
 // Tagged text: bold, italic, colour and size tags become styled runs; broken or
-// unknown tags show as written; the runs are drawn on a shared baseline.
+// unknown tags show as written; the styled text is laid out as one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,13 +75,15 @@ TEST_F(RichTextTest, RunsAreDrawnInTheirColoursOnOneBaseline) {
     text->text = "Make <b>your</b> <color=#ff3040>video</color> <size=60><i>pulse</i></size>";
     engine.RunFrame();
     const DrawList& drawn = UiRuntime::Current().drawList();
-    ASSERT_EQ(drawn.texts.size(), 5u);  // four words, the bold one twice
-    EXPECT_EQ(drawn.texts[3].color, (Color{1, 48.0f / 255, 64.0f / 255, 1}));
-    EXPECT_FLOAT_EQ(drawn.texts[4].fontSize, 60);
-    EXPECT_NE(drawn.texts[4].transform.b, 0.0f);  // slanted
-    // Words follow each other left to right.
-    for (std::size_t i = 1; i < drawn.texts.size(); ++i)
-        EXPECT_GE(drawn.texts[i].rect.xMin, drawn.texts[i - 1].rect.xMin);
+    ASSERT_EQ(drawn.texts.size(), 1u);  // one text, laid out whole, its styles as spans
+    const TextItem& item = drawn.texts[0];
+    EXPECT_EQ(item.text, "Make your video pulse");
+    ASSERT_EQ(item.spans.size(), 6u);
+    EXPECT_TRUE(item.spans[1].bold);
+    EXPECT_EQ(item.spans[3].color, (Color{1, 48.0f / 255, 64.0f / 255, 1}));
+    EXPECT_EQ(item.spans[5].begin, 16u);
+    EXPECT_FLOAT_EQ(item.spans[5].sizeScale, 2.0f);
+    EXPECT_TRUE(item.spans[5].italic);
     // The centred line: red ink appears right of the middle, none far left.
     const PixelBuffer& screen = RenderRuntime::Current().device().Screen().pixels();
     int red = 0;
@@ -96,12 +98,13 @@ TEST_F(RichTextTest, RunsAreDrawnInTheirColoursOnOneBaseline) {
     text->horizontalOverflow = HorizontalWrapMode::Wrap;
     RectOf(*text).sizeDelta = {150, 400};  // too narrow for one line: words wrap
     engine.RunFrame();
-    float lowest = 1e9f, highest = -1e9f;
-    for (const TextItem& item : UiRuntime::Current().drawList().texts) {
-        lowest = std::min(lowest, item.rect.yMax);
-        highest = std::max(highest, item.rect.yMax);
-    }
-    EXPECT_GT(highest - lowest, 30);
+    // Ink now spans several lines of the narrow box.
+    const PixelBuffer& wrapped = RenderRuntime::Current().device().Screen().pixels();
+    int lowest = 1280, highest = 0;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x)
+            if (At(wrapped, x, y)[0] > 120) lowest = std::min(lowest, y), highest = std::max(highest, y);
+    EXPECT_GT(highest - lowest, 90);
 }
 
 }  // namespace

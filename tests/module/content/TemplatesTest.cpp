@@ -244,7 +244,7 @@ TEST_F(TemplatesTest, MarkedEffectsBeatOnEveryKick) {
     auto song = GameObject::Create("song")->AddComponent<AudioSource>();
     song->clip = test::MakeKickSong(pattern);
     auto sampler = GameObject::Create("sampler")->AddComponent<AudioSpectrum>();
-    sampler->specturmMultipler = 100;  // the screens' gain: kick onsets cross the threshold 14, tails and hats do not
+    sampler->specturmMultipler = 80;  // the screens' gain: kick onsets cross the threshold 14, tails and hats do not
     for (const auto& file : TemplateFiles()) {
         SCOPED_TRACE(file.filename().string());
         auto prefab = Assets::Load<ObjectTemplate>(ContentPath(file));
@@ -261,7 +261,8 @@ TEST_F(TemplatesTest, MarkedEffectsBeatOnEveryKick) {
         std::vector<std::vector<float>> beforeNext(effects.size(), std::vector<float>(kicks, 0));
         while (Time::GameTime() - start < kicks * period) {
             engine.RunFrame();
-            const double heard = Time::GameTime() - start;
+            // The frame hears the song from its own time on (the clock's sums are not exact multiples of the period).
+            const double heard = Time::GameTime() - start + 1e-6;
             const int kick = std::min(kicks - 1, static_cast<int>(heard / period));
             const double since = heard - kick * period;
             for (std::size_t i = 0; i < effects.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/ui/Animator.h"
+#include "module/editor/BeatCuts.h"
 #include "module/editor/ImageSetupManager.h"
 #include "tests/support/EngineTest.h"
 
@@ -68,6 +69,49 @@ TEST_F(SlideshowClockTest, SixPhotosOverThirtySecondsSwitchEveryFiveAndFinishAtT
     const float counterAtFinish = clock->imgManager.Counter;
     engine.RunFrames(30);
     EXPECT_EQ(clock->imgManager.Counter, counterAtFinish) << "a finished clock stands still";
+}
+
+TEST(BeatCuts, EachChangeMovesToTheNearestBeatWithinAQuarterOfTheInterval) {
+    struct Case {
+        const char* name;
+        std::vector<float> timing;
+        std::vector<double> beats;
+        std::vector<float> times;
+    };
+    const Case cases[] = {
+        {"no beats: even", {4, 8, 2}, {}, {2, 4, 6}},
+        {"nearest of two, in any order", {4, 8, 2}, {4.6, 2.3, 1.9, 3.9}, {1.9f, 3.9f, 6}},
+        {"a quarter away moves, farther stays", {3, 9, 3}, {3.75, 6.8}, {3.75f, 6}},
+        {"a tie goes to the earlier beat", {2, 4, 2}, {1.8, 2.2}, {1.8f}},
+        {"one photo: no change", {1, 4, 4}, {2}, {}},
+        {"a short list says nothing", {4, 8}, {2}, {}},
+        {"no interval says nothing", {4, 0, 0}, {2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> times = BeatCutTimes(c.timing, c.beats);
+        ASSERT_EQ(times.size(), c.times.size());
+        for (std::size_t k = 0; k < times.size(); ++k) EXPECT_NEAR(times[k], c.times[k], 1e-5) << k;
+    }
+}
+
+// With the changes put on beats each one comes within a couple of frames of its time,
+// without the even clock's growing lag; a new set-up goes back to even spacing.
+TEST_F(SlideshowClockTest, PhotoChangesOnTheBeatComeAtTheirTimes) {
+    const std::vector<float> times = {1.6f, 4.45f, 6};
+    clock->SetUpAnimationData({4, 8, 2});
+    clock->SetPhotoChangeTimes(times);
+    const auto setAt = RunAndWatch(8.5);
+    ASSERT_EQ(setAt.size(), 3u);
+    constexpr double kFrame = 1.0 / 30;
+    for (int k = 0; k < 3; ++k) {
+        const double at = setAt.at("Image" + std::to_string(k));
+        EXPECT_GE(at, times[static_cast<std::size_t>(k)] - kFrame) << k;
+        EXPECT_LE(at, times[static_cast<std::size_t>(k)] + 2 * kFrame) << k;
+    }
+    clock->SetUpAnimationData({4, 8, 2});
+    EXPECT_TRUE(clock->photoChangeTimes.empty());
+    EXPECT_EQ(clock->imgManager.calculateDistance, 2);
 }
 
 // A stopped song (scale 0) empties the countdown: the remaining parameters

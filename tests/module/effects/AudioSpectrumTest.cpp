@@ -16,7 +16,10 @@ protected:
         AudioSpectrum::spectrumValue = 0;
         engine.scenes().SetSceneList({"SplashScreen", "_PreviewScreen", "_ExportScene"});
     }
-    void TearDown() override { AudioSpectrum::spectrumValue = 0; }
+    void TearDown() override {
+        AudioSpectrum::spectrumValue = 0;
+        AudioSpectrum::reading = {};
+    }
 
     /// A song of constant level routed through the mixer's music group, and a sampler.
     Handle<AudioSpectrum> Screen(const char* scene, float level, float gain, bool shouldPlayAudio = false) {
@@ -71,6 +74,48 @@ TEST_P(VolumeRule, SceneNumberSetsTheMusicVolumeOnTheFirstFrame) {
 INSTANTIATE_TEST_SUITE_P(Sampler, VolumeRule,
                          ::testing::Values(VolumeCase{"SplashScreen", false, -10}, VolumeCase{"_PreviewScreen", false, 0},
                                            VolumeCase{"_ExportScene", false, -80}, VolumeCase{"_ExportScene", true, -10}));
+
+// An effect made before the sampler updates first, yet reads the value of its own frame.
+TEST_F(AudioSpectrumTest, PublishesBeforeAnyEffectReadsWhateverTheComponentOrder) {
+    struct Reader final : Behaviour {
+        std::vector<float> seen;
+        void Update() override { seen.push_back(AudioSpectrum::spectrumValue); }
+    };
+    auto reader = GameObject::Create("effect")->AddComponent<Reader>();
+    auto song = GameObject::Create("song")->AddComponent<AudioSource>();
+    const AudioFormat format;
+    std::vector<float> rising(static_cast<std::size_t>(format.sampleRate * 2 * 2));
+    for (std::size_t i = 0; i < rising.size(); ++i) rising[i] = static_cast<float>(i) / static_cast<float>(rising.size());
+    song->clip = std::make_shared<AudioClip>("rising", std::move(rising), 2, format.sampleRate);
+    song->Play();
+    GameObject::Create("sampler")->AddComponent<AudioSpectrum>()->specturmMultipler = 1;
+    std::vector<float> published;
+    for (int i = 0; i < 6; ++i) {
+        engine.RunFrame();
+        published.push_back(AudioSpectrum::spectrumValue);
+    }
+    EXPECT_EQ(reader->seen, published);
+    EXPECT_GT(published.back(), published[published.size() - 2]) << "a new value every frame";
+}
+
+// The onset reading publishes how much the low band rose since the previous frame, with
+// both gains, and 0 while it holds or falls; the level reading comes back on request.
+TEST_F(AudioSpectrumTest, OnsetReadingPublishesTheRiseOfTheLowBand) {
+    AudioSpectrum::reading = LowBandReading{true, 1.5f};
+    Screen("_PreviewScreen", 0.5f, 2);
+    std::vector<float> published;
+    for (int i = 0; i < 4; ++i) {
+        engine.RunFrame();
+        published.push_back(AudioSpectrum::spectrumValue);
+    }
+    AudioSpectrum::reading = {};
+    engine.RunFrame();
+    // Frame 1 starts the sampler; frame 2 hears the song start, 0 to 0.5 (x 2 x 1.5); then it holds.
+    EXPECT_NEAR(published[1], 1.5f, 1e-3);
+    EXPECT_EQ(published[2], 0.0f);
+    EXPECT_EQ(published[3], 0.0f);
+    EXPECT_NEAR(AudioSpectrum::spectrumValue, 1.0f, 1e-3);
+}
 
 TEST_F(AudioSpectrumTest, ZeroGainKeepsTheValueAtZero) {
     Screen("_PreviewScreen", 0.9f, 0);

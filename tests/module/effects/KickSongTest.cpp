@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -49,15 +50,15 @@ TEST(KickSong, ScaleEffectBeatsOnTheKicks) {
     const int frames = static_cast<int>(pattern.seconds * 60);
     for (int i = 0; i < frames; ++i) {
         clock.engine().RunFrame();
-        const double t = Time::GameTime() - Time::DeltaTime();  // the song time this frame heard
-        const int kick = KickAt(t);
+        const double t = Time::GameTime();  // the frame hears the song from its own time on
+        const int kick = std::min(KickAt(t), kicks - 1);  // the last frame hears past the song
         const double sinceKick = t - kick * period;
         const float x = pulse->transform().localScale.x;
         peak[kick] = std::max(peak[kick], x);
         if (sinceKick > period - 0.05) beforeNext[kick] = x;
     }
     for (double beat : probe->beats) {
-        const double heard = beat - 1.0 / 60;
+        const double heard = beat;
         const int kick = KickAt(heard);
         EXPECT_LT(heard - kick * period, 0.1) << "beat at " << beat << " s is not on a kick";
         ++beatsOfKick[kick];

@@ -98,8 +98,29 @@ TEST_F(ExportScreenTest, RebuildsTheThemeCompositionWithTheUsersSettingsAndTexts
     EXPECT_EQ(simulation.bias, 14);
     EXPECT_EQ(simulation.max, -8);
     EXPECT_EQ(registry._Texts[0]._Text[0]->text, "Hello there");
-    EXPECT_EQ(registry._Texts[1]._Text[0]->text, "Second");
+    EXPECT_EQ(registry._Texts[1]._Text[0]->text, "");  // the template's own caption gives way to the user's words
     EXPECT_EQ(registry._Camera[0]->targetTexture, picture);
+}
+
+TEST_F(ExportScreenTest, TheTemplatesOwnCaptionsShowOnlyWhileTheUserGaveNoText) {
+    struct Case {
+        std::vector<std::string> texts;
+        std::string first, second;
+    };
+    const Case cases[] = {
+        {{}, "Happy Birthday", "Second"},                 // nothing typed: the template as made
+        {{"Hello there"}, "Hello there", ""},             // never two captions repeating each other
+        {{"Hello", "there"}, "Hello", "there"},           // a text for each group
+    };
+    for (const Case& c : cases) {
+        ChooseTheme(SolidSprite({0.1f, 0.8f, 0.3f, 1}));
+        state->_myTextData.data = c.texts;
+        engine.scenes().LoadScene(kExportScene);
+        engine.RunFrame();
+        ParticleData& registry = *PlacedUnder(ApplyExportSetting::instance->parentGO).GetComponent<ParticleData>();
+        EXPECT_EQ(registry._Texts[0]._Text[0]->text, c.first);
+        EXPECT_EQ(registry._Texts[1]._Text[0]->text, c.second);
+    }
 }
 
 /// Mean luma of rows [top, bottom) across the middle of the last picture of a 360x640 recording.

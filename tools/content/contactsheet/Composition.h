@@ -26,7 +26,7 @@ struct CompositionSetup {
     std::vector<TexturePtr>
         photos;  ///< the user's photos (at least one): a theme shows the first, a transition cycles them
     AudioClipPtr song;
-    float spectrumGain = 100.0f;  ///< the sampler's specturmMultipler; default the screens' 100
+    float spectrumGain = 80.0f;  ///< the sampler's specturmMultipler; default the screens' 80
 };
 
 class Composition {

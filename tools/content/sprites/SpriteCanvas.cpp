@@ -255,7 +255,7 @@ float DrawText(SpriteCanvas& canvas, const std::string& text, int pixelSize, Vec
                placed);
     const Vec2 origin{centre.x - (width + 2.0f) * 0.5f, centre.y - metrics.lineHeight * 0.5f};
     for (const PlacedGlyph& g : placed) {
-        const PixelBuffer& bitmap = g.glyph->bitmap->pixels();
+        const PixelBuffer& bitmap = g.glyph.bitmap->pixels();
         const int left = static_cast<int>(std::lround(origin.x + g.x));
         const int top = static_cast<int>(std::lround(origin.y + g.y));
         canvas.Paint(

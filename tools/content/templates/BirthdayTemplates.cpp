@@ -55,7 +55,7 @@ void BuildBirthdayGlow(TemplateBuilder& t) {
                 {{"Beats", kBeat}, {"beatColors", {"#ffe080ff", "#ffffffff"}}, {"restColor", kNeutralTint}}, false);
 
     const Id text = t.AddText("Happy Birthday", 0, 330,
-                              {.fontSize = 80, .colour = "#fff6e0", .height = 240, .backdrop = "#3a180070"})
+                              {.fontSize = 80, .colour = "#fff6e0", .height = 240, .font = "Lobster.otf", .backdrop = "#3a180070"})
                         .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.07f, 1.07f, 1.07f)}}, false);
 
@@ -115,12 +115,12 @@ void BuildWishCandles(TemplateBuilder& t) {
 
     const Id wish =
         t.AddText(
-             "Make a Wish", 0, 400,
-             {.fontSize = 96, .colour = "#fff1d6", .height = 120, .backdrop = "#30100060", .alignment = "LowerCenter"})
+             "Make a Wish", 0, 440,
+             {.fontSize = 96, .colour = "#fff1d6", .height = 200, .font = "DancingScript-Bold.otf", .backdrop = "#30100060", .alignment = "LowerCenter"})
             .group;
     t.ListEffect(wish, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.06f, 1.06f, 1.06f)}},
                  "_SynchronizeScales");
-    t.AddText("Happy Birthday", 0, 290, {.fontSize = 54, .colour = "#ffb52e", .height = 90});
+    t.AddText("Happy Birthday", 0, 290, {.fontSize = 54, .colour = "#ffb52e", .height = 90, .font = "Lobster.otf"});
     // A glowing underline that stretches on beats.
     const Id line =
         t.AddLine("Underline", 0, {{-230, 228}, {0, 228}, {230, 228}}, 5, {"#ffb04000", "#ffd890ff", "#ffb04000"});
@@ -183,12 +183,12 @@ void BuildStarShower(TemplateBuilder& t) {
 
     const Id text =
         t.AddText(
-             "Happy Birthday", 0, 370,
-             {.fontSize = 80, .colour = "#ffe7a0", .height = 100, .backdrop = "#20102060", .alignment = "LowerCenter"})
+             "Happy Birthday", 0, 420,
+             {.fontSize = 80, .colour = "#ffe7a0", .height = 200, .font = "Lobster.otf", .backdrop = "#20102060", .alignment = "LowerCenter"})
             .group;
     t.Configure(text, "AddInSynchronizeVibration", {{"Beat", kBeat}, {"beatVibration", 6}, {"restVibration", 0}},
                 false);
-    t.AddText("Shine bright", 0, 285, {.fontSize = 50, .colour = "#ffffff", .height = 80});
+    t.AddText("Shine bright", 0, 285, {.fontSize = 50, .colour = "#ffffff", .height = 80, .font = "Lobster.otf"});
 }
 
 }  // namespace pulsereel::content

@@ -48,7 +48,7 @@ void BuildFloatingHearts(TemplateBuilder& t) {
     t.Configure(glowHearts, "AddInSynchronizeColor",
                 {{"Beats", kBeat}, {"beatColors", {"#ffb0c8ff", "#ffffffff"}}, {"restColor", kNeutralTint}}, true);
     const Id text =
-        t.AddText("Love You", 0, 420, {.fontSize = 110, .colour = "#ffffff", .height = 200, .backdrop = "#a0003060"})
+        t.AddText("Love You", 0, 420, {.fontSize = 110, .colour = "#ffffff", .height = 200, .font = "DancingScript-Bold.otf", .backdrop = "#a0003060"})
             .group;
     t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.08f, 1.08f, 1.08f)}},
                  "_SynchronizeScales");
@@ -94,11 +94,11 @@ void BuildHeartHalo(TemplateBuilder& t) {
 
     const Id text =
         t.AddText(
-             "Love You", 0, -430,
-             {.fontSize = 104, .colour = "#ffe6ee", .height = 130, .backdrop = "#50001850", .alignment = "LowerCenter"})
+             "Love You", 0, -375,
+             {.fontSize = 104, .colour = "#ffe6ee", .height = 240, .font = "DancingScript-Bold.otf", .backdrop = "#50001850", .alignment = "LowerCenter"})
             .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.06f, 1.06f, 1.06f)}}, true);
-    t.AddText("Forever & Always", 0, -530, {.fontSize = 48, .colour = "#ff9fbf", .height = 80});
+    t.AddText("Forever & Always", 0, -530, {.fontSize = 48, .colour = "#ff9fbf", .height = 80, .font = "DancingScript-Bold.otf"});
 }
 
 void BuildRosePetals(TemplateBuilder& t) {
@@ -142,7 +142,7 @@ void BuildRosePetals(TemplateBuilder& t) {
     const Id line = t.AddLine("WaveLine", waveGroup, wave, 4, {"#ff4d7d00", "#ffc0d0ff", "#ff4d7d00"});
     t.ListEffect(line, "AudioSyncWithGivenPos", {{"bias", kBeat}, {"min", 0}, {"max", 14}}, "_SynchronizePosition");
     const Id text = t.AddText("Forever Yours", 0, 390,
-                              {.fontSize = 88, .colour = "#fff0f3", .height = 180, .backdrop = "#60001840"})
+                              {.fontSize = 88, .colour = "#fff0f3", .height = 180, .font = "Lobster.otf", .backdrop = "#60001840"})
                         .group;
     t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.06f, 1.06f, 1.06f)}},
                  "_SynchronizeScales");
@@ -184,16 +184,16 @@ void BuildLoveSparks(TemplateBuilder& t) {
     const Id flare = t.AddFlare("Flare", 0, 0, 120, "#ff7aa0c0", 0.5f, 220);
     t.ListEffect(flare, "AudioSyncWithLensFlareBright", {{"bias", kBeat}, {"min", 0.5f}, {"max", 1}},
                  "_SynchroniseFlare");
-    const Id text = t.AddText("Be Mine", 0, -420,
+    const Id text = t.AddText("Be Mine", 0, -362,
                               {.fontSize = 100,
                                .colour = "#ffffff",
-                               .height = 125,
+                               .height = 240, .font = "DancingScript-Bold.otf",
                                .rich = true,
                                .backdrop = "#70002060",
                                .alignment = "LowerCenter"})
                         .group;
     t.Configure(text, "AddInSynchronizeVibration", {{"Beat", kBeat}, {"beatVibration", 8}}, true);
-    t.AddText("Valentine", 0, -520, {.fontSize = 50, .colour = "#ff9ab5", .height = 80});
+    t.AddText("Valentine", 0, -520, {.fontSize = 50, .colour = "#ff9ab5", .height = 80, .font = "DancingScript-Bold.otf"});
 }
 
 }  // namespace pulsereel::content

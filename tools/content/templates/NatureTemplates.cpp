@@ -56,7 +56,7 @@ void BuildSnowfall(TemplateBuilder& t) {
     t.ListEffect(ring, "AudioSyncWithImageFillAmount", {{"bias", kBeat}, {"min", 0.25f}, {"max", 1}},
                  "_SynchronizeImageFill");
     const Id text =
-        t.AddText("Let It Snow", 0, 280, {.fontSize = 92, .colour = "#ffffff", .height = 180, .backdrop = "#00204060"})
+        t.AddText("Let It Snow", 0, 280, {.fontSize = 92, .colour = "#ffffff", .height = 180, .font = "Comfortaa-Bold.ttf", .backdrop = "#00204060"})
             .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.06f, 1.06f, 1.06f)}}, true);
 }
@@ -96,7 +96,7 @@ void BuildFireflies(TemplateBuilder& t) {
     const Id moonLight = t.AddLight("MoonLight", 0, 220, 470, "#fff0c0", 0.3f, 420);
     t.Configure(moonLight, "AddInSynchronizeLight",
                 {{"Beats", kBeat}, {"restIntensity", 0.25f}, {"beatIntensity", 0.75f}}, false);
-    t.AddText("Summer Nights", 0, 300, {.fontSize = 76, .colour = "#fff8dc", .height = 180, .backdrop = "#10200060"});
+    t.AddText("Summer Nights", 0, 300, {.fontSize = 76, .colour = "#fff8dc", .height = 180, .font = "Comfortaa-Bold.ttf", .backdrop = "#10200060"});
 }
 
 void BuildSpringBloom(TemplateBuilder& t) {
@@ -150,7 +150,7 @@ void BuildSpringBloom(TemplateBuilder& t) {
     t.Configure(pollen, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 4}},
                 false);
     const Id text = t.AddText("Hello Spring", 0, -420,
-                              {.fontSize = 90, .colour = "#ffffff", .height = 180, .backdrop = "#40103050"})
+                              {.fontSize = 90, .colour = "#ffffff", .height = 180, .font = "Comfortaa-Bold.ttf", .backdrop = "#40103050"})
                         .group;
     t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.07f, 1.07f, 1.07f)}},
                  "_SynchronizeScales");
@@ -218,11 +218,11 @@ void BuildStarryNight(TemplateBuilder& t) {
     t.ListEffect(glow, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.3f}, {"max", 0.75f}}, "_SynchronizeLight");
     const Id text =
         t.AddText(
-             "Under the Stars", 0, -380,
-             {.fontSize = 72, .colour = "#f0f4ff", .height = 95, .backdrop = "#00002060", .alignment = "LowerCenter"})
+             "Under the Stars", 0, -327,
+             {.fontSize = 72, .colour = "#f0f4ff", .height = 200, .font = "Comfortaa-Bold.ttf", .backdrop = "#00002060", .alignment = "LowerCenter"})
             .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.05f, 1.05f, 1.05f)}}, false);
-    t.AddText("Good Night", 0, -470, {.fontSize = 50, .colour = "#a8c4ff", .height = 80});
+    t.AddText("Good Night", 0, -470, {.fontSize = 50, .colour = "#a8c4ff", .height = 80, .font = "Comfortaa-Bold.ttf"});
 }
 
 }  // namespace pulsereel::content

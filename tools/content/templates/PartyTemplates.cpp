@@ -60,7 +60,7 @@ void BuildConfettiBlast(TemplateBuilder& t) {
                                   .seed = 93});
     t.ListEffect(rays, "AudioSyncWithParticleSimulation", {{"bias", kBeat}, {"min", 1}, {"max", 3}}, "_ParticleLists");
     const TextGroup text = t.AddText("Let's Party!", 0, 330,
-                                     {.fontSize = 100, .colour = "#ffffff", .height = 200, .backdrop = "#30004060"});
+                                     {.fontSize = 100, .colour = "#ffffff", .height = 200, .font = "BebasNeue-Regular.otf", .backdrop = "#30004060"});
     t.ListEffect(text.group, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.1f, 1.1f, 1.1f)}},
                  "_SynchronizeScales");
     // The letters flash a party colour on each beat and fade back to white.
@@ -113,7 +113,7 @@ void BuildNeonNight(TemplateBuilder& t) {
     t.AddEffect(light, "AudioSyncWithColor",
                 {{"bias", kBeat}, {"colors", {"#ff2bd6ff", "#00e5ffff", "#8a5cffff"}}, {"defaultColor", "#a040ffff"}});
     const Id text =
-        t.AddText("Party Night", 0, 60, {.fontSize = 92, .colour = "#ffffff", .height = 180, .backdrop = "#1a003080"})
+        t.AddText("Party Night", 0, 60, {.fontSize = 92, .colour = "#ffffff", .height = 180, .font = "BebasNeue-Regular.otf", .backdrop = "#1a003080"})
             .group;
     t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.08f, 1.08f, 1.08f)}},
                  "_SynchronizeScales");
@@ -189,7 +189,7 @@ void BuildDiscoLights(TemplateBuilder& t) {
                                      .seed = 202});
     t.Configure(bubbles, "AddInSynchronizeRotation", {{"Beats", kBeat}, {"restSpeed", 30}, {"beatSpeed", 120}}, false);
     const Id text = t.AddText("Dance All Night", 0, -380,
-                              {.fontSize = 70, .colour = "#ffffff", .height = 140, .backdrop = "#10002080"})
+                              {.fontSize = 70, .colour = "#ffffff", .height = 140, .font = "Inter-Bold.otf", .backdrop = "#10002080"})
                         .group;
     t.Configure(text, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.08f, 1.08f, 1.08f)}}, true);
 }

@@ -216,37 +216,36 @@ Id TemplateBuilder::TextCanvas() {
 TextGroup TemplateBuilder::AddText(const std::string& placeholder, float x, float y, const TextStyle& style) {
     const Id canvas = TextCanvas();
     const std::string name = "Text" + std::to_string(texts_.size() + 1);
-    const Id slot = prefab_.AddRectObject(
-        name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(style.width, style.height)}});
+    const float width = std::min(style.width, kTextBoxWidth);
+    const Id slot =
+        prefab_.AddRectObject(name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(width, style.height)}});
     // Effects move, shake and pulse this inner rectangle, which fills the slot: the slot keeps
     // the layout's place and the effects only ever offset, turn or scale around it.
     const Id group = prefab_.AddRectObject(
         name + "Motion", slot, {{"anchorMin", Vec(0, 0)}, {"anchorMax", Vec(1, 1)}, {"sizeDelta", Vec(0, 0)}});
     if (!style.backdrop.empty()) {
         const Id glow =
-            prefab_.AddRectObject(name + "Glow", group, {{"sizeDelta", Vec(style.width * 1.3f, style.height * 1.6f)}});
+            prefab_.AddRectObject(name + "Glow", group, {{"sizeDelta", Vec(width * 1.3f, style.height * 1.6f)}});
         prefab_.AddComponent(
             glow, "Image",
             {{"sprite", "sprites/particles/soft_circle.png"}, {"color", style.backdrop}, {"raycastTarget", false}});
     }
     const std::string type = style.rich ? "RichText" : "Text";
-    Json texts = Json::array();
-    auto addText = [&](const std::string& objectName, float dx, float dy, const std::string& colour) {
-        const Id object = prefab_.AddRectObject(
-            objectName, group, {{"anchoredPosition", Vec(dx, dy)}, {"sizeDelta", Vec(style.width, style.height)}});
-        texts.push_back(prefab_.AddComponent(object, type,
-                                             {{"text", placeholder},
-                                              {"fontSize", style.fontSize},
-                                              {"alignment", style.alignment},
-                                              {"color", colour},
-                                              {"verticalOverflow", "Overflow"},
-                                              {"raycastTarget", false}}));
-    };
-    if (style.shadow) {
-        const float offset = static_cast<float>(style.fontSize) * 0.05f;
-        addText(name + "Shadow", offset, -offset, "#000000a0");
+    const Id face =
+        prefab_.AddRectObject(name + "Face", group, {{"anchoredPosition", Vec(0, 0)}, {"sizeDelta", Vec(width, style.height)}});
+    Json fields = {{"text", placeholder},
+                   {"fontSize", style.fontSize},
+                   {"alignment", style.alignment},
+                   {"color", style.colour},
+                   {"resizeTextForBestFit", true},
+                   {"resizeTextMinSize", std::max(12, style.fontSize / 5)},
+                   {"effect", style.shadow ? "Shadow" : "None"},
+                   {"verticalOverflow", "Overflow"},  // the shadow may reach past the box
+                   {"raycastTarget", false}};
+    if (!style.font.empty()) {
+        fields["font"] = "fonts/" + style.font;
     }
-    addText(name + "Face", 0.0f, 0.0f, style.colour);
+    const Json texts = Json::array({prefab_.AddComponent(face, type, fields)});
     texts_.push_back({{"_PlaceHolder", placeholder}, {style.rich ? "_RichText" : "_Text", texts}});
     return {group, texts.back().get<Id>()};
 }

@@ -20,7 +20,7 @@ inline constexpr float kHalfHeight = 640.0f;
 inline constexpr float kHalfWidth = 360.0f;
 
 /// The beat threshold of the templates' effects, the one the samplers' gain is
-/// calibrated for: with the screens' gain of 100, bin 0 crosses 14 on every kick of
+/// calibrated for: with the screens' gain of 80, bin 0 crosses 14 on every kick of
 /// the default song and never between kicks (pulsereel-calibrate-beats).
 inline constexpr float kBeat = 14.0f;
 /// Beat values of float effects are short binary fractions (integers, halves,
@@ -88,14 +88,19 @@ struct TemplateInfo {
     std::string waterMark = "TopRandom";  ///< WaterMarkPosition name
 };
 
-/// A text group's look.
+/// The widest a text box is: 8 % of the frame stays clear on each side even while a
+/// beat swells the text by 6 % and shakes it by 8 pixels.
+inline constexpr float kTextBoxWidth = 552.0f;
+
+/// A text group's look. Long texts shrink, then wrap, to fit the box.
 struct TextStyle {
-    int fontSize = 72;  ///< canvas units (pixels)
+    int fontSize = 72;  ///< canvas units (pixels): the size of a short text
     std::string colour = "#ffffff";
-    float width = 690.0f;  ///< box, pixels
+    float width = kTextBoxWidth;  ///< box, pixels
     float height = 200.0f;
+    std::string font{};      ///< file in content/fonts; empty for the bundled sans
     bool rich = false;       ///< RichText instead of Text
-    bool shadow = true;      ///< a soft dark copy behind it, for photos of any brightness
+    bool shadow = true;      ///< a soft shadow behind the letters, for photos of any brightness
     std::string backdrop{};  ///< a glow behind the text: colour, empty for none
     /// A TextAnchor name. A slot with another text just below it is "LowerCenter", so a
     /// long user text wraps upwards, away from it.

@@ -1,0 +1,72 @@
+#pragma once
+// The studio's window: the module's 9:16 screen letterboxed in a resizable SDL
+// window, drawn at the display's own pixel density, with the mouse and touch
+// as the pointer, Escape and the mouse's back button as the back key, and
+// closing the window as quitting. The engine's screen follows the window, so
+// what the module lays out is always drawn pixel for pixel.
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace pulsereel {
+
+struct StudioWindowSettings {
+    int width = 450;       ///< window points; default 450
+    int height = 800;      ///< window points; default 800
+    bool vsync = true;     ///< present at the display's rate; default true
+    bool hidden = false;   ///< no window shown (tests); default false
+};
+
+/// Where the module's screen sits inside the window's drawable area, in pixels.
+struct Letterbox {
+    int x = 0, y = 0, width = 0, height = 0;
+    /// The largest 9:16 box centred in `drawableWidth` x `drawableHeight`.
+    static Letterbox Fit(int drawableWidth, int drawableHeight);
+};
+
+class StudioWindow {
+public:
+    /// Opens the window; throws std::runtime_error with SDL's reason when there is no display.
+    StudioWindow(Engine& engine, StudioWindowSettings settings = {});
+    ~StudioWindow();
+    StudioWindow(const StudioWindow&) = delete;
+    StudioWindow& operator=(const StudioWindow&) = delete;
+
+    /// Handles what the user did since the last call; false once the window was closed.
+    bool PumpEvents();
+    /// Shows the engine's last screen picture in the letterbox.
+    void Present();
+    /// Handles one event as the window would (also for tests, which push their own).
+    void Handle(const SDL_Event& event);
+    /// The window point over screen point (x, y) of the module: where a user clicks to hit it.
+    std::pair<int, int> WindowPointOf(int screenX, int screenY) const;
+    /// What the window shows for the engine's last screen picture, in drawable pixels.
+    PixelBuffer Capture();
+    const Letterbox& letterbox() const { return box_; }
+
+private:
+    void FitScreen();
+    /// The letterboxed picture into the back buffer.
+    void Draw();
+    /// The module's screen point under a window point, or nothing outside the letterbox.
+    bool ToScreen(int windowX, int windowY, Vector2& screen) const;
+
+    Engine& engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    float pixelsPerPoint_ = 1.0f;
+    Letterbox box_;
+    bool open_ = true;
+};
+
+}  // namespace pulsereel

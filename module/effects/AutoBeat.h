@@ -1,0 +1,58 @@
+#pragma once
+// Automatic beat sensitivity, a choice the user makes for a song: the whole song's
+// low band is read once, frame by frame as the screen's sampler hears it (the
+// strongest window of each frame), and the setting that best separates the song's
+// kicks from what lies between them is worked out.
+//
+// A threshold on the low band's level cannot do that where a bass line stays loud
+// between the kicks, and even on a clean kick it fires twice, on the way up and
+// again on the way down a few frames later. The rise of the low band from one
+// frame to the next can: it is large on the frame of a kick's onset and falls back
+// on the next. So the setting makes the sampler publish that rise (its onset
+// reading, AudioSpectrum.h), and the threshold goes where the rises that cross it
+// best match the song's beats (a pulse off the beat counting twice as much as a beat
+// without one, and never more than 1.25 crossings a beat, which would flicker).
+// The beats are tracked on the whole song: the tempo from the autocorrelation of
+// the whole spectrum's rise (its flux), the beats by dynamic programming over the
+// flux and the low band's rise together, which keeps them on the kicks rather than
+// on off-beat hats.
+//
+// The editor starts the analysis when the user taps "auto" and, once it is done,
+// puts it in force (UseAutoBeat) and sets the beat slider to beatValue; a song
+// changed or a reset of the slider goes back to the level reading (UseLevelReading).
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/AsyncRequest.h"
+#include "module/effects/AudioSpectrum.h"
+
+namespace pulsereel {
+
+/// Beat values the setting chooses from; a song that needs more or less gets the
+/// difference in its onset gain, so the slider stays within reach either way.
+inline constexpr float kAutoBeatLowest = 2;
+inline constexpr float kAutoBeatHighest = 40;
+
+struct AutoBeatSetting {
+    float beatValue = 14;        ///< what the beat slider is set to (default: its start value)
+    LowBandReading reading;      ///< what the samplers publish under this setting
+    double beatsPerMinute = 0;   ///< the tempo found (0: none, e.g. silence)
+    std::vector<double> beats;   ///< song seconds of the tracked beats (the frames that start at them)
+};
+
+/// The setting for `song` heard by samplers of gain `specturmMultipler` at
+/// `framesPerSecond` (the export's 30 by default). A song without any rise in its low
+/// band keeps the level reading and the slider's start value. Runs in well under a
+/// second for a three-minute song; takes no engine and may run on any thread.
+AutoBeatSetting AnalyseAutoBeat(const AudioClip& song, float specturmMultipler, double framesPerSecond = 30);
+
+/// The same on a worker thread; poll it once a frame.
+AsyncRequest<AutoBeatSetting> StartAutoBeat(AudioClipPtr song, float specturmMultipler, double framesPerSecond = 30);
+
+/// Every sampler publishes what `setting` asks for, from their next frame on.
+void UseAutoBeat(const AutoBeatSetting& setting);
+/// Every sampler publishes the low band's level again (the default).
+void UseLevelReading();
+
+}  // namespace pulsereel
