@@ -32,9 +32,9 @@ DESCRIPTION
 
 OPTIONS
     PHOTO...
-        JPEG or PNG photos, in the order they are shown. A slideshow shows the
-        first six; further photos are left out (a notice says so). Default: the
-        built-in sample photos.
+        JPEG, PNG, WebP or HEIC photos, in the order they are shown. A slideshow
+        shows the first six; further photos are left out (a notice says so).
+        Default: the built-in sample photos.
 
     --song FILE
         The song (MP3, M4A/AAC, Ogg, WAV, FLAC...). The video lasts as long as

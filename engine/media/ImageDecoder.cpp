@@ -72,7 +72,9 @@ DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, const DecodeOption
         return media::DecodeJpeg(bytes, options);
     if (bytes.size() >= sizeof kPngSignature && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
         return media::DecodePng(bytes, options);
-    return {nullptr, "not a JPEG or PNG picture"};
+    if (media::IsWebp(bytes)) return media::DecodeWebp(bytes, options);
+    if (media::IsHeic(bytes)) return media::DecodeHeif(bytes, options);
+    return {nullptr, "not a JPEG, PNG, WebP or HEIC picture"};
 }
 
 }  // namespace pulsereel

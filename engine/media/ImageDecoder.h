@@ -1,5 +1,5 @@
 #pragma once
-// Decodes photo bytes (JPEG, PNG) into a texture: upright (EXIF orientation applied),
+// Decodes photo bytes (JPEG, PNG, WebP, HEIC) into a texture: upright (EXIF orientation applied),
 // premultiplied RGBA8, reporting the upright size of the picture. When the output
 // the picture will be drawn into is given, the texture holds a reduced copy that
 // covers that output (PNG: exactly; JPEG: the nearest DCT scale n/8 above it),

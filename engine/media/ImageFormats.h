@@ -27,5 +27,11 @@ TexturePtr MakeUprightTexture(int storedWidth, int storedHeight, int orientation
 
 DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options);
 DecodedImage DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options);
+/// "RIFF", a size, "WEBP".
+bool IsWebp(std::span<const std::uint8_t> bytes);
+/// An ISO file-type box naming a HEIF brand of HEVC pictures.
+bool IsHeic(std::span<const std::uint8_t> bytes);
+DecodedImage DecodeWebp(std::span<const std::uint8_t> bytes, const DecodeOptions& options);
+DecodedImage DecodeHeif(std::span<const std::uint8_t> bytes, const DecodeOptions& options);
 
 }  // namespace pulsereel::media

@@ -1,14 +1,18 @@
 #include "module/catalogue/CatalogueTypes.h"
 
-#include "module/catalogue/BuiltInLists.h"
+#include "module/catalogue/CategoryManagement.h"
+#include "module/catalogue/LoadTemplate.h"
+#include "module/catalogue/ParticleDataCollector.h"
 
 namespace pulsereel {
 
 void RegisterCatalogueComponents() {
     RegisterComponent<ParticleList>("ParticleList");
     RegisterComponent<CategoryManagement>("CategoryManagement");
-    RegisterComponent<ThemeManager>("ThemeManager");
-    RegisterComponent<TransactionManager>("TransactionManager");
+    RegisterComponent<CategoryButtonDetail>("CategoryButtonDetail");
+    RegisterComponent<CategoryContainer>("CategoryContainer");
+    RegisterComponent<ParticleDataCollector>("ParticleDataCollector");
+    RegisterComponent<LoadTemplate>("LoadTemplate");
 }
 
 }  // namespace pulsereel

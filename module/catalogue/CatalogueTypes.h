@@ -1,6 +1,6 @@
 #pragma once
-// Registers the catalogue's components (the built-in template lists and the
-// holders of the built-in theme and transition lists) under their file names.
+// Registers the catalogue's components (the category browser, the template
+// lists and buttons, the template loader) under their file names.
 
 namespace pulsereel {
 

@@ -1,9 +1,16 @@
 #include "module/editor/AudioHelperMain.h"
 
+#include <exception>
+#include <stdexcept>
+
+#include "engine/audio/AudioClipRequest.h"
+#include "engine/audio/AudioRuntime.h"
 #include "engine/data/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "module/editor/TransactionManager.h"
 #include "module/export/ExportController.h"
+#include "module/shell/Toasts.h"
 
 namespace pulsereel {
 
@@ -18,6 +25,34 @@ void AudioHelperMain::Start() {
 
 void AudioHelperMain::OnDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+void AudioHelperMain::GetSelectedMusicPath(const std::string& musicPath) {
+    Required(ShowToast::instance).ToAndroidClipBoard(musicPath);
+    StartCoroutine("LoadMusic", LoadMusic(musicPath));
+}
+
+Routine AudioHelperMain::LoadMusic(std::string musicPath) {
+    AudioSource& player = Required(audioSourceAndroid);
+    player.Pause();
+    AudioClipRequest request = RequestAudioClip("file://" + musicPath, AudioRuntime::Current().system().format());
+    while (!request.isDone()) co_await NextFrame();
+    ExportController& state = Required(ExportController::instance);
+    try {
+        if (!request.result()) throw std::runtime_error(request.error());
+        audioClip = request.result();
+        player.clip = audioClip;
+        player.Play();
+        // The export screen loads the song again from this path, so it names the song
+        // that plays, never one that failed.
+        state.audioPath = musicPath;
+    } catch (const std::exception& error) {
+        ShowToast::instance->ToAndroidClipBoard(error.what());
+        ShowToast::instance->ToAndroidClipBoard(std::string("LoadMusic EX") + error.what());
+        player.UnPause();
+    }
+    state.selectionAudioClip = audioClip;
+    if (state.selectedMultipleImage) Required(TransactionManager::instance).RestartAll();
 }
 
 void AudioHelperMain::Describe(FieldList<AudioHelperMain>& f) {

@@ -1,11 +1,16 @@
 #pragma once
 // The editor screen's song: the one song player every editor flow plays,
 // pauses, mutes or replaces, the song now selected, and the built-in default
-// song that the browser and the home key put back.
+// song that the browser and the home key put back. A song the user picks in
+// the host's song picker is decoded off the main thread and replaces the
+// playing one; one that cannot be decoded leaves the old one playing.
+
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/data/Reflection.h"
 
 namespace pulsereel {
@@ -23,7 +28,13 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    /// Loads the song at the local path `musicPath` and plays it in place of the current one.
+    void GetSelectedMusicPath(const std::string& musicPath);
+
     static void Describe(FieldList<AudioHelperMain>& f);
+
+private:
+    Routine LoadMusic(std::string musicPath);
 };
 
 }  // namespace pulsereel

@@ -1,6 +1,8 @@
 #include "module/editor/EditorTypes.h"
 
 #include "module/editor/AudioHelperMain.h"
+#include "module/editor/EditTextHelper.h"
+#include "module/editor/ImageLoader.h"
 #include "module/editor/ImageSetupManager.h"
 #include "module/editor/LayerManagement.h"
 #include "module/editor/LineFollowers.h"
@@ -8,6 +10,8 @@
 #include "module/editor/SettingController.h"
 #include "module/editor/ThemeDetails.h"
 #include "module/editor/ThemeLists.h"
+#include "module/editor/ThemeManager.h"
+#include "module/editor/TransactionManager.h"
 
 namespace pulsereel {
 
@@ -21,6 +25,10 @@ void RegisterEditorComponents() {
     RegisterComponent<LayerManagement>("LayerManagement");
     RegisterComponent<LineRendererPositionUpdater>("LineRendererPositionUpdater");
     RegisterComponent<LRPositionChanger>("LRPositionChanger");
+    RegisterComponent<ImageLoader>("ImageLoader");
+    RegisterComponent<EditTextHelper>("EditTextHelper");
+    RegisterComponent<ThemeManager>("ThemeManager");
+    RegisterComponent<TransactionManager>("TransactionManager");
 }
 
 }  // namespace pulsereel

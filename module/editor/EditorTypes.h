@@ -1,6 +1,7 @@
 #pragma once
-// Registers the editor's content components (slideshow, themes, transitions,
-// layers, line followers) under the names scene and prefab files use.
+// Registers the editor's components (controller, photos and slideshow, themes,
+// transitions, music and text, layers, line followers) under the names scene
+// and prefab files use.
 
 namespace pulsereel {
 

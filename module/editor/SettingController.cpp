@@ -18,6 +18,7 @@
 #include "module/ads/ADManager.h"
 #include "module/ads/UnlockParticleManager.h"
 #include "module/ads/UnlockTransaction.h"
+#include "module/catalogue/CategoryManagement.h"
 #include "module/editor/AudioHelperMain.h"
 #include "module/editor/LayerManagement.h"
 #include "module/export/ExportController.h"
@@ -242,7 +243,7 @@ void SettingController::OnBackKey() {
         adNotLoadedPanel->SetActive(false);
         HidTransactionPanel();
         HidThemePanel();
-        // The category browser's reset joins here once the browser exists.
+        Required(CategoryManagement::instance).ResetEverything();
     } catch (const std::exception&) {
     }
     try {

@@ -12,6 +12,7 @@
 #include "module/ads/ADManager.h"
 #include "module/editor/AudioHelperMain.h"
 #include "module/editor/SettingController.h"
+#include "module/editor/TransactionManager.h"
 #include "module/export/ExportController.h"
 #include "module/shell/ScreenList.h"
 
@@ -55,8 +56,7 @@ void SettingController::CloseWaterMarkPanelOnBack() {
 void SettingController::OnReplayClick() {
     Time::SetTimeScale(1);
     PlaySong();
-    // Restarting the transitions of a several-photo composition joins here once
-    // the transition list exists.
+    if (Required(ExportController::instance).selectedMultipleImage) Required(TransactionManager::instance).RestartAll();
 }
 
 void SettingController::Export() {

@@ -17,6 +17,7 @@
 #include "module/editor/ImageSetupManager.h"
 #include "module/editor/LayerManagement.h"
 #include "module/editor/ThemeDetails.h"
+#include "module/editor/TransactionManager.h"
 #include "module/effects/ParticleData.h"
 #include "module/export/CaptureController.h"
 #include "module/export/ExportController.h"
@@ -187,11 +188,6 @@ void ApplyExportSetting::ApplyText(ParticleData* registry) {
             if (text) text->text = texts.ForGroup(group);
 }
 
-std::vector<float> ApplyExportSetting::ManageTransaction(int count, const AudioClip* song) {
-    const auto length = static_cast<float>(song->length());
-    return {static_cast<float>(count), length, length / static_cast<float>(count)};
-}
-
 Routine ApplyExportSetting::LoadAssetBundle(std::shared_ptr<AssetBundle> bundle, std::string name) {
     BundleTemplateRequest request = std::make_shared<BundleAssets>(std::move(bundle))->LoadTemplateAsync(std::move(name));
     while (!request.isDone()) co_await NextFrame();
@@ -230,7 +226,7 @@ Routine ApplyExportSetting::LoadAudio(std::string path, Handle<ImageSetupManager
     }
     try {
         const std::vector<float> timing =
-            ManageTransaction(static_cast<int>(ExportController::instance->id.size()), audioSource->clip.get());
+            TransactionManager::ManageTransaction(static_cast<int>(ExportController::instance->id.size()), audioSource->clip.get());
         setupManager->SetUpAnimationData(timing);
         setupManager->SetPhotoChangeTimes(BeatCutTimes(timing, ExportController::instance->cutBeats));
     } catch (const std::exception& error) {

@@ -60,8 +60,6 @@ public:
     /// The user's texts into the template's text groups; groups past the last text are
     /// emptied (TextData::ForGroup), none are touched when there are no texts.
     void ApplyText(ParticleData* registry);
-    /// [count, song length, song length / count], as floats.
-    static std::vector<float> ManageTransaction(int count, const AudioClip* song);
 
     static void Describe(FieldList<ApplyExportSetting>& f);
 

@@ -64,7 +64,7 @@ TEST_F(UrlLoaderTest, FailuresCompleteWithAnError) {
         {"http://example.com/photo.jpg", "unsupported address"},
         {"file://" + (folder / "missing.jpg").string(), "missing.jpg"},
         {folder.path().string(), "not a regular file"},
-        {"file://" + text.string(), "not a JPEG or PNG"},
+        {"file://" + text.string(), "not a JPEG, PNG, WebP or HEIC"},
     };
     for (const Case& c : cases) {
         const UrlRequestPtr request = loader.LoadPicture(c.address);

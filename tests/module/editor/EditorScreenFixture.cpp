@@ -26,6 +26,12 @@ void EditorScreenTest::OpenEditor(bool withHost) {
         hostAttached = true;
     }
     stage->Open();
+    // A host answers the editor's start with its start message; this one names only the
+    // first template, so the built-in song plays.
+    if (withHost) {
+        engine.hostMessages().Send("CategoryManagement", "OnLoadUserData", R"({"themeid": 18})");
+        engine.RunFrame();
+    }
 }
 
 void EditorScreenTest::Run(double seconds) { engine.RunFrames(static_cast<int>(seconds * engine.settings().frameRate + 0.5)); }

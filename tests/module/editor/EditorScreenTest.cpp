@@ -128,7 +128,7 @@ TEST_F(EditorFlowTest, WithAHostTheEditorConnectsAndResetsOnlyAnExactTrueFailure
         host->Answer(std::string(host::kGetRfailed), std::string(flag));
         OpenEditor(true);
         EXPECT_EQ(host->CallsOf(host::kSetRfailedFalse).size(), std::string(flag) == "true" ? 1u : 0u) << flag;
-        EXPECT_EQ(host->CallsOf(host::kSetContext).size(), 1u) << flag;
+        EXPECT_EQ(host->CallsOf(host::kSetContext).size(), 2u) << flag << ": the controller's and the category browser's";
         EXPECT_TRUE(log.Contains("Transition : ")) << flag;
         EXPECT_TRUE(ScreenProbe::OnScreen(kPreview)) << "a host slides to the edit layer itself";
         HostBridge::Detach();
