@@ -38,7 +38,11 @@ void SongCompleteness::AddPacket(const AVPacket& packet, AVRational timeBase, bo
     Settle();
     const std::int64_t start = packet.pts != AV_NOPTS_VALUE ? packet.pts : nextPts_;
     // A packet that starts later than the one before it ends: the data between was lost.
-    if (packet.pts != AV_NOPTS_VALUE && nextPtsKnown_ && packet.pts > nextPts_ + std::max<std::int64_t>(packet.duration / 2, 1) &&
+    // Packet lengths are only estimates where blocks overlap (Vorbis: half a block, so
+    // a whole file's packets may start up to a block late), so a gap counts once it is
+    // longer than the longest packet seen.
+    largestDuration_ = std::max(largestDuration_, packet.duration);
+    if (packet.pts != AV_NOPTS_VALUE && nextPtsKnown_ && packet.pts > nextPts_ + std::max<std::int64_t>(largestDuration_, 1) &&
         !corrupt_) {
         corrupt_ = true;
         firstCorruptSeconds_ = static_cast<double>(nextPts_) * av_q2d(timeBase);

@@ -44,6 +44,7 @@ private:
     double lastSeconds_ = 0;        // start of the latest packet
     std::int64_t nextPts_ = 0;      // where the packet after the latest one should start
     bool nextPtsKnown_ = false;
+    std::int64_t largestDuration_ = 0;  // the longest packet so far, in the stream's time base
     double largestFrameSeconds_ = 0;
     double paddingSeconds_ = 0;
 };
