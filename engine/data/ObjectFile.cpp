@@ -53,12 +53,14 @@ void LoadFields(const ComponentType& type, Component& component, const nlohmann:
 
 }  // namespace
 
-std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Scene& scene, const std::string& origin,
-                                             const AssetResolver& resolveAsset) {
+namespace {
+
+/// BuildObjects, also handing back what each id of the document made.
+std::vector<Handle<GameObject>> BuildObjectsWithIds(const nlohmann::json& document, Scene& scene, const std::string& origin,
+                                                    const AssetResolver& resolveAsset, std::map<std::int64_t, Object*>& byId) {
     RegisterEngineTypes();
     Engine& engine = Engine::Current();
     std::vector<Handle<GameObject>> roots;
-    std::map<std::int64_t, Object*> byId;
     std::vector<PendingObject> pending;
 
     engine.BeginAwakeBatch();
@@ -181,6 +183,69 @@ std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Sce
     return roots;
 }
 
+LoadContext ContextOf(const std::map<std::int64_t, Object*>& byId) {
+    LoadContext context;
+    context.resolve = [&byId](const nlohmann::json& reference) -> Object* {
+        const auto found = byId.find(ReadId(reference, "a reference"));
+        if (found == byId.end()) throw DataError("no object or component has id " + reference.dump());
+        return found->second;
+    };
+    return context;
+}
+
+GameObject* FindNamed(GameObject& root, const std::string& name) {
+    if (root.name == name) return &root;
+    for (Transform* child : root.transform().children())
+        if (GameObject* found = FindNamed(child->gameObject(), name)) return found;
+    return nullptr;
+}
+
+/// A prefab a scene places: its path, and fields of its components that the scene sets
+/// (references there are ids of the scene's own objects).
+struct ScenePrefab {
+    ObjectTemplatePtr prefab;
+    const nlohmann::json* overrides = nullptr;  // [{"object": name, "component": type, "fields": {...}}]
+};
+
+ScenePrefab ReadScenePrefab(const nlohmann::json& entry) {
+    const nlohmann::json* path = entry.is_string() ? &entry : (entry.is_object() ? Member(entry, "path") : nullptr);
+    if (path == nullptr || !path->is_string())
+        throw DataError("a \"prefabs\" entry is a content path or {\"path\": ..., \"overrides\": [...]}");
+    ScenePrefab placed{Assets::Load<ObjectTemplate>(path->get<std::string>()), nullptr};
+    if (!placed.prefab) throw DataError("no prefab " + path->get<std::string>());
+    if (entry.is_object()) {
+        placed.overrides = Member(entry, "overrides");
+        if (placed.overrides != nullptr && !placed.overrides->is_array()) throw DataError("\"overrides\" must be a list");
+    }
+    return placed;
+}
+
+void ApplyOverrides(GameObject& copy, const nlohmann::json& overrides, const LoadContext& context) {
+    for (const nlohmann::json& change : overrides) {
+        const nlohmann::json* object = change.is_object() ? Member(change, "object") : nullptr;
+        const nlohmann::json* component = change.is_object() ? Member(change, "component") : nullptr;
+        const nlohmann::json* fields = change.is_object() ? Member(change, "fields") : nullptr;
+        if (object == nullptr || !object->is_string() || component == nullptr || !component->is_string() || fields == nullptr)
+            throw DataError("an override names an \"object\", a \"component\" and its \"fields\"");
+        GameObject* target = FindNamed(copy, object->get<std::string>());
+        const ComponentType* type = ComponentTypes::Find(component->get<std::string>());
+        if (target == nullptr || type == nullptr) throw DataError("the prefab has no " + object->dump() + " with a " + component->dump());
+        Component* found = nullptr;
+        for (const auto& candidate : target->components())
+            if (candidate->type() == type) found = candidate.get();
+        if (found == nullptr) throw DataError(object->get<std::string>() + " has no " + type->name);
+        LoadFields(*type, *found, *fields, context);
+    }
+}
+
+}  // namespace
+
+std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Scene& scene, const std::string& origin,
+                                             const AssetResolver& resolveAsset) {
+    std::map<std::int64_t, Object*> byId;
+    return BuildObjectsWithIds(document, scene, origin, resolveAsset, byId);
+}
+
 nlohmann::json ParseObjectFile(std::string_view text, const std::string& origin) {
     JsonParseResult parsed = ParseJson(text);
     if (!parsed.ok()) throw DataError(origin + ": " + parsed.error);
@@ -202,25 +267,37 @@ nlohmann::json ReadObjectFile(const std::filesystem::path& file, const std::stri
 void LoadSceneFile(const std::filesystem::path& file) {
     const std::string origin = file.filename().string();
     const nlohmann::json document = ReadObjectFile(file, origin);
-    std::vector<ObjectTemplatePtr> prefabs;
+    std::vector<ScenePrefab> prefabs;
     if (const auto listed = document.find("prefabs"); listed != document.end()) {
-        if (!listed->is_array()) throw DataError(origin + ": \"prefabs\" must be a list of content paths");
-        for (const nlohmann::json& path : *listed) {
-            if (!path.is_string()) throw DataError(origin + ": \"prefabs\" must be a list of content paths");
-            ObjectTemplatePtr prefab = Assets::Load<ObjectTemplate>(path.get<std::string>());
-            if (!prefab) throw DataError(origin + ": no prefab " + path.get<std::string>());
-            prefabs.push_back(std::move(prefab));
+        if (!listed->is_array()) throw DataError(origin + ": \"prefabs\" must be a list");
+        try {
+            for (const nlohmann::json& entry : *listed) prefabs.push_back(ReadScenePrefab(entry));
+        } catch (const DataError& error) {
+            throw DataError(origin + ": " + error.what());
         }
     }
     Engine& engine = Engine::Current();
-    // One batch: the prefab copies exist before any object of the scene wakes.
+    // One batch: the prefab copies exist, with the scene's settings, before anything wakes.
     engine.BeginAwakeBatch();
+    std::vector<Handle<GameObject>> made;
+    std::map<std::int64_t, Object*> byId;
     try {
-        BuildObjects(document, engine.scenes().ActiveScene(), origin);
-        for (const ObjectTemplatePtr& prefab : prefabs) Instantiate(*prefab);
+        made = BuildObjectsWithIds(document, engine.scenes().ActiveScene(), origin, {}, byId);
     } catch (...) {
         engine.EndAwakeBatch();
         throw;
+    }
+    try {
+        const LoadContext context = ContextOf(byId);
+        for (const ScenePrefab& placed : prefabs) {
+            Handle<GameObject> copy = Instantiate(*placed.prefab);
+            made.push_back(copy);
+            if (placed.overrides != nullptr) ApplyOverrides(*copy, *placed.overrides, context);
+        }
+    } catch (const std::exception& error) {
+        for (Handle<GameObject>& root : made) DestroyImmediate(root);
+        engine.EndAwakeBatch();
+        throw DataError(origin + ": " + error.what());
     }
     engine.EndAwakeBatch();
 }

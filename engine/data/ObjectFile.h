@@ -42,8 +42,12 @@ std::vector<Handle<GameObject>> BuildObjects(const nlohmann::json& document, Sce
 nlohmann::json ParseObjectFile(std::string_view text, const std::string& origin);
 nlohmann::json ReadObjectFile(const std::filesystem::path& file, const std::string& origin);
 
-/// Builds a scene file's objects into the active scene, then a copy of each prefab
-/// its "prefabs" list names (content paths) at the scene's root, all waking together.
+/// Builds a scene file's objects into the active scene, then a copy of each prefab its
+/// "prefabs" list places at the scene's root, all waking together. An entry is a
+/// content path, or {"path": ..., "overrides": [{"object": name in the prefab,
+/// "component": type, "fields": {...}}]} whose fields, references among them (ids of
+/// the scene's own objects), are set on the copy before anything wakes. A failure
+/// leaves nothing of the file.
 void LoadSceneFile(const std::filesystem::path& file);
 /// A scene builder that loads content/scenes/<name>.scene.
 SceneBuilder SceneFileBuilder(const std::string& sceneName);

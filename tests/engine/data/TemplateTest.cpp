@@ -127,5 +127,30 @@ TEST_F(TemplateTest, BrokenSceneFileIsLoggedAndTheSceneStartsEmpty) {
     EXPECT_TRUE(engine.scenes().ActiveScene().GetRootGameObjects().empty());
 }
 
+TEST_F(TemplateTest, ASceneSetsFieldsOfThePrefabsItPlacesBeforeTheyWake) {
+    content.Write("scenes/Editor.scene", R"({"objects": [{"id": 7, "name": "Sampler", "components": [{"type": "Target", "id": 8}]}],
+        "prefabs": [{"path": "prefabs/Hearts.prefab",
+                     "overrides": [{"object": "Template", "component": "AllKinds", "fields": {"label": "set", "other": 7}}]}]})");
+    engine.scenes().SetSceneList({"Editor"});
+    engine.scenes().SetBuilder("Editor", SceneFileBuilder("Editor"));
+    engine.scenes().LoadScene("Editor");
+    Handle<AllKinds> placed = FindObjectOfType<AllKinds>();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->label, "set");
+    EXPECT_EQ(placed->other, GameObject::Find("Sampler")) << "a reference to the scene's own object";
+    EXPECT_EQ(placed->target->gameObject().name, "Leaf") << "its own references stay inside the copy";
+    EXPECT_EQ(AllKinds::awakeCount, 1);
+}
+
+TEST_F(TemplateTest, AnOverrideOfSomethingThePrefabLacksLeavesNothingOfTheScene) {
+    content.Write("scenes/Editor.scene", R"({"objects": [{"id": 1, "name": "Sampler", "components": [{"type": "Target"}]}],
+        "prefabs": [{"path": "prefabs/Hearts.prefab", "overrides": [{"object": "Nobody", "component": "AllKinds", "fields": {}}]}]})");
+    engine.scenes().SetSceneList({"Editor"});
+    engine.scenes().SetBuilder("Editor", SceneFileBuilder("Editor"));
+    engine.scenes().LoadScene("Editor");
+    EXPECT_TRUE(log.Contains("the prefab has no \"Nobody\""));
+    EXPECT_TRUE(engine.scenes().ActiveScene().GetRootGameObjects().empty());
+}
+
 }  // namespace
 }  // namespace pulsereel
