@@ -26,6 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshEffects.h"
 #include "engine/ui/RawImage.h"
@@ -152,6 +153,7 @@ void RegisterEngineTypes() {
         RegisterComponent<Slider>("Slider");
         RegisterComponent<ScrollRect>("ScrollRect");
         RegisterComponent<RectMask>("RectMask");
+        RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
         RegisterComponent<Animator>("Animator");
         RegisterComponent<UiGradient>("UIGradient");
         RegisterComponent<UiTone>("UITone");

@@ -295,6 +295,7 @@ TEST_F(EditorFlowTest, TextButtonWithNoTextsWarnsAndCallsNoHost) {
     OpenEditor(true);
     editor().GoToEditScreen();
     Run(0.6);
+    state->_myTextData.data.clear();  // a template without texts
     ASSERT_TRUE(ScreenProbe::Tap(Path("BottomPanel/TextButton")));
     Run(0.4);
     host->RunUiThread();
@@ -448,10 +449,19 @@ TEST_P(EditorLayoutTest, EveryStateFitsTheScreenWithControlsAFingerCanHit) {
     Run(0.6);
     Keep(Name("edit_layer"));
     ExpectControlsTappable("edit layer");
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/TemplateStrip/Categories/Scroll/Content/Love"));
+    Run(0.4);
+    Keep(Name("category_open"));
+    ExpectControlsTappable("a category's templates");
+    EXPECT_TRUE(ScreenProbe::OnScreen("EditorCanvas/EditPanel/TemplateStrip/Love_Container"));
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/TemplateStrip/Love_Container/Back"));
+    Run(0.4);
+    EXPECT_TRUE(ScreenProbe::OnScreen("EditorCanvas/EditPanel/TemplateStrip/Categories/Scroll/Content/Love"));
     ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/BottomPanel/ThemesButton"));
     engine.RunFrame();
     Keep(Name("theme_panel"));
     ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/ThemePanel/Close"));
+    state->_myTextData.data.clear();  // a template without texts
     ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/BottomPanel/TextButton"));
     Run(0.4);
     Keep(Name("no_text_warning"));

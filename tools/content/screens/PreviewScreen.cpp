@@ -9,6 +9,9 @@ namespace {
 using namespace palette;
 
 constexpr float kSlide = 730.0f;        // how far a layer waits off screen
+constexpr const char* kListEntryPath = "prefabs/editor/ListEntry.prefab";
+/// The template lists of content/prefabs/Catalogue.prefab, each given the button prototype.
+constexpr const char* kCatalogueLists[] = {"BirthdayList", "LoveList", "PartyList", "NatureList"};
 constexpr float kSheetHidden = -620.0f; // the quality sheet's resting place below the screen
 constexpr int kScreenLayer = 5;
 constexpr int kTemplateLayer = 8;
@@ -102,15 +105,16 @@ SliderColumn BuildSliderColumn(Ui& ui, Id parent, float x, const std::string& la
 /// A bottom sheet over the edit layer: a title, a close button and a horizontal
 /// scroll list whose content is the first child of the first child.
 Id BuildListSheet(Ui& ui, const std::string& name, Id parent, const std::string& title, Id controller, const std::string& close,
-                  float scale = 1) {
-    Rect band = Rect::Band(0, 330);
+                  Id* content, float scale = 1) {
+    Rect band = Rect::Band(0, 380);
     band.scale = scale;
     const Id sheet = ui.Panel(name, parent, band, kSurface);
-    const Id viewport = ui.Panel("Scroll", sheet, {0, 0, 1, 0, 0.5f, 0, 0, 24, -32, 210});
+    const Id viewport = ui.Panel("Scroll", sheet, {0, 0, 1, 0, 0.5f, 0, 0, 24, -32, 266});
     ui.document().AddComponent(viewport, "RectMask");
-    const Id content = ui.Panel("Content", viewport, {0, 0, 0, 1, 0, 0.5f, 0, 0, 1400, 0});
+    *content = ui.Panel("Content", viewport, {0, 0, 0, 1, 0, 0.5f, 0, 0, 0, 0});
+    ui.document().AddComponent(*content, "HorizontalLayoutGroup", {{"spacing", 16}, {"paddingLeft", 8}, {"paddingRight", 8}, {"fitWidth", true}});
     ui.document().AddComponent(viewport, "ScrollRect",
-                               {{"content", content}, {"viewport", viewport}, {"horizontal", true}, {"vertical", false}});
+                               {{"content", *content}, {"viewport", viewport}, {"horizontal", true}, {"vertical", false}});
     ui.Label("Title", sheet, {0, 1, 1, 1, 0, 1, 32, -18, -140, 56}, title, 30, kText, "MiddleLeft");
     IconButton(ui, "Close", sheet, {1, 1, 1, 1, 0.5f, 0.5f, -60, -52, 88, 88}, controller, close, "close");
     return sheet;
@@ -134,7 +138,7 @@ struct EditLayer {
         transitions, noText, editText, tip, textCount, unlockTemplate, unlockTemplateRaw, unlockTemplateTitle, unlockDetails,
         unlockTheme, unlockThemeRaw, unlockThemeName, unlockTransition, unlockTransitionRaw, unlockTransitionName,
         adLoading, adNotLoaded, waterMark, waterMarkButton, enablePanel, assetLoading, pointCheck, category, favourites,
-        favouritesButton, favouritesEntry, favouritesContent;
+        favouritesButton, favouritesEntry, favouritesContent, themeContent, transitionContent, categoryContent;
 };
 
 EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
@@ -183,7 +187,10 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     ui.document().AddComponent(e.category, "Animator", Animator("CategoryPanel"));
     const Id categoryView = ui.Panel("Scroll", e.category, {0, 0, 1, 1, 0.5f, 0.5f, 0, 0, -32, -20});
     ui.document().AddComponent(categoryView, "RectMask");
-    const Id categoryContent = ui.Panel("Content", categoryView, {0, 0, 0, 1, 0, 0.5f, 0, 0, 900, 0});
+    const Id categoryContent = ui.Panel("Content", categoryView, {0, 0, 0, 1, 0, 0.5f, 0, 0, 0, 0});
+    ui.document().AddComponent(categoryContent, "HorizontalLayoutGroup",
+                               {{"spacing", 16}, {"paddingLeft", 8}, {"paddingRight", 8}, {"fitWidth", true}});
+    e.categoryContent = categoryContent;
     ui.document().AddComponent(categoryView, "ScrollRect",
                                {{"content", categoryContent}, {"viewport", categoryView}, {"horizontal", true}, {"vertical", false}});
     e.favouritesButton = ui.Button("Favourites", categoryContent, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 150, 150}, controller,
@@ -197,6 +204,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     IconButton(ui, "Back", e.favourites, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 56, 0, 88, 88}, controller, "OnFavouriteThemeBackClicked",
                "back");
     e.favouritesContent = ui.Panel("Content", e.favourites, {0, 0, 1, 1, 0.5f, 0.5f, 60, 0, -120, 0});
+    ui.document().AddComponent(e.favouritesContent, "HorizontalLayoutGroup", {{"spacing", 16}, {"paddingLeft", 8}});
 
     // The bottom menu.
     e.bottom = ui.Panel("BottomPanel", e.panel, Rect::Band(0, 150), kSurface);
@@ -221,9 +229,10 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
             e.textCount = ui.Label("Count", badge, Rect::Stretch(), "0", 20, kText);
         }
     }
-    e.themes = BuildListSheet(ui, "ThemePanel", e.panel, "Themes", controller, "HidThemePanel");
+    e.themes = BuildListSheet(ui, "ThemePanel", e.panel, "Themes", controller, "HidThemePanel", &e.themeContent);
     ui.document().SetActive(e.themes, false);
-    e.transitions = BuildListSheet(ui, "TransactionPanel", e.panel, "Slideshow transitions", controller, "HidTransactionPanel", 0);
+    e.transitions = BuildListSheet(ui, "TransactionPanel", e.panel, "Slideshow transitions", controller, "HidTransactionPanel",
+                                   &e.transitionContent, 0);
 
     Id card = 0;
     e.noText = BuildDialog(ui, "NoTextPanel", e.panel, "No text here", "This effect has no text to edit.\nPick another effect to add words.",
@@ -276,6 +285,86 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     ui.document().SetActive(e.assetLoading, false);
     e.pointCheck = ui.Panel("PointCheck", e.panel, Rect::At(0, 0, 1, 1));
     return e;
+}
+
+/// The prototypes the category browser copies: a category button, a category's panel
+/// of template buttons, its "more" button and a template button. They wait off screen.
+struct BrowserPrototypes {
+    Id categoryButton, categoryPanel, moreButton, templateButton;
+};
+
+constexpr float kTemplateButtonWidth = 116;
+constexpr float kTemplateButtonHeight = 136;
+constexpr float kPanelSlide = 1500;  // a template panel's width and then some
+
+BrowserPrototypes BuildBrowserPrototypes(Ui& ui, Id parent) {
+    BrowserPrototypes p;
+    const Id holder = ui.Panel("Prototypes", parent, Rect::At(5000, 0, 10, 10));
+
+    p.categoryButton = ui.Button("CategoryButton", holder, Rect::At(0, 0, 150, 150), 0, "", Icon("pill"), kRaised);
+    const Id label = ui.Label("Label", p.categoryButton, Rect::At(0, -44, 150, 30), "", 24, kText);
+    const Id icon = ui.Picture("Icon", p.categoryButton, Rect::At(0, 14, 72, 72), "", kText);
+    ui.document().AddComponent(p.categoryButton, "CategoryButtonDetail", {{"txt", label}, {"catIcon", icon}});
+
+    // The browser sizes a panel 1440 units wide about the strip's centre and 142 high from its
+    // bottom, so its parts stand about the centre and it waits a whole panel away.
+    p.categoryPanel = ui.Panel("CategoryPanel", holder, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0, 1440, 142});
+    const Id panelAnimator = ui.document().AddComponent(p.categoryPanel, "Animator", Animator("TemplatePanel"));
+    const Id view = ui.Panel("Scroll", p.categoryPanel, {0.5f, 0, 0.5f, 1, 0, 0.5f, -256, 0, 612, 0});
+    ui.document().AddComponent(view, "RectMask");
+    const Id content = ui.Panel("Content", view, {0, 0, 0, 1, 0, 0.5f, 0, 0, 0, 0});
+    ui.document().AddComponent(content, "HorizontalLayoutGroup", {{"spacing", 12}, {"paddingLeft", 4}, {"paddingRight", 4}, {"fitWidth", true}});
+    ui.document().AddComponent(view, "ScrollRect", {{"content", content}, {"viewport", view}, {"horizontal", true}, {"vertical", false}});
+    const Id back = ui.Button("Back", p.categoryPanel, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, -308, 0, 88, 88}, 0, "", Icon("disc"), kRaised);
+    ui.Picture("Icon", back, Rect::At(0, 0, 48, 48), Icon("back"));
+    ui.document().AddComponent(p.categoryPanel, "CategoryContainer", {{"backButton", back}, {"content", content}, {"animator", panelAnimator}});
+
+    p.moreButton = ui.Button("More", holder, Rect::At(0, 0, kTemplateButtonWidth, kTemplateButtonHeight), 0, "", "", kRaised);
+    ui.Label("Label", p.moreButton, Rect::At(0, -44, 110, 30), "More", 22, kMuted);
+    ui.Picture("Icon", p.moreButton, Rect::At(0, 12, 56, 56), Icon("templates"), kAccent);
+
+    // A template button: its thumbnail, the tap area over it, its name, the selection
+    // border and, on top, the lock of a template still to unlock.
+    p.templateButton = ui.Panel("TemplateButton", holder, Rect::At(0, 0, kTemplateButtonWidth, kTemplateButtonHeight));
+    const Id thumb = ui.Panel("Thumb", p.templateButton, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 100});
+    ui.document().AddComponent(thumb, "Image", {{"preserveAspect", true}, {"raycastTarget", false}, {"color", kText.ToJson()}});
+    const Id select = ui.Button("Select", p.templateButton, Rect::Stretch(), 0, "", "", {0, 0, 0, 0});
+    const Id name = ui.Label("Name", p.templateButton, {0, 0, 1, 0, 0.5f, 0, 0, 0, 0, 34}, "", 20, kText);
+    const Id border = ui.Panel("Border", p.templateButton, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 100});
+    ui.document().AddComponent(border, "Image", {{"sprite", "sprites/ui/border_unselected.png"}, {"raycastTarget", false}});
+    const Id lock = ui.Button("Lock", p.templateButton, Rect::Stretch(), 0, "", "", {0, 0, 0, 0.35f});
+    ui.Picture("Icon", lock, Rect::At(0, 16, 56, 56), "sprites/ui/lock.png");
+    ui.document().SetActive(lock, false);
+    ui.document().AddComponent(p.templateButton, "ParticleDataCollector",
+                               {{"SelectParticleButton", select}, {"UnlockButton", lock}, {"Border", border}, {"Thumbnail", thumb},
+                                {"ParticleName", name}});
+    return p;
+}
+
+/// One entry of the theme and transition lists: the item itself drawn small in a
+/// clipped frame with its lock and select markers, its name, the selection border
+/// and the new-item badge (the order the lists rely on).
+Json ListEntryDocument() {
+    PrefabBuilder doc(kScreenLayer);
+    Ui ui(doc);
+    const Id entry = ui.Panel("Entry", 0, Rect::At(0, 0, 141, 250));
+    const Id frame = ui.Panel("Frame", entry, Rect::Stretch(), kRaised);
+    doc.AddComponent(frame, "RectMask");
+    Rect holder = Rect::At(0, 0, 720, 1280);
+    holder.scale = 0.19f;  // the item's own 720 x 1280 layout, shrunk into the frame
+    ui.Panel("Holder", frame, holder);
+    const Id lock = ui.Button("Lock", frame, Rect::Stretch(), 0, "", "", {0, 0, 0, 0.35f});
+    ui.Picture("Icon", lock, Rect::At(0, 0, 56, 56), "sprites/ui/lock.png");
+    const Id select = ui.Button("Selectable", frame, Rect::Stretch(), 0, "", "", {0, 0, 0, 0});
+    const Id label = ui.Panel("Label", entry, {0, 0, 1, 0, 0.5f, 0, 0, 0, 0, 40}, {0, 0, 0, 0.55f});
+    const Id inner = ui.Panel("Inner", label, Rect::Stretch());
+    ui.Label("Name", inner, Rect::Stretch(), "", 20, kText);
+    const Id border = ui.Panel("Border", entry, Rect::Stretch());
+    doc.AddComponent(border, "Image", {{"sprite", "sprites/ui/border_unselected.png"}, {"raycastTarget", false}});
+    const Id badge = ui.Picture("Badge", entry, {1, 1, 1, 1, 1, 1, -4, -4, 72, 30}, "sprites/ui/new_badge.png");
+    doc.SetActive(badge, false);
+    doc.AddComponent(entry, "ThemeButtons", {{"UnLockButtonTransaction", lock}, {"TransactionButton", select}});
+    return doc.Document();
 }
 
 /// The quality sheet: three options whose first child is their marker, a close and a cancel.
@@ -341,6 +430,11 @@ Json PreviewScreenDocument() {
     doc.AddComponent(stage, "Canvas", {{"renderMode", "WorldSpace"}});
     const Id themes = ui.Panel("Themes", stage, Rect::Stretch());
     const Id transitions = ui.Panel("Transactions", stage, Rect::Stretch());
+    // Where an item offered for unlocking stands in for the chosen one while its offer is up.
+    Rect offered = Rect::Stretch();
+    offered.scale = 0;
+    const Id offeredTheme = ui.Panel("OfferedTheme", stage, offered);
+    const Id offeredTransition = ui.Panel("OfferedTransition", stage, offered);
     doc.SetLayer(kTemplateLayer);
     const Id particles = doc.AddObject("ParticleSystem", 0);
     const Id previewSystem = doc.AddObject("PreviewSystem", 0);
@@ -370,7 +464,10 @@ Json PreviewScreenDocument() {
     const PreviewLayer preview = BuildPreviewLayer(ui, canvas, systems);
     const EditLayer edit = BuildEditLayer(ui, canvas, systems);
     const QualitySheet quality = BuildQualitySheet(ui, canvas, systems);
-    const Id toast = ui.Panel("Toast", canvas, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 190, 560, 80}, {0.15f, 0.17f, 0.22f, 0.0f});
+    const BrowserPrototypes prototypes = BuildBrowserPrototypes(ui, canvas);
+    // The toast shows over everything but never takes a tap.
+    const Id toast = ui.Panel("Toast", canvas, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 190, 560, 80});
+    doc.AddComponent(toast, "Image", {{"color", Json::array({0.15f, 0.17f, 0.22f, 0.0f})}, {"raycastTarget", false}});
     const Id toastText = ui.Label("Text", toast, Rect::Stretch(), "", 26, {0.96f, 0.96f, 0.98f, 0.0f});
     const Id toastAnimator = doc.AddComponent(toast, "Animator", Animator("Toast"));
     const Id loading = LoadingOverlay(ui, "PreviewLoading", canvas);
@@ -445,8 +542,48 @@ Json PreviewScreenDocument() {
          {"adNotLoadedPanel", Ref(edit.adNotLoaded)},
          {"previewText", Ref(preview.caption)}});
 
+    // The flows that take the host's photos, texts and templates, under the names the host sends to.
+    doc.SetLayer(0);
+    const Id diagnostics = doc.AddRectObject("Diagnostics", canvas, Rect::At(0, 0, 10, 10).ToJson());
+    doc.SetActive(diagnostics, false);
+    const Id photoPath = ui.Label("PhotoPath", diagnostics, Rect::Stretch(), "", 12, kMuted);
+    const Id lastText = ui.Label("LastText", diagnostics, Rect::Stretch(), "", 12, kMuted);
+    doc.AddComponent(doc.AddObject("ImageLoader", 0), "ImageLoader", {{"txt", photoPath}});
+    doc.AddComponent(doc.AddObject("EditTextHelper", 0), "EditTextHelper", {{"txt", lastText}});
+    doc.AddComponent(doc.AddObject("LoadTemplate", 0), "LoadTemplate", {{"particleSystem", Ref(particles)}});
+
+    // The built-in lists come from their own content files, set up for this screen.
+    Json overrides = Json::array({{{"object", "CategoryManagement"},
+                                   {"component", "CategoryManagement"},
+                                   {"fields",
+                                    {{"categoryButton", Ref(prototypes.categoryButton)},
+                                     {"content", Ref(edit.categoryContent)},
+                                     {"categoryContainer", Ref(prototypes.categoryPanel)},
+                                     {"particleScrollerMask", Ref(edit.strip)},
+                                     {"category", Ref(edit.category)},
+                                     {"createMoreButton", Ref(prototypes.moreButton)},
+                                     {"catIcon", "sprites/categories/birthday.png"}}}}});
+    for (const char* list : kCatalogueLists)
+        overrides.push_back({{"object", list}, {"component", "ParticleList"}, {"fields", {{"_ParticleButton", Ref(prototypes.templateButton)}}}});
     Json document = doc.Document();
-    document["prefabs"] = Json::array({"prefabs/Catalogue.prefab", "prefabs/BackgroundCatalogue.prefab"});
+    document["prefabs"] = Json::array(
+        {{{"path", "prefabs/Catalogue.prefab"}, {"overrides", std::move(overrides)}},
+         {{"path", "prefabs/BackgroundCatalogue.prefab"},
+          {"overrides",
+           Json::array({{{"object", "ThemeManager"},
+                         {"component", "ThemeManager"},
+                         {"fields",
+                          {{"themeContainer", kListEntryPath},
+                           {"themes", Ref(themes)},
+                           {"content", Ref(edit.themeContent)},
+                           {"previewTheme", Ref(offeredTheme)}}}},
+                        {{"object", "TransactionManager"},
+                         {"component", "TransactionManager"},
+                         {"fields",
+                          {{"themeContainer", kListEntryPath},
+                           {"themeParent", Ref(edit.transitionContent)},
+                           {"theme", Ref(transitions)},
+                           {"previewTheme", Ref(offeredTransition)}}}}})}}});
     return document;
 }
 
@@ -483,6 +620,8 @@ std::vector<std::pair<std::string, Json>> PreviewScreenAnimators() {
          controller("Shown", {SlideState("Shown", 0, 0, 0, 0, 0), SlideState("WaterMarkPanelOut", 0, 0, 0, -1300, kSheet)})},
         {Controller("CategoryPanel"),
          controller("CategoryIN", {SlideState("CategoryIN", -kSlide, 0, 0, 0, kSheet), SlideState("CategoryOUT", 0, 0, -kSlide, 0, kSheet)})},
+        {Controller("TemplatePanel"),
+         controller("GeneralOUT", {SlideState("GeneralIN", kPanelSlide, 0, 0, 0, kSheet), SlideState("GeneralOUT", 0, 0, kPanelSlide, 0, kSheet)})},
         {Controller("FavouritesPanel"),
          controller("Hidden", {SlideState("Hidden", kSlide, 0, kSlide, 0, 0), SlideState("GeneralIN", kSlide, 0, 0, 0, kSheet),
                                SlideState("GeneralOUT", 0, 0, kSlide, 0, kSheet)})},
@@ -492,7 +631,7 @@ std::vector<std::pair<std::string, Json>> PreviewScreenAnimators() {
 namespace {
 
 std::vector<content::ContentFile> PreviewScreenFiles() {
-    std::vector<content::ContentFile> files{{kPreviewScreenPath, PreviewScreenDocument()}};
+    std::vector<content::ContentFile> files{{kPreviewScreenPath, PreviewScreenDocument()}, {kListEntryPath, ListEntryDocument()}};
     for (auto& [path, document] : PreviewScreenAnimators()) files.push_back({path, std::move(document)});
     return files;
 }

@@ -37,8 +37,9 @@ Id Ui::Label(const std::string& name, Id parent, const Rect& rect, const std::st
 
 Id Ui::Picture(const std::string& name, Id parent, const Rect& rect, const std::string& sprite, Colour tint) {
     const Id picture = Panel(name, parent, rect);
-    document_.AddComponent(picture, "Image",
-                           {{"sprite", sprite}, {"preserveAspect", true}, {"raycastTarget", false}, {"color", tint.ToJson()}});
+    Json fields = {{"preserveAspect", true}, {"raycastTarget", false}, {"color", tint.ToJson()}};
+    if (!sprite.empty()) fields["sprite"] = sprite;  // none: the code that fills it sets one
+    document_.AddComponent(picture, "Image", std::move(fields));
     return picture;
 }
 
@@ -48,9 +49,13 @@ Id Ui::Button(const std::string& name, Id parent, const Rect& rect, Id target, c
     Json image = {{"color", groundColour.ToJson()}};
     if (!ground.empty()) image["sprite"] = ground;
     document_.AddComponent(button, "Image", std::move(image));
-    Json call = {{"target", target}, {"operation", operation}};
-    if (!argument.empty()) call["argument"] = argument;
-    document_.AddComponent(button, "Button", {{"onClick", Json::array({call})}});
+    Json fields = Json::object();
+    if (!operation.empty()) {
+        Json call = {{"target", target}, {"operation", operation}};
+        if (!argument.empty()) call["argument"] = argument;
+        fields["onClick"] = Json::array({call});
+    }
+    document_.AddComponent(button, "Button", std::move(fields));
     return button;
 }
 

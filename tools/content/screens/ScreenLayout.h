@@ -59,8 +59,9 @@ public:
              const std::string& alignment = "MiddleCenter");
     /// An image showing a sprite (content path), tinted.
     Id Picture(const std::string& name, Id parent, const Rect& rect, const std::string& sprite, Colour tint = palette::kText);
-    /// A button calling `operation` on `target` with `argument`: its ground is the
-    /// `ground` sprite tinted, or a plain rectangle of that colour without one.
+    /// A button calling `operation` on `target` with `argument` (none: the code that
+    /// copies it wires its taps): its ground is the `ground` sprite tinted, or a plain
+    /// rectangle of that colour without one.
     Id Button(const std::string& name, Id parent, const Rect& rect, Id target, const std::string& operation,
               const std::string& ground = "", Colour groundColour = palette::kRaised, const std::string& argument = "");
     PrefabBuilder& document() { return document_; }
