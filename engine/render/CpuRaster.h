@@ -54,6 +54,7 @@ struct Quad {
     IRect bounds;
     Affine2D toUv;        // pixel point to quad coordinates, u right and v down, both 0..1 inside
     const PixelBuffer* texels = nullptr;  // null: white
+    Texture::Stamp texelsStamp = 0;       // the content the texels hold
     Affine2D toTexel;     // pixel point to texel coordinates of the texels
     int clampX0 = 0, clampY0 = 0, clampX1 = 0, clampY1 = 0;  // inclusive texel limits (the sprite rect)
     bool direct = false;  // one texel per pixel: texel (x + dx, y + dy)
