@@ -113,6 +113,29 @@ PULSEREEL_HOT void BlendAdditive4(__m128i s, std::uint8_t* dst) {
     const __m128i colour = _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF));
     Store4(dst, _mm_adds_epu8(Load4(dst), colour));
 }
+
+// d + round(s * (255 - d) / 255) per 16-bit lane, as Mul255: every step stays below 65536.
+PULSEREEL_HOT __m128i SoftLanes(__m128i s16, __m128i d16) {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, _mm_sub_epi16(_mm_set1_epi16(255), d16)), _mm_set1_epi16(128));
+    x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_add_epi16(d16, x);
+}
+
+PULSEREEL_HOT void BlendSoftAdditive4(__m128i s, std::uint8_t* dst) {
+    const __m128i zero = _mm_setzero_si128(), d = Load4(dst);
+    const __m128i lit = _mm_packus_epi16(SoftLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                         SoftLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));  // the destination's alpha stays
+    Store4(dst, _mm_or_si128(_mm_andnot_si128(alpha, lit), _mm_and_si128(alpha, d)));
+}
+
+PULSEREEL_HOT void Blend4(BlendMode mode, __m128i s, std::uint8_t* dst) {
+    switch (mode) {
+        case BlendMode::Alpha: return BlendAlpha4(s, dst);
+        case BlendMode::Additive: return BlendAdditive4(s, dst);
+        case BlendMode::SoftAdditive: return BlendSoftAdditive4(s, dst);
+    }
+}
 #endif
 
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -154,14 +177,34 @@ PULSEREEL_HOT_AVX2 void BlendAlpha8(__m256i s, std::uint8_t* dst) {
                                                OverLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(dv, zero))));
 }
 
-// Whole groups of eight of an alpha or additive blend; returns the pixels done.
+PULSEREEL_HOT_AVX2 __m256i SoftLanes8(__m256i s16, __m256i d16) {
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s16, _mm256_sub_epi16(_mm256_set1_epi16(255), d16)),
+                                 _mm256_set1_epi16(128));
+    x = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_add_epi16(d16, x);
+}
+
+PULSEREEL_HOT_AVX2 void BlendSoftAdditive8(__m256i s, std::uint8_t* dst) {
+    const auto d = reinterpret_cast<__m256i*>(dst);
+    const __m256i zero = _mm256_setzero_si256(), dv = _mm256_loadu_si256(d);
+    const __m256i lit = _mm256_packus_epi16(SoftLanes8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(dv, zero)),
+                                            SoftLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(dv, zero)));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    _mm256_storeu_si256(d, _mm256_or_si256(_mm256_andnot_si256(alpha, lit), _mm256_and_si256(alpha, dv)));
+}
+
+PULSEREEL_HOT_AVX2 void Blend8(BlendMode mode, __m256i s, std::uint8_t* dst) {
+    switch (mode) {
+        case BlendMode::Alpha: return BlendAlpha8(s, dst);
+        case BlendMode::Additive: return BlendAdditive8(s, dst);
+        case BlendMode::SoftAdditive: return BlendSoftAdditive8(s, dst);
+    }
+}
+
+// Whole groups of eight; returns the pixels done.
 PULSEREEL_AVX2 int BlendGroups8(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        if (mode == BlendMode::Additive) BlendAdditive8(s, dst + i * 4);
-        else BlendAlpha8(s, dst + i * 4);
-    }
+    for (; i + 8 <= n; i += 8) Blend8(mode, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), dst + i * 4);
     return i;
 }
 #endif
@@ -169,14 +212,10 @@ PULSEREEL_AVX2 int BlendGroups8(BlendMode mode, const Px* src, std::uint8_t* dst
 void BlendSpan(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
     int i = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
-    if (n >= 8 && mode != BlendMode::SoftAdditive && WideVectors().load(std::memory_order_relaxed))
-        i = BlendGroups8(mode, src, dst, n);
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = BlendGroups8(mode, src, dst, n);
 #endif
 #if defined(__SSE2__)
-    if (mode == BlendMode::Alpha)
-        for (; i + 4 <= n; i += 4) BlendAlpha4(Load4(src + i), dst + i * 4);
-    if (mode == BlendMode::Additive)
-        for (; i + 4 <= n; i += 4) BlendAdditive4(Load4(src + i), dst + i * 4);
+    for (; i + 4 <= n; i += 4) Blend4(mode, Load4(src + i), dst + i * 4);
 #endif
     switch (mode) {
         case BlendMode::Alpha:
@@ -733,15 +772,14 @@ PULSEREEL_HOT void SampledGroups(const Quad& q, const GroupSampler& sampler, con
     __m128i sv = Steps4(at.s + at.sStep * i, at.sStep), tv = Steps4(at.t + at.tStep * i, at.tStep);
     const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
     const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.tStep));
-    const bool additive = q.shade.blend == BlendMode::Additive;
+    const BlendMode mode = q.shade.blend;
     auto shaded = [&]() PULSEREEL_HOT_LAMBDA {
         const __m128i p = sampler.Sample4(sv, tv);
         return q.shade.identity ? p : tint(p);
     };
     dst += static_cast<std::ptrdiff_t>(i) * 4;
     for (; i + 4 <= n; i += 4, dst += 16, sv = _mm_add_epi32(sv, sStep4), tv = _mm_add_epi32(tv, tStep4)) {
-        if (additive) BlendAdditive4(shaded(), dst);
-        else BlendAlpha4(shaded(), dst);
+        Blend4(mode, shaded(), dst);
     }
     if (i == n) return;
     // The last group: pixels past the span are emptied, which changes nothing in
@@ -749,8 +787,7 @@ PULSEREEL_HOT void SampledGroups(const Quad& q, const GroupSampler& sampler, con
     const __m128i keep = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - i));
     const __m128i p = _mm_and_si128(shaded(), keep);
     if (lo + i + 4 <= area.x1) {
-        if (additive) BlendAdditive4(p, dst);
-        else BlendAlpha4(p, dst);
+        Blend4(mode, p, dst);
     } else {
         Px px[4];
         Store4(px, p);
@@ -866,7 +903,7 @@ PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelB
     const Tint4 tint(q.shade.k);
     const WideSampler wide(q);
     const WideTint wideTint(q.shade.k);
-    const bool additive = q.shade.blend == BlendMode::Additive;
+    const BlendMode mode = q.shade.blend;
     for (int y = area.y0; y < area.y1; ++y) {
         int lo = 0, hi = 0;
         RowPositions at;
@@ -885,8 +922,7 @@ PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelB
         for (; i + 8 <= n; i += 8, sv = _mm256_add_epi32(sv, sStep8), tv = _mm256_add_epi32(tv, tStep8)) {
             __m256i p = wide.Sample8(sv, tv);
             if (!q.shade.identity) p = wideTint(p);
-            if (additive) BlendAdditive8(p, dst + static_cast<std::ptrdiff_t>(i) * 4);
-            else BlendAlpha8(p, dst + static_cast<std::ptrdiff_t>(i) * 4);
+            Blend8(mode, p, dst + static_cast<std::ptrdiff_t>(i) * 4);
         }
         SampledGroups(q, sampler, tint, area, at, lo, n, i, dst);
     }
@@ -926,7 +962,7 @@ void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Ligh
 #if defined(__SSE2__)
     const bool tintOnly = !q.shade.lit && q.shade.grayAmount == 0 && q.shade.tone == ToneMode::None &&
                           q.fill == FillMethod::None && !q.gradient;
-    if (q.texels && !q.direct && tintOnly && q.shade.blend != BlendMode::SoftAdditive && GroupSampler::Suits(q)) {
+    if (q.texels && !q.direct && tintOnly && GroupSampler::Suits(q)) {
 #if defined(__x86_64__)
         if (WideVectors().load(std::memory_order_relaxed)) return DrawSampledQuadWide(q, area, target, lighting);
 #endif
