@@ -659,12 +659,55 @@ void LightSpan(const Lighting& lighting, int x0, float py, int n, Px* px) {
     for (; i < n; ++i) px[i] = Scale(px[i], LightAt(lighting, static_cast<float>(x0 + i) + 0.5f, py));
 }
 
+#if defined(__SSE2__)
+// From madd results [p0 rg, p0 b, p1 rg, p1 b] of two registers, the four whole dot products.
+PULSEREEL_HOT __m128i PairSums(__m128i lo, __m128i hi) {
+    const __m128 l = _mm_castsi128_ps(lo), h = _mm_castsi128_ps(hi);
+    return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(2, 0, 2, 0))),
+                         _mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+// Two pixels' channels (16-bit lanes) moved toward their grey (each pixel's grey
+// in its four lanes) by factor / 256, alpha kept: from + ((to - from) * f + 128) >> 8
+// in 32 bits, as the scalar mix.
+PULSEREEL_HOT __m128i TowardsGrey2(__m128i c16, __m128i grey16, __m128i factorAndRound) {
+    const __m128i diff = _mm_sub_epi16(grey16, c16);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(diff, one), factorAndRound), 8);
+    const __m128i hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(diff, one), factorAndRound), 8);
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    return _mm_add_epi16(c16, _mm_and_si128(_mm_packs_epi32(lo, hi), colourLanes));
+}
+#endif
+
+// ToneTowards(p, Grayscale, amount) for each pixel, four at a time with its arithmetic.
+void GreySpan(Px* px, int n, int amount) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weights = _mm_setr_epi16(77, 150, 29, 0, 77, 150, 29, 0);
+    const __m128i factorAndRound = _mm_set1_epi32(amount | (128 << 16));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = Load4(px + i);
+        const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+        const __m128i grey = _mm_srai_epi32(
+            _mm_add_epi32(PairSums(_mm_madd_epi16(lo, weights), _mm_madd_epi16(hi, weights)), _mm_set1_epi32(128)), 8);
+        const __m128i grey16 = _mm_packs_epi32(grey, grey);     // g0 g1 g2 g3 g0 g1 g2 g3
+        const __m128i pairs = _mm_unpacklo_epi16(grey16, grey16);  // g0 g0 g1 g1 g2 g2 g3 g3
+        Store4(px + i, _mm_packus_epi16(TowardsGrey2(lo, _mm_unpacklo_epi32(pairs, pairs), factorAndRound),
+                                        TowardsGrey2(hi, _mm_unpackhi_epi32(pairs, pairs), factorAndRound)));
+    }
+#endif
+    for (; i < n; ++i) px[i] = ToneTowards(px[i], ToneMode::Grayscale, amount);
+}
+
 // Everything after sampling, in order: fill, tint, gradient, light, grey, tone.
 void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px* px) {
     const float py = static_cast<float>(y) + 0.5f;
     auto centre = [x0](int i) { return static_cast<float>(x0 + i) + 0.5f; };
     if (q.fill != FillMethod::None) {
         for (int i = 0; i < n; ++i) {
+            if (px[i] == 0) continue;  // empty either way: spares the radial fill's angle
             const float fx = centre(i);
             if (!InsideFill(q, q.toUv.a * fx + q.toUv.b * py + q.toUv.c, q.toUv.d * fx + q.toUv.e * py + q.toUv.f))
                 px[i] = 0;
@@ -700,8 +743,7 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
         }
     }
     if (q.shade.lit) LightSpan(lighting, x0, py, n, px);
-    if (q.shade.grayAmount > 0)
-        for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], ToneMode::Grayscale, q.shade.grayAmount);
+    if (q.shade.grayAmount > 0) GreySpan(px, n, q.shade.grayAmount);
     if (q.shade.tone != ToneMode::None)
         for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], q.shade.tone, q.shade.toneFactor);
 }
