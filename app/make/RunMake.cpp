@@ -24,6 +24,7 @@
 #include "engine/media/FileBytes.h"
 #include "engine/media/ImageDecoder.h"
 #include "engine/recorder/RecorderStatus.h"
+#include "engine/render/RenderRuntime.h"
 #include "module/export/ApplyExportSetting.h"
 #include "module/export/CaptureController.h"
 #include "module/export/DialogManager.h"
@@ -197,6 +198,7 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
         recording = CaptureController::instance != nullptr && CaptureController::instance->inProgress();
         if (recording) ++recordedFrames;
         recorded = recorded || recording;
+        if (recorded && !recording) RenderRuntime::Current().SetDrawing(false);  // nobody sees the hand-over's frames
         const double recordedSeconds = static_cast<double>(recordedFrames) / CaptureController::kFrameRate;
         host->OnFrame(recording ? std::optional<double>(recordedSeconds) : std::nullopt);
         progress.Update(Sample(recordedFrames, songSeconds, wallSeconds()));
