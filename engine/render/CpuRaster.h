@@ -107,6 +107,11 @@ std::uint32_t WhiteTimes(const std::array<std::int32_t, 4>& k);
 /// both give the same pixels. Off lets tests compare the two.
 void UseWideVectors(bool on);
 
+/// Sprites drawn more than twice their texel size, axis-aligned (soft bokeh,
+/// glows), take a cheaper sampling that rounds differently from the bilinear
+/// one by at most one step (on by default; off draws them exactly, for tests).
+void UseMagnifiedSprites(bool on);
+
 /// Blends one premultiplied source pixel onto a destination pixel (exposed for tests of the formulas).
 void BlendPixel(BlendMode mode, const std::uint8_t* src, std::uint8_t* dst);
 
