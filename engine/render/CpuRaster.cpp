@@ -525,11 +525,107 @@ PULSEREEL_HOT RowPositions PositionsAt(const Quad& q, int y, int x0) {
             sStep, tStep};
 }
 
+#if defined(__SSE2__)
+// Sprites drawn far larger than their texels (soft bokeh, glows): axis-aligned,
+// so one texel row pair serves a whole pixel row. The pair is blended vertically
+// once per texel, and each pixel only blends the two texels beside it. Bilinear
+// blends across first; the other order rounds differently, by at most one step
+// of 255 a channel.
+constexpr float kMagnified = 0.5001f;  // texels per pixel at most: twice the size, with room for rounding
+constexpr int kMaxMagnifiedWidth = 1024;  // texels a row can hold on the stack
+
+std::atomic<bool>& MagnifiedPath() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+
+bool DrawsMagnified(const Quad& q) {
+    return q.toTexel.b == 0.0f && q.toTexel.d == 0.0f && std::fabs(q.toTexel.a) <= kMagnified &&
+           std::fabs(q.toTexel.e) <= kMagnified && q.clampX1 > q.clampX0 && q.texels->width <= kMaxMagnifiedWidth &&
+           MagnifiedPath().load(std::memory_order_relaxed);
+}
+
+// Texels [c0, c1] of the row pair at 16.16 row position t, blended vertically.
+void BlendTexelRows(const Quad& q, std::int64_t t, int c0, int c1, Px* row) {
+    const std::int64_t tc = std::clamp(t, std::int64_t{q.clampY0} << 16, std::int64_t{q.clampY1} << 16);
+    const auto yi = static_cast<int>(tc >> 16);
+    const Px* top = reinterpret_cast<const Px*>(q.texels->Row(yi)) + c0;
+    const int n = c1 - c0 + 1;
+    if (yi == q.clampY1) {  // the last row: its texels alone
+        std::memcpy(row, top, static_cast<std::size_t>(n) * 4);
+        return;
+    }
+    const Px* bottom = reinterpret_cast<const Px*>(q.texels->Row(yi + 1)) + c0;
+    const auto fy = static_cast<Px>((tc >> 8) & 255);
+    const __m128i wy = _mm_set1_epi16(static_cast<short>(fy)), wy1 = _mm_set1_epi16(static_cast<short>(256 - fy));
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+    auto lerp = [&](__m128i a, __m128i b) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wy1), _mm_mullo_epi16(b, wy)), round), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = Load4(top + i), b = Load4(bottom + i);
+        Store4(row + i, _mm_packus_epi16(lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                                         lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero))));
+    }
+    for (; i < n; ++i)
+        row[i] = static_cast<Px>(_mm_cvtsi128_si32(_mm_packus_epi16(
+            lerp(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[i])), zero),
+                 _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bottom[i])), zero)),
+            zero)));
+}
+
+// One pixel from its texel pair at `pair`: left * (256 - fx) + right * fx, rounded, in 32-bit lanes.
+PULSEREEL_HOT __m128i AcrossPair(const Px* pair, __m128i weights) {
+    const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)), _mm_setzero_si128());
+    const __m128i channelPairs = _mm_unpacklo_epi16(t, _mm_unpackhi_epi64(t, t));  // left and right of each channel
+    return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(channelPairs, weights), _mm_set1_epi32(128)), 8);
+}
+
+// Samples of pixels x0 .. x0 + n - 1 of row y (px has room for n rounded up to
+// four); false when the positions do not fit the lanes.
+bool MagnifiedSpan(const Quad& q, int y, int x0, int n, Px* px) {
+    RowPositions at = PositionsAt(q, y, x0);
+    const std::int64_t groupsEnd = (n + 3) & ~3;
+    if (!GroupSampler::Fits(at.s) || !GroupSampler::Fits(at.sStep) || !GroupSampler::Fits(at.s + at.sStep * groupsEnd))
+        return false;
+    const std::int64_t sMin = std::int64_t{q.clampX0} << 16, sMax = std::int64_t{q.clampX1} << 16;
+    const std::int64_t sA = std::clamp(at.s, sMin, sMax), sB = std::clamp(at.s + at.sStep * (groupsEnd - 1), sMin, sMax);
+    const int c1 = std::min(static_cast<int>(std::max(sA, sB) >> 16) + 1, q.clampX1);
+    const int c0 = std::min(static_cast<int>(std::min(sA, sB) >> 16), c1 - 1);
+    Px row[kMaxMagnifiedWidth + 1];
+    BlendTexelRows(q, at.t, c0, c1, row);
+    // Positions clamped as GroupSampler clamps them: on the last column, the pair
+    // one texel left with the whole weight on its right texel.
+    const __m128i lo = _mm_set1_epi32(q.clampX0 << 16), hi = _mm_set1_epi32(q.clampX1 << 16);
+    const __m128i last = _mm_set1_epi32(q.clampX1), first = _mm_set1_epi32(c0);
+    __m128i sv = Steps4(at.s, at.sStep);
+    const __m128i step4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
+    for (int i = 0; i < n; i += 4, sv = _mm_add_epi32(sv, step4)) {
+        const __m128i sc = Clamp32(sv, lo, hi);
+        const __m128i onLast = _mm_cmpeq_epi32(_mm_srai_epi32(sc, 16), last);
+        const __m128i index = _mm_sub_epi32(_mm_add_epi32(_mm_srai_epi32(sc, 16), onLast), first);
+        const __m128i fx = _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(sc, 8), _mm_set1_epi32(255)),
+                                         _mm_and_si128(onLast, _mm_set1_epi32(256)));
+        const __m128i weights = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), fx), _mm_slli_epi32(fx, 16));
+        auto lane = [&](__m128i v, int k) {
+            return _mm_cvtsi128_si32(k == 0 ? v : k == 1 ? _mm_shuffle_epi32(v, 0x55) : k == 2 ? _mm_shuffle_epi32(v, 0xAA) : _mm_shuffle_epi32(v, 0xFF));
+        };
+        auto sample = [&](int k) { return AcrossPair(row + lane(index, k), _mm_set1_epi32(lane(weights, k))); };
+        Store4(px + i, _mm_packus_epi16(_mm_packs_epi32(sample(0), sample(1)), _mm_packs_epi32(sample(2), sample(3))));
+    }
+    return true;
+}
+#endif
+
 // Bilinear samples of pixels x0 .. x0 + n - 1 of row y, clamped to the sprite
 // rectangle: a position past an edge samples the edge texel alone (weight 0 on
 // its outer neighbour, which is never read). px has room for n rounded up to
 // whole groups of four.
 void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
+#if defined(__SSE2__)
+    if (DrawsMagnified(q) && MagnifiedSpan(q, y, x0, n, px)) return;
+#endif
     const auto [s, t, sStep, tStep] = PositionsAt(q, y, x0);
 #if defined(__SSE2__)
     const std::int64_t groupsEnd = (n + 3) & ~3;
@@ -973,97 +1069,6 @@ PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelB
 #endif
 
 #if defined(__SSE2__)
-// Sprites drawn far larger than their texels (soft bokeh, glows): axis-aligned,
-// so one texel row pair serves a whole pixel row. The pair is blended vertically
-// once per texel, and each pixel only blends the two texels beside it. Bilinear
-// blends across first; the other order rounds differently, by at most one step
-// of 255 a channel.
-constexpr float kMagnified = 0.5f;  // texels per pixel below which a quad counts as magnified
-constexpr int kMaxMagnifiedWidth = 1024;  // texels a row can hold on the stack
-
-std::atomic<bool>& MagnifiedPath() {
-    static std::atomic<bool> on{true};
-    return on;
-}
-
-bool DrawsMagnified(const Quad& q) {
-    return q.toTexel.b == 0.0f && q.toTexel.d == 0.0f && std::fabs(q.toTexel.a) < kMagnified &&
-           std::fabs(q.toTexel.e) < kMagnified && q.clampX1 > q.clampX0 && q.texels->width <= kMaxMagnifiedWidth &&
-           MagnifiedPath().load(std::memory_order_relaxed);
-}
-
-// Texels [c0, c1] of the row pair at 16.16 row position t, blended vertically.
-void BlendTexelRows(const Quad& q, std::int64_t t, int c0, int c1, Px* row) {
-    const std::int64_t tc = std::clamp(t, std::int64_t{q.clampY0} << 16, std::int64_t{q.clampY1} << 16);
-    const auto yi = static_cast<int>(tc >> 16);
-    const Px* top = reinterpret_cast<const Px*>(q.texels->Row(yi)) + c0;
-    const int n = c1 - c0 + 1;
-    if (yi == q.clampY1) {  // the last row: its texels alone
-        std::memcpy(row, top, static_cast<std::size_t>(n) * 4);
-        return;
-    }
-    const Px* bottom = reinterpret_cast<const Px*>(q.texels->Row(yi + 1)) + c0;
-    const auto fy = static_cast<Px>((tc >> 8) & 255);
-    const __m128i wy = _mm_set1_epi16(static_cast<short>(fy)), wy1 = _mm_set1_epi16(static_cast<short>(256 - fy));
-    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
-    auto lerp = [&](__m128i a, __m128i b) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wy1), _mm_mullo_epi16(b, wy)), round), 8);
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i a = Load4(top + i), b = Load4(bottom + i);
-        Store4(row + i, _mm_packus_epi16(lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
-                                         lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero))));
-    }
-    for (; i < n; ++i)
-        row[i] = static_cast<Px>(_mm_cvtsi128_si32(_mm_packus_epi16(
-            lerp(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[i])), zero),
-                 _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bottom[i])), zero)),
-            zero)));
-}
-
-// One pixel from its texel pair at `pair`: left * (256 - fx) + right * fx, rounded, in 32-bit lanes.
-PULSEREEL_HOT __m128i AcrossPair(const Px* pair, __m128i weights) {
-    const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)), _mm_setzero_si128());
-    const __m128i channelPairs = _mm_unpacklo_epi16(t, _mm_unpackhi_epi64(t, t));  // left and right of each channel
-    return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(channelPairs, weights), _mm_set1_epi32(128)), 8);
-}
-
-// Samples of pixels x0 .. x0 + n - 1 of row y (px has room for n rounded up to
-// four); false when the positions do not fit the lanes.
-bool MagnifiedSpan(const Quad& q, int y, int x0, int n, Px* px) {
-    RowPositions at = PositionsAt(q, y, x0);
-    const std::int64_t groupsEnd = (n + 3) & ~3;
-    if (!GroupSampler::Fits(at.s) || !GroupSampler::Fits(at.sStep) || !GroupSampler::Fits(at.s + at.sStep * groupsEnd))
-        return false;
-    const std::int64_t sMin = std::int64_t{q.clampX0} << 16, sMax = std::int64_t{q.clampX1} << 16;
-    const std::int64_t sA = std::clamp(at.s, sMin, sMax), sB = std::clamp(at.s + at.sStep * (groupsEnd - 1), sMin, sMax);
-    const int c1 = std::min(static_cast<int>(std::max(sA, sB) >> 16) + 1, q.clampX1);
-    const int c0 = std::min(static_cast<int>(std::min(sA, sB) >> 16), c1 - 1);
-    Px row[kMaxMagnifiedWidth + 1];
-    BlendTexelRows(q, at.t, c0, c1, row);
-    // Positions clamped as GroupSampler clamps them: on the last column, the pair
-    // one texel left with the whole weight on its right texel.
-    const __m128i lo = _mm_set1_epi32(q.clampX0 << 16), hi = _mm_set1_epi32(q.clampX1 << 16);
-    const __m128i last = _mm_set1_epi32(q.clampX1), first = _mm_set1_epi32(c0);
-    __m128i sv = Steps4(at.s, at.sStep);
-    const __m128i step4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
-    for (int i = 0; i < n; i += 4, sv = _mm_add_epi32(sv, step4)) {
-        const __m128i sc = Clamp32(sv, lo, hi);
-        const __m128i onLast = _mm_cmpeq_epi32(_mm_srai_epi32(sc, 16), last);
-        const __m128i index = _mm_sub_epi32(_mm_add_epi32(_mm_srai_epi32(sc, 16), onLast), first);
-        const __m128i fx = _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(sc, 8), _mm_set1_epi32(255)),
-                                         _mm_and_si128(onLast, _mm_set1_epi32(256)));
-        const __m128i weights = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), fx), _mm_slli_epi32(fx, 16));
-        auto lane = [&](__m128i v, int k) {
-            return _mm_cvtsi128_si32(k == 0 ? v : k == 1 ? _mm_shuffle_epi32(v, 0x55) : k == 2 ? _mm_shuffle_epi32(v, 0xAA) : _mm_shuffle_epi32(v, 0xFF));
-        };
-        auto sample = [&](int k) { return AcrossPair(row + lane(index, k), _mm_set1_epi32(lane(weights, k))); };
-        Store4(px + i, _mm_packus_epi16(_mm_packs_epi32(sample(0), sample(1)), _mm_packs_epi32(sample(2), sample(3))));
-    }
-    return true;
-}
-
 // Row by row: samples, tint, blend; rows whose positions do not fit go the general way.
 void DrawMagnifiedQuad(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting) {
     const RowSpanner spanner(q);

@@ -107,8 +107,8 @@ std::uint32_t WhiteTimes(const std::array<std::int32_t, 4>& k);
 /// both give the same pixels. Off lets tests compare the two.
 void UseWideVectors(bool on);
 
-/// Sprites drawn more than twice their texel size, axis-aligned (soft bokeh,
-/// glows), take a cheaper sampling that rounds differently from the bilinear
+/// Quads drawn at twice their texel size or more, axis-aligned (soft bokeh,
+/// glows, a theme's half-size lit backdrop), take a cheaper sampling that rounds differently from the bilinear
 /// one by at most one step (on by default; off draws them exactly, for tests).
 void UseMagnifiedSprites(bool on);
 

@@ -22,6 +22,7 @@ double Psnr(const PixelBuffer& a, const PixelBuffer& b) {
 
 TEST(MagnifiedSprites, StayWithin45DecibelsOfTheExactRenderOnATableOfFrames) {
     Showcase showcase;
+    Material lit{"lit", ShaderRegistry::BuiltIn().Find("Sprites/Lit")};
     struct Frame {
         float scale;  // world units across; the picture has 50 pixels per unit
         Vector2 at;
@@ -34,14 +35,15 @@ TEST(MagnifiedSprites, StayWithin45DecibelsOfTheExactRenderOnATableOfFrames) {
         {4.5f, {0.21f, -0.33f}, &showcase.additive, {1, 1, 1, 0.8f}},
         {3.0f, {0.02f, 0.6f}, nullptr, {0.9f, 0.9f, 1, 0.7f}},        // alpha blended
         {6.0f, {-0.9f, -1.1f}, &showcase.soft, {0.5f, 0.8f, 1, 1}},   // past the picture's edges
+        {0.64f, {0.0f, 0.0f}, &lit, {1, 1, 1, 1}},                    // lit, exactly twice the size
     };
-    bool cheaperPathTaken = false;
     for (const Frame& f : frames) {
         DrawList list;
         QuadItem background;
         background.texture = showcase.photo.get();
         background.rect = {-1.6f, -2.4f, 1.6f, 2.4f};
         list.Add(background);
+        list.lights.push_back({{0.2f, 0.3f}, {1.0f, 0.8f, 0.6f, 1.0f}, 1.2f, 2.0f});
         for (int i = 0; i < 3; ++i) {  // overlapping, as bokeh are
             QuadItem sprite;
             sprite.texture = showcase.spark.get();
@@ -63,9 +65,8 @@ TEST(MagnifiedSprites, StayWithin45DecibelsOfTheExactRenderOnATableOfFrames) {
         raster::UseMagnifiedSprites(true);
         const double psnr = Psnr(pictures[0], pictures[1]);
         EXPECT_GE(psnr, 45.0) << "scale " << f.scale;
-        cheaperPathTaken = cheaperPathTaken || pictures[0].rgba != pictures[1].rgba;
+        EXPECT_TRUE(pictures[0].rgba != pictures[1].rgba) << "scale " << f.scale << ": the cheaper path is not taken";
     }
-    EXPECT_TRUE(cheaperPathTaken);
 }
 
 }  // namespace
