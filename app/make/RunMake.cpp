@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <span>
 #include <thread>
 
@@ -21,9 +22,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Assets.h"
-#include "engine/media/FileBytes.h"
-#include "engine/media/ImageDecoder.h"
+#include "engine/media/ImageFiles.h"
 #include "engine/recorder/RecorderStatus.h"
+#include "engine/render/RenderRuntime.h"
 #include "module/export/ApplyExportSetting.h"
 #include "module/export/CaptureController.h"
 #include "module/export/DialogManager.h"
@@ -73,12 +74,11 @@ std::vector<std::shared_ptr<Sprite>> LoadPhotos(const MakeOptions& options, int 
     if (shown < options.photos.size() && options.verbosity != Verbosity::Quiet)
         std::fprintf(stderr, "pulsereel: a slideshow shows the first %zu photos; the other %zu are left out\n", shown,
                      options.photos.size() - shown);
-    for (const std::filesystem::path& path : std::span(options.photos).first(shown)) {
-        FileBytes file = ReadFileBytes(path);
-        if (!file.error.empty()) throw Failure{path.string() + ": " + file.error};
-        DecodedImage decoded = DecodeImage(file.bytes, DecodeOptions{width, height});
-        if (!decoded.texture) throw Failure{path.string() + ": " + decoded.error};
-        photos.push_back(SpriteOf(std::move(decoded.texture)));
+    const std::span<const std::filesystem::path> paths = std::span(options.photos).first(shown);
+    std::vector<DecodedImage> decoded = DecodeImageFiles(paths, DecodeOptions{width, height});
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        if (!decoded[i].texture) throw Failure{paths[i].string() + ": " + decoded[i].error};
+        photos.push_back(SpriteOf(std::move(decoded[i].texture)));
     }
     return photos;
 }
@@ -171,8 +171,16 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     if (const auto refused = CheckChoices(catalogue, options, std::max<std::size_t>(options.photos.size(), 1)))
         return Fail(*refused);
     CompositionInputs inputs;
-    inputs.photos = LoadPhotos(options, video.width, video.height);
-    inputs.song = LoadSong(options);
+    // The photos decode beside the song; a photo's error still comes first.
+    auto photos = std::async(std::launch::async, [&] { return LoadPhotos(options, video.width, video.height); });
+    std::exception_ptr songError;
+    try {
+        inputs.song = LoadSong(options);
+    } catch (...) {
+        songError = std::current_exception();
+    }
+    inputs.photos = photos.get();
+    if (songError) std::rethrow_exception(songError);
     inputs.songPath = options.song ? options.song->string() : std::string();
     const double songSeconds = inputs.song->length();
     Compose(session.exportState(), catalogue, options, std::move(inputs));
@@ -197,6 +205,7 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
         recording = CaptureController::instance != nullptr && CaptureController::instance->inProgress();
         if (recording) ++recordedFrames;
         recorded = recorded || recording;
+        if (recorded && !recording) RenderRuntime::Current().SetDrawing(false);  // nobody sees the hand-over's frames
         const double recordedSeconds = static_cast<double>(recordedFrames) / CaptureController::kFrameRate;
         host->OnFrame(recording ? std::optional<double>(recordedSeconds) : std::nullopt);
         progress.Update(Sample(recordedFrames, songSeconds, wallSeconds()));

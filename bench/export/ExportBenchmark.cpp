@@ -1,8 +1,11 @@
-// A 30-second export at 720x1280 with the heaviest built-in template over a
-// six-photo slideshow of 12-megapixel photos, run through `pulsereel make` as a
-// user would, and the encode floor: ffmpeg's command line encoding as many
-// generated 720x1280 frames with the export's H.264 settings. Reported: wall
-// seconds, times realtime, the ratio to the floor and the export's peak memory.
+// Whole 30-second exports at 720x1280 through the shipped program, run as a user
+// would: the heaviest built-in template over a six-photo slideshow, and over one
+// photo in each built-in theme. Real photographs and a real song come from
+// Debian packages the bootstrap installs (mate-backgrounds, singularity-music).
+// Each case also times the encode floor: ffmpeg's command line encoding as many
+// generated 720x1280 frames with the export's H.264 settings, AAC sound and the
+// MP4 mux. Reported per case: times realtime, the ratio to the floor, the
+// export's peak memory.
 //
 //   taskset -c 0,1 build/release/bench/export/bench_export
 
@@ -13,13 +16,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,9 +30,14 @@ using namespace pulsereel;
 /// The template with the most particles and effects of the built-in set.
 constexpr int kHeaviestTemplate = 18;
 constexpr int kFirstTransition = 1;
+constexpr int kSlideshow = 0;  // the case without a theme
+constexpr int kFirstTheme = 51, kLastTheme = 56;
 constexpr double kSongSeconds = 30;
-constexpr int kPhotoWidth = 4000;  // 12 megapixels, as a phone takes them
-constexpr int kPhotoHeight = 3000;
+
+const char* const kPhotoFolder = "/usr/share/backgrounds/mate/nature";
+const char* const kPhotos[] = {"Aqua.jpg", "Garden.jpg", "LadyBird.jpg", "Storm.jpg", "TwoWings.jpg", "YellowFlower.jpg"};
+const char* const kSong = "/usr/share/games/singularity/music/Enemy Unknown.ogg";
+constexpr double kSongStart = 20;  // past the quiet opening
 
 struct ChildRun {
     double wallSeconds = 0;
@@ -60,51 +66,65 @@ ChildRun Run(const std::vector<std::string>& command) {
     return run;
 }
 
-/// Six different 12-megapixel JPEG photos, three portrait and three landscape.
-std::vector<std::string> WritePhotos(const test::TempDir& folder) {
-    std::vector<std::string> paths;
-    for (int i = 0; i < 6; ++i) {
-        const bool portrait = i % 2 == 0;
-        const int w = portrait ? kPhotoHeight : kPhotoWidth, h = portrait ? kPhotoWidth : kPhotoHeight;
-        const auto shade = static_cast<std::uint32_t>(i) * 0x1f;
-        const test::Quadrants colours{0xe04030 + shade, 0x3090e0, 0xf0d040 - shade, 0x203050 + shade};
-        const std::vector<std::uint8_t> jpeg = test::EncodeJpeg(test::QuadrantPicture(w, h, colours));
-        const auto path = folder / ("photo" + std::to_string(i) + ".jpg");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
-                                                    static_cast<std::streamsize>(jpeg.size()));
-        paths.push_back(path.string());
+/// The inputs every case shares, made once.
+struct Inputs {
+    test::TempDir folder;
+    std::vector<std::string> photos;
+    std::string song;
+    std::string missing;  // what is not installed, if anything
+
+    Inputs() {
+        for (const char* name : kPhotos) photos.push_back(std::string(kPhotoFolder) + "/" + name);
+        for (const std::string& path : photos)
+            if (!std::filesystem::exists(path)) missing = path + " (install mate-backgrounds: scripts/bootstrap)";
+        if (!std::filesystem::exists(kSong)) missing = std::string(kSong) + " (install singularity-music: scripts/bootstrap)";
+        if (!missing.empty()) return;
+        song = (folder / "song.m4a").string();
+        Run({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-ss", std::to_string(kSongStart), "-i", kSong,
+             "-t", std::to_string(kSongSeconds), "-c:a", "aac", "-b:a", "160k", song});
+        std::filesystem::create_directories(folder / "out");
     }
-    return paths;
+};
+
+const Inputs& SharedInputs() {
+    static const Inputs inputs;
+    return inputs;
 }
 
-/// A 30-second song: the built-in one is about that long; a fixed length keeps the figure comparable.
-std::string WriteSong(const test::TempDir& folder) {
-    const std::string path = (folder / "song.m4a").string();
-    Run({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i",
-         std::string(PULSEREEL_SOURCE_DIR) + "/content/audio/DefaultSong.m4a", "-t", std::to_string(kSongSeconds),
-         "-c:a", "aac", "-b:a", "160k", path});
-    return path;
+std::vector<std::string> MakeCommand(const Inputs& in, int theme) {
+    std::vector<std::string> make{PULSEREEL_BINARY, "make"};
+    if (theme == kSlideshow) {
+        make.insert(make.end(), in.photos.begin(), in.photos.end());
+        make.insert(make.end(), {"--transition", std::to_string(kFirstTransition)});
+    } else {
+        make.insert(make.end(), {in.photos[static_cast<std::size_t>(theme - kFirstTheme)], "--theme", std::to_string(theme)});
+    }
+    make.insert(make.end(), {"--song", in.song, "--template", std::to_string(kHeaviestTemplate), "--quality", "720",
+                             "--out", (in.folder / "out").string(), "--quiet"});
+    return make;
+}
+
+/// ffmpeg at the export's settings: x264 ultrafast on one thread with the same
+/// rate control and keyframes, AAC, MP4.
+std::vector<std::string> FloorCommand(const Inputs& in) {
+    const int frames = static_cast<int>(kSongSeconds * 30);
+    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=720x1280:rate=30",
+            "-i", in.song, "-frames:v", std::to_string(frames), "-pix_fmt", "yuv420p", "-c:v", "libx264",
+            "-preset", "ultrafast", "-threads", "1", "-b:v", "5909760", "-maxrate", "5909760", "-bufsize", "2954880",
+            "-g", "90", "-keyint_min", "90", "-x264-params", "scenecut=0:open-gop=0", "-color_range", "tv",
+            "-colorspace", "bt709", "-c:a", "aac", "-b:a", "160k", "-shortest",
+            (in.folder.path() / "floor.mp4").string()};
 }
 
 void ExportThirtySeconds(benchmark::State& state) {
-    const test::TempDir folder;
-    const std::vector<std::string> photos = WritePhotos(folder);
-    const std::string song = WriteSong(folder);
-    const std::string out = (folder / "out").string();
-    std::filesystem::create_directories(out);
-    std::vector<std::string> make{PULSEREEL_BINARY, "make"};
-    make.insert(make.end(), photos.begin(), photos.end());
-    for (const std::string& option : {std::string("--song"), song, std::string("--template"),
-                                      std::to_string(kHeaviestTemplate), std::string("--transition"),
-                                      std::to_string(kFirstTransition), std::string("--quality"), std::string("720"),
-                                      std::string("--out"), out, std::string("--quiet")})
-        make.push_back(option);
-    const int frames = static_cast<int>(kSongSeconds * 30);
-    const std::vector<std::string> floor{
-        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=720x1280:rate=30",
-        "-frames:v", std::to_string(frames), "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "ultrafast",
-        "-threads", "1", "-b:v", "5909760", "-maxrate", "5909760", "-bufsize", "2954880", "-g", "90",
-        "-keyint_min", "90", "-x264-params", "scenecut=0:open-gop=0", std::string(folder.path() / "floor.mp4")};
+    const Inputs& in = SharedInputs();
+    if (!in.missing.empty()) {
+        state.SkipWithError(("missing " + in.missing).c_str());
+        return;
+    }
+    const int theme = static_cast<int>(state.range(0));
+    state.SetLabel(theme == kSlideshow ? "six-photo slideshow" : "theme " + std::to_string(theme));
+    const std::vector<std::string> make = MakeCommand(in, theme), floor = FloorCommand(in);
     for (auto _ : state) {
         const ChildRun exported = Run(make);
         const ChildRun encoded = Run(floor);
@@ -116,6 +136,11 @@ void ExportThirtySeconds(benchmark::State& state) {
     }
 }
 
-BENCHMARK(ExportThirtySeconds)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ExportThirtySeconds)
+    ->Arg(kSlideshow)
+    ->DenseRange(kFirstTheme, kLastTheme)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

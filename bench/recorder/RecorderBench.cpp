@@ -122,7 +122,6 @@ Fixture& Shared() {
 struct Tuning {
     std::string preset = kDefaultEncoderPreset;
     int encoderThreads = RecorderSettings{}.encoderThreads;
-    int conversionThreads = RecorderSettings{}.conversionThreads;
 };
 
 // Seconds from the first frame to the completion callback.
@@ -137,7 +136,6 @@ double RunRecorder(const Tuning& tuning) {
     settings.outputPath = fixture.folder / "recorder.mp4";
     settings.encoderPreset = tuning.preset;
     settings.encoderThreads = tuning.encoderThreads;
-    settings.conversionThreads = tuning.conversionThreads;
 
     MainThreadQueue mainThread;
     bool done = false;
@@ -226,19 +224,18 @@ void BM_RecorderVsFfmpegCli(benchmark::State& state) {
 }
 BENCHMARK(BM_RecorderVsFfmpegCli)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
-// Arguments: preset (0 ultrafast, 1 superfast, 2 veryfast), x264 threads, conversion threads.
+// Arguments: preset (0 ultrafast, 1 superfast, 2 veryfast), x264 threads.
 void BM_RecorderTuning(benchmark::State& state) {
     Quiet();
     static const char* const kPresets[] = {"ultrafast", "superfast", "veryfast"};
-    const Tuning tuning{kPresets[state.range(0)], static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
+    const Tuning tuning{kPresets[state.range(0)], static_cast<int>(state.range(1))};
     double seconds = 0;
     for (auto _ : state) seconds += RunRecorder(tuning);
     state.counters["fps"] = kFrames * static_cast<double>(state.iterations()) / seconds;
-    state.SetLabel(tuning.preset + " x264=" + std::to_string(tuning.encoderThreads) +
-                   " convert=" + std::to_string(tuning.conversionThreads));
+    state.SetLabel(tuning.preset + " x264=" + std::to_string(tuning.encoderThreads));
 }
 BENCHMARK(BM_RecorderTuning)
-    ->ArgsProduct({{0, 1, 2}, {1, 2, 4}, {1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 4}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

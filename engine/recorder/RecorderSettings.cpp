@@ -42,9 +42,7 @@ void ValidateRecorderSettings(const RecorderSettings& s) {
     if (s.keyframeIntervalSeconds <= 0 || s.keyframeIntervalSeconds > kMaxKeyframeIntervalSeconds)
         Refuse("keyframe interval " + std::to_string(s.keyframeIntervalSeconds) + " s is out of range");
     if (s.outputPath.filename().empty()) Refuse("output path \"" + s.outputPath.string() + "\" names no file");
-    if (s.encoderThreads < 0 || s.encoderThreads > kMaxThreads || s.conversionThreads < 1 ||
-        s.conversionThreads > kMaxThreads)
-        Refuse("thread counts are out of range");
+    if (s.encoderThreads < 0 || s.encoderThreads > kMaxThreads) Refuse("thread counts are out of range");
 }
 
 }  // namespace pulsereel

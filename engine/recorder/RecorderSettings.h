@@ -32,10 +32,6 @@ struct RecorderSettings {
     /// threads hold the rate buffer by timing, so two runs of the same input
     /// would differ; one thread already encodes the export 7 times faster than realtime.
     int encoderThreads = 1;
-    /// Slice threads of the RGBA to YUV conversion, default 1. Conversion has
-    /// its own worker beside the encoder; more slices pay only when x264 has
-    /// several threads, and cost 8 % on two cores otherwise.
-    int conversionThreads = 1;
 };
 
 /// Throws RecorderError naming the first setting that cannot be recorded.

@@ -8,11 +8,9 @@
 namespace pulsereel {
 namespace {
 
-// Frames waiting for conversion: enough to ride over x264's uneven pace,
-// small enough to bound memory (four 720 x 1280 frames are 14 MiB).
-constexpr std::size_t kFrameQueueDepth = 4;
-// Converted pictures waiting for the encoder: enough to keep both busy.
-constexpr std::size_t kPictureQueueDepth = 2;
+// Pictures waiting for the encoder: enough to ride over x264's uneven pace,
+// small enough to bound memory (six 720 x 1280 pictures are 8 MiB).
+constexpr std::size_t kPictureQueueDepth = 6;
 // Sample chunks (one a frame) waiting for the audio worker: about a second.
 constexpr std::size_t kAudioQueueChunks = 32;
 
@@ -32,10 +30,9 @@ RecordingSession::RecordingSession(const RecorderSettings& settings, MainThreadQ
       onError_(std::move(onError)),
       file_(settings_.outputPath),
       muxer_(file_.TemporaryPath()),
-      converter_(settings_.width, settings_.height, settings_.conversionThreads),
+      converter_(settings_.width, settings_.height),
       video_(settings_),
       audio_(settings_),
-      frameQueue_(kFrameQueueDepth),
       pictureQueue_(kPictureQueueDepth),
       audioQueue_(kAudioQueueChunks) {
     videoStream_ = muxer_.AddStream(video_.Context(), AVRational{settings_.frameRate, 1});
@@ -46,14 +43,13 @@ RecordingSession::RecordingSession(const RecorderSettings& settings, MainThreadQ
 RecordingSession::~RecordingSession() { JoinWorkers(); }
 
 void RecordingSession::JoinWorkers() {
-    for (std::thread* worker : {&conversionThread_, &videoThread_, &audioThread_})
+    for (std::thread* worker : {&videoThread_, &audioThread_})
         if (worker->joinable()) worker->join();
 }
 
 void RecordingSession::Start() {
-    workersRunning_ = 3;
+    workersRunning_ = 2;
     try {
-        conversionThread_ = std::thread([this] { RunConversion(); });
         videoThread_ = std::thread([this] { RunVideo(); });
         audioThread_ = std::thread([this] { RunAudio(); });
     } catch (const std::system_error& error) {
@@ -76,11 +72,11 @@ void RecordingSession::PushVideo(const PixelBuffer& frame, std::int64_t pts) {
     // several frames into one recorded frame; the first one is kept.
     if (pts <= lastVideoPts_) return;
     lastVideoPts_ = pts;
-    PixelBuffer copy = TakeBuffer();
-    copy.width = frame.width;
-    copy.height = frame.height;
-    copy.rgba.assign(frame.rgba.begin(), frame.rgba.end());
-    frameQueue_.Push(VideoJob{std::move(copy), pts});
+    try {
+        pictureQueue_.Push(PictureJob{converter_.Convert(frame, TakePicture()), pts});
+    } catch (const std::exception& error) {  // RecorderError, or no memory for a picture
+        Fail(error.what());
+    }
 }
 
 void RecordingSession::PushAudio(std::span<const float> interleaved, std::int64_t position) {
@@ -104,7 +100,7 @@ void RecordingSession::Finish() {
         std::lock_guard lock(stateMutex_);
         if (!released_) keepAlive_ = shared_from_this();
     }
-    frameQueue_.Close();
+    pictureQueue_.Close();
     audioQueue_.Close();
 }
 
@@ -117,7 +113,6 @@ void RecordingSession::Abandon() {
 }
 
 void RecordingSession::AbortQueues() {
-    frameQueue_.Abort();
     pictureQueue_.Abort();
     audioQueue_.Abort();
 }
@@ -130,20 +125,6 @@ void RecordingSession::AttachCamera() {
 void RecordingSession::AttachAudio() {
     if (audioAttached_) throw RecorderError("the recorder already has an audio input");
     audioAttached_ = true;
-}
-
-void RecordingSession::RunConversion() {
-    try {
-        while (std::optional<VideoJob> job = frameQueue_.Pop()) {
-            FramePtr picture = converter_.Convert(job->frame, TakePicture());
-            Recycle(std::move(job->frame));
-            pictureQueue_.Push(PictureJob{std::move(picture), job->pts});
-        }
-        pictureQueue_.Close();
-    } catch (const std::exception& error) {  // RecorderError, or no memory for a buffer
-        Fail(error.what());
-    }
-    WorkerDone();
 }
 
 void RecordingSession::RunVideo() {
@@ -245,16 +226,6 @@ void GiveBack(std::vector<T>& pool, T item, std::size_t limit) {
 }
 
 }  // namespace
-
-PixelBuffer RecordingSession::TakeBuffer() {
-    std::lock_guard lock(poolMutex_);
-    return TakeFrom(framePool_);
-}
-
-void RecordingSession::Recycle(PixelBuffer buffer) {
-    std::lock_guard lock(poolMutex_);
-    GiveBack(framePool_, std::move(buffer), kFrameQueueDepth + 1);
-}
 
 FramePtr RecordingSession::TakePicture() {
     std::lock_guard lock(poolMutex_);

@@ -1,8 +1,9 @@
 #pragma once
 // The inside of one recording, shared by the recorder handle, its inputs and
-// its three workers. The main thread hands frames and samples to bounded
-// queues; the conversion worker turns frames into YUV pictures for the video
-// worker, which encodes them, while the audio worker encodes the samples;
+// its two workers. The main thread converts each frame into a YUV picture
+// straight from the rendered one (no copy) and hands pictures and samples to
+// bounded queues; the video worker encodes the pictures, while the audio
+// worker encodes the samples;
 // both encoders write to one muxer. The last worker to stop finishes the
 // file (or throws it away) and posts the outcome to the main thread; after
 // Finish its task keeps the session alive, so a finished recorder may be
@@ -47,7 +48,7 @@ public:
 
     // Main thread only.
     const RecorderSettings& Settings() const { return settings_; }
-    /// Copies the frame into the video queue, waiting while it is full. Stamp in frames.
+    /// Converts the frame into the picture queue, waiting while it is full. Stamp in frames.
     void PushVideo(const PixelBuffer& frame, std::int64_t pts);
     /// Queues interleaved samples, waiting while the queue is full. Stamp in samples.
     void PushAudio(std::span<const float> interleaved, std::int64_t position);
@@ -60,10 +61,6 @@ public:
     void AttachAudio();
 
 private:
-    struct VideoJob {
-        PixelBuffer frame;
-        std::int64_t pts = 0;
-    };
     struct PictureJob {
         FramePtr picture;
         std::int64_t pts = 0;
@@ -73,7 +70,6 @@ private:
         std::int64_t position = 0;
     };
 
-    void RunConversion();
     void RunVideo();
     void RunAudio();
     void WorkerDone();
@@ -81,8 +77,6 @@ private:
     void JoinWorkers();
     void Complete();
     void Fail(const std::string& message);
-    PixelBuffer TakeBuffer();
-    void Recycle(PixelBuffer buffer);
     FramePtr TakePicture();
     void Recycle(FramePtr picture);
 
@@ -99,13 +93,10 @@ private:
     int videoStream_ = 0;
     int audioStream_ = 0;
 
-    BoundedQueue<VideoJob> frameQueue_;
     BoundedQueue<PictureJob> pictureQueue_;
     BoundedQueue<AudioJob> audioQueue_;
     std::mutex poolMutex_;
-    std::vector<PixelBuffer> framePool_;  // handed back by the conversion worker
-    std::vector<FramePtr> picturePool_;   // handed back by the video worker
-    std::thread conversionThread_;
+    std::vector<FramePtr> picturePool_;  // handed back by the video worker
     std::thread videoThread_;
     std::thread audioThread_;
 

@@ -113,6 +113,29 @@ PULSEREEL_HOT void BlendAdditive4(__m128i s, std::uint8_t* dst) {
     const __m128i colour = _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF));
     Store4(dst, _mm_adds_epu8(Load4(dst), colour));
 }
+
+// d + round(s * (255 - d) / 255) per 16-bit lane, as Mul255: every step stays below 65536.
+PULSEREEL_HOT __m128i SoftLanes(__m128i s16, __m128i d16) {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, _mm_sub_epi16(_mm_set1_epi16(255), d16)), _mm_set1_epi16(128));
+    x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_add_epi16(d16, x);
+}
+
+PULSEREEL_HOT void BlendSoftAdditive4(__m128i s, std::uint8_t* dst) {
+    const __m128i zero = _mm_setzero_si128(), d = Load4(dst);
+    const __m128i lit = _mm_packus_epi16(SoftLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                         SoftLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));  // the destination's alpha stays
+    Store4(dst, _mm_or_si128(_mm_andnot_si128(alpha, lit), _mm_and_si128(alpha, d)));
+}
+
+PULSEREEL_HOT void Blend4(BlendMode mode, __m128i s, std::uint8_t* dst) {
+    switch (mode) {
+        case BlendMode::Alpha: return BlendAlpha4(s, dst);
+        case BlendMode::Additive: return BlendAdditive4(s, dst);
+        case BlendMode::SoftAdditive: return BlendSoftAdditive4(s, dst);
+    }
+}
 #endif
 
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -154,14 +177,34 @@ PULSEREEL_HOT_AVX2 void BlendAlpha8(__m256i s, std::uint8_t* dst) {
                                                OverLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(dv, zero))));
 }
 
-// Whole groups of eight of an alpha or additive blend; returns the pixels done.
+PULSEREEL_HOT_AVX2 __m256i SoftLanes8(__m256i s16, __m256i d16) {
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s16, _mm256_sub_epi16(_mm256_set1_epi16(255), d16)),
+                                 _mm256_set1_epi16(128));
+    x = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_add_epi16(d16, x);
+}
+
+PULSEREEL_HOT_AVX2 void BlendSoftAdditive8(__m256i s, std::uint8_t* dst) {
+    const auto d = reinterpret_cast<__m256i*>(dst);
+    const __m256i zero = _mm256_setzero_si256(), dv = _mm256_loadu_si256(d);
+    const __m256i lit = _mm256_packus_epi16(SoftLanes8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(dv, zero)),
+                                            SoftLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(dv, zero)));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    _mm256_storeu_si256(d, _mm256_or_si256(_mm256_andnot_si256(alpha, lit), _mm256_and_si256(alpha, dv)));
+}
+
+PULSEREEL_HOT_AVX2 void Blend8(BlendMode mode, __m256i s, std::uint8_t* dst) {
+    switch (mode) {
+        case BlendMode::Alpha: return BlendAlpha8(s, dst);
+        case BlendMode::Additive: return BlendAdditive8(s, dst);
+        case BlendMode::SoftAdditive: return BlendSoftAdditive8(s, dst);
+    }
+}
+
+// Whole groups of eight; returns the pixels done.
 PULSEREEL_AVX2 int BlendGroups8(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        if (mode == BlendMode::Additive) BlendAdditive8(s, dst + i * 4);
-        else BlendAlpha8(s, dst + i * 4);
-    }
+    for (; i + 8 <= n; i += 8) Blend8(mode, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), dst + i * 4);
     return i;
 }
 #endif
@@ -169,14 +212,10 @@ PULSEREEL_AVX2 int BlendGroups8(BlendMode mode, const Px* src, std::uint8_t* dst
 void BlendSpan(BlendMode mode, const Px* src, std::uint8_t* dst, int n) {
     int i = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
-    if (n >= 8 && mode != BlendMode::SoftAdditive && WideVectors().load(std::memory_order_relaxed))
-        i = BlendGroups8(mode, src, dst, n);
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = BlendGroups8(mode, src, dst, n);
 #endif
 #if defined(__SSE2__)
-    if (mode == BlendMode::Alpha)
-        for (; i + 4 <= n; i += 4) BlendAlpha4(Load4(src + i), dst + i * 4);
-    if (mode == BlendMode::Additive)
-        for (; i + 4 <= n; i += 4) BlendAdditive4(Load4(src + i), dst + i * 4);
+    for (; i + 4 <= n; i += 4) Blend4(mode, Load4(src + i), dst + i * 4);
 #endif
     switch (mode) {
         case BlendMode::Alpha:
@@ -486,11 +525,107 @@ PULSEREEL_HOT RowPositions PositionsAt(const Quad& q, int y, int x0) {
             sStep, tStep};
 }
 
+#if defined(__SSE2__)
+// Sprites drawn far larger than their texels (soft bokeh, glows): axis-aligned,
+// so one texel row pair serves a whole pixel row. The pair is blended vertically
+// once per texel, and each pixel only blends the two texels beside it. Bilinear
+// blends across first; the other order rounds differently, by at most one step
+// of 255 a channel.
+constexpr float kMagnified = 0.5001f;  // texels per pixel at most: twice the size, with room for rounding
+constexpr int kMaxMagnifiedWidth = 1024;  // texels a row can hold on the stack
+
+std::atomic<bool>& MagnifiedPath() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+
+bool DrawsMagnified(const Quad& q) {
+    return q.toTexel.b == 0.0f && q.toTexel.d == 0.0f && std::fabs(q.toTexel.a) <= kMagnified &&
+           std::fabs(q.toTexel.e) <= kMagnified && q.clampX1 > q.clampX0 && q.texels->width <= kMaxMagnifiedWidth &&
+           MagnifiedPath().load(std::memory_order_relaxed);
+}
+
+// Texels [c0, c1] of the row pair at 16.16 row position t, blended vertically.
+void BlendTexelRows(const Quad& q, std::int64_t t, int c0, int c1, Px* row) {
+    const std::int64_t tc = std::clamp(t, std::int64_t{q.clampY0} << 16, std::int64_t{q.clampY1} << 16);
+    const auto yi = static_cast<int>(tc >> 16);
+    const Px* top = reinterpret_cast<const Px*>(q.texels->Row(yi)) + c0;
+    const int n = c1 - c0 + 1;
+    if (yi == q.clampY1) {  // the last row: its texels alone
+        std::memcpy(row, top, static_cast<std::size_t>(n) * 4);
+        return;
+    }
+    const Px* bottom = reinterpret_cast<const Px*>(q.texels->Row(yi + 1)) + c0;
+    const auto fy = static_cast<Px>((tc >> 8) & 255);
+    const __m128i wy = _mm_set1_epi16(static_cast<short>(fy)), wy1 = _mm_set1_epi16(static_cast<short>(256 - fy));
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+    auto lerp = [&](__m128i a, __m128i b) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wy1), _mm_mullo_epi16(b, wy)), round), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = Load4(top + i), b = Load4(bottom + i);
+        Store4(row + i, _mm_packus_epi16(lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                                         lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero))));
+    }
+    for (; i < n; ++i)
+        row[i] = static_cast<Px>(_mm_cvtsi128_si32(_mm_packus_epi16(
+            lerp(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[i])), zero),
+                 _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bottom[i])), zero)),
+            zero)));
+}
+
+// One pixel from its texel pair at `pair`: left * (256 - fx) + right * fx, rounded, in 32-bit lanes.
+PULSEREEL_HOT __m128i AcrossPair(const Px* pair, __m128i weights) {
+    const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)), _mm_setzero_si128());
+    const __m128i channelPairs = _mm_unpacklo_epi16(t, _mm_unpackhi_epi64(t, t));  // left and right of each channel
+    return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(channelPairs, weights), _mm_set1_epi32(128)), 8);
+}
+
+// Samples of pixels x0 .. x0 + n - 1 of row y (px has room for n rounded up to
+// four); false when the positions do not fit the lanes.
+bool MagnifiedSpan(const Quad& q, int y, int x0, int n, Px* px) {
+    RowPositions at = PositionsAt(q, y, x0);
+    const std::int64_t groupsEnd = (n + 3) & ~3;
+    if (!GroupSampler::Fits(at.s) || !GroupSampler::Fits(at.sStep) || !GroupSampler::Fits(at.s + at.sStep * groupsEnd))
+        return false;
+    const std::int64_t sMin = std::int64_t{q.clampX0} << 16, sMax = std::int64_t{q.clampX1} << 16;
+    const std::int64_t sA = std::clamp(at.s, sMin, sMax), sB = std::clamp(at.s + at.sStep * (groupsEnd - 1), sMin, sMax);
+    const int c1 = std::min(static_cast<int>(std::max(sA, sB) >> 16) + 1, q.clampX1);
+    const int c0 = std::min(static_cast<int>(std::min(sA, sB) >> 16), c1 - 1);
+    Px row[kMaxMagnifiedWidth + 1];
+    BlendTexelRows(q, at.t, c0, c1, row);
+    // Positions clamped as GroupSampler clamps them: on the last column, the pair
+    // one texel left with the whole weight on its right texel.
+    const __m128i lo = _mm_set1_epi32(q.clampX0 << 16), hi = _mm_set1_epi32(q.clampX1 << 16);
+    const __m128i last = _mm_set1_epi32(q.clampX1), first = _mm_set1_epi32(c0);
+    __m128i sv = Steps4(at.s, at.sStep);
+    const __m128i step4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
+    for (int i = 0; i < n; i += 4, sv = _mm_add_epi32(sv, step4)) {
+        const __m128i sc = Clamp32(sv, lo, hi);
+        const __m128i onLast = _mm_cmpeq_epi32(_mm_srai_epi32(sc, 16), last);
+        const __m128i index = _mm_sub_epi32(_mm_add_epi32(_mm_srai_epi32(sc, 16), onLast), first);
+        const __m128i fx = _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(sc, 8), _mm_set1_epi32(255)),
+                                         _mm_and_si128(onLast, _mm_set1_epi32(256)));
+        const __m128i weights = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), fx), _mm_slli_epi32(fx, 16));
+        auto lane = [&](__m128i v, int k) {
+            return _mm_cvtsi128_si32(k == 0 ? v : k == 1 ? _mm_shuffle_epi32(v, 0x55) : k == 2 ? _mm_shuffle_epi32(v, 0xAA) : _mm_shuffle_epi32(v, 0xFF));
+        };
+        auto sample = [&](int k) { return AcrossPair(row + lane(index, k), _mm_set1_epi32(lane(weights, k))); };
+        Store4(px + i, _mm_packus_epi16(_mm_packs_epi32(sample(0), sample(1)), _mm_packs_epi32(sample(2), sample(3))));
+    }
+    return true;
+}
+#endif
+
 // Bilinear samples of pixels x0 .. x0 + n - 1 of row y, clamped to the sprite
 // rectangle: a position past an edge samples the edge texel alone (weight 0 on
 // its outer neighbour, which is never read). px has room for n rounded up to
 // whole groups of four.
 void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
+#if defined(__SSE2__)
+    if (DrawsMagnified(q) && MagnifiedSpan(q, y, x0, n, px)) return;
+#endif
     const auto [s, t, sStep, tStep] = PositionsAt(q, y, x0);
 #if defined(__SSE2__)
     const std::int64_t groupsEnd = (n + 3) & ~3;
@@ -620,12 +755,55 @@ void LightSpan(const Lighting& lighting, int x0, float py, int n, Px* px) {
     for (; i < n; ++i) px[i] = Scale(px[i], LightAt(lighting, static_cast<float>(x0 + i) + 0.5f, py));
 }
 
+#if defined(__SSE2__)
+// From madd results [p0 rg, p0 b, p1 rg, p1 b] of two registers, the four whole dot products.
+PULSEREEL_HOT __m128i PairSums(__m128i lo, __m128i hi) {
+    const __m128 l = _mm_castsi128_ps(lo), h = _mm_castsi128_ps(hi);
+    return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(2, 0, 2, 0))),
+                         _mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+// Two pixels' channels (16-bit lanes) moved toward their grey (each pixel's grey
+// in its four lanes) by factor / 256, alpha kept: from + ((to - from) * f + 128) >> 8
+// in 32 bits, as the scalar mix.
+PULSEREEL_HOT __m128i TowardsGrey2(__m128i c16, __m128i grey16, __m128i factorAndRound) {
+    const __m128i diff = _mm_sub_epi16(grey16, c16);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(diff, one), factorAndRound), 8);
+    const __m128i hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(diff, one), factorAndRound), 8);
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    return _mm_add_epi16(c16, _mm_and_si128(_mm_packs_epi32(lo, hi), colourLanes));
+}
+#endif
+
+// ToneTowards(p, Grayscale, amount) for each pixel, four at a time with its arithmetic.
+void GreySpan(Px* px, int n, int amount) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weights = _mm_setr_epi16(77, 150, 29, 0, 77, 150, 29, 0);
+    const __m128i factorAndRound = _mm_set1_epi32(amount | (128 << 16));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = Load4(px + i);
+        const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+        const __m128i grey = _mm_srai_epi32(
+            _mm_add_epi32(PairSums(_mm_madd_epi16(lo, weights), _mm_madd_epi16(hi, weights)), _mm_set1_epi32(128)), 8);
+        const __m128i grey16 = _mm_packs_epi32(grey, grey);     // g0 g1 g2 g3 g0 g1 g2 g3
+        const __m128i pairs = _mm_unpacklo_epi16(grey16, grey16);  // g0 g0 g1 g1 g2 g2 g3 g3
+        Store4(px + i, _mm_packus_epi16(TowardsGrey2(lo, _mm_unpacklo_epi32(pairs, pairs), factorAndRound),
+                                        TowardsGrey2(hi, _mm_unpackhi_epi32(pairs, pairs), factorAndRound)));
+    }
+#endif
+    for (; i < n; ++i) px[i] = ToneTowards(px[i], ToneMode::Grayscale, amount);
+}
+
 // Everything after sampling, in order: fill, tint, gradient, light, grey, tone.
 void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px* px) {
     const float py = static_cast<float>(y) + 0.5f;
     auto centre = [x0](int i) { return static_cast<float>(x0 + i) + 0.5f; };
     if (q.fill != FillMethod::None) {
         for (int i = 0; i < n; ++i) {
+            if (px[i] == 0) continue;  // empty either way: spares the radial fill's angle
             const float fx = centre(i);
             if (!InsideFill(q, q.toUv.a * fx + q.toUv.b * py + q.toUv.c, q.toUv.d * fx + q.toUv.e * py + q.toUv.f))
                 px[i] = 0;
@@ -661,8 +839,7 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
         }
     }
     if (q.shade.lit) LightSpan(lighting, x0, py, n, px);
-    if (q.shade.grayAmount > 0)
-        for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], ToneMode::Grayscale, q.shade.grayAmount);
+    if (q.shade.grayAmount > 0) GreySpan(px, n, q.shade.grayAmount);
     if (q.shade.tone != ToneMode::None)
         for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], q.shade.tone, q.shade.toneFactor);
 }
@@ -733,15 +910,14 @@ PULSEREEL_HOT void SampledGroups(const Quad& q, const GroupSampler& sampler, con
     __m128i sv = Steps4(at.s + at.sStep * i, at.sStep), tv = Steps4(at.t + at.tStep * i, at.tStep);
     const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
     const __m128i tStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.tStep));
-    const bool additive = q.shade.blend == BlendMode::Additive;
+    const BlendMode mode = q.shade.blend;
     auto shaded = [&]() PULSEREEL_HOT_LAMBDA {
         const __m128i p = sampler.Sample4(sv, tv);
         return q.shade.identity ? p : tint(p);
     };
     dst += static_cast<std::ptrdiff_t>(i) * 4;
     for (; i + 4 <= n; i += 4, dst += 16, sv = _mm_add_epi32(sv, sStep4), tv = _mm_add_epi32(tv, tStep4)) {
-        if (additive) BlendAdditive4(shaded(), dst);
-        else BlendAlpha4(shaded(), dst);
+        Blend4(mode, shaded(), dst);
     }
     if (i == n) return;
     // The last group: pixels past the span are emptied, which changes nothing in
@@ -749,8 +925,7 @@ PULSEREEL_HOT void SampledGroups(const Quad& q, const GroupSampler& sampler, con
     const __m128i keep = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - i));
     const __m128i p = _mm_and_si128(shaded(), keep);
     if (lo + i + 4 <= area.x1) {
-        if (additive) BlendAdditive4(p, dst);
-        else BlendAlpha4(p, dst);
+        Blend4(mode, p, dst);
     } else {
         Px px[4];
         Store4(px, p);
@@ -866,7 +1041,7 @@ PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelB
     const Tint4 tint(q.shade.k);
     const WideSampler wide(q);
     const WideTint wideTint(q.shade.k);
-    const bool additive = q.shade.blend == BlendMode::Additive;
+    const BlendMode mode = q.shade.blend;
     for (int y = area.y0; y < area.y1; ++y) {
         int lo = 0, hi = 0;
         RowPositions at;
@@ -885,8 +1060,7 @@ PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelB
         for (; i + 8 <= n; i += 8, sv = _mm256_add_epi32(sv, sStep8), tv = _mm256_add_epi32(tv, tStep8)) {
             __m256i p = wide.Sample8(sv, tv);
             if (!q.shade.identity) p = wideTint(p);
-            if (additive) BlendAdditive8(p, dst + static_cast<std::ptrdiff_t>(i) * 4);
-            else BlendAlpha8(p, dst + static_cast<std::ptrdiff_t>(i) * 4);
+            Blend8(mode, p, dst + static_cast<std::ptrdiff_t>(i) * 4);
         }
         SampledGroups(q, sampler, tint, area, at, lo, n, i, dst);
     }
@@ -894,7 +1068,38 @@ PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelB
 
 #endif
 
+#if defined(__SSE2__)
+// Row by row: samples, tint, blend; rows whose positions do not fit go the general way.
+void DrawMagnifiedQuad(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting) {
+    const RowSpanner spanner(q);
+    Px px[kMaxSpan + 4];
+    for (int y = area.y0; y < area.y1; ++y) {
+        int lo = 0, hi = 0;
+        if (!spanner.Span(area, y, lo, hi)) continue;
+        for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
+            const int n = std::min(kMaxSpan, hi - x0);
+            if (!MagnifiedSpan(q, y, x0, n, px)) {
+                DrawRow(q, lighting, area, y, x0, x0 + n, target);
+                continue;
+            }
+            if (!q.shade.identity) TintSpan(px, (n + 3) & ~3, q.shade.k);
+            const int padded = std::min((n + 3) & ~3, area.x1 - x0);
+            for (int i = n; i < padded; ++i) px[i] = 0;
+            BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
+        }
+    }
+}
+#endif
+
 }  // namespace
+
+void UseMagnifiedSprites(bool on) {
+#if defined(__SSE2__)
+    MagnifiedPath() = on;
+#else
+    (void)on;
+#endif
+}
 
 void UseWideVectors(bool on) {
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -926,7 +1131,8 @@ void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Ligh
 #if defined(__SSE2__)
     const bool tintOnly = !q.shade.lit && q.shade.grayAmount == 0 && q.shade.tone == ToneMode::None &&
                           q.fill == FillMethod::None && !q.gradient;
-    if (q.texels && !q.direct && tintOnly && q.shade.blend != BlendMode::SoftAdditive && GroupSampler::Suits(q)) {
+    if (q.texels && !q.direct && tintOnly && GroupSampler::Suits(q)) {
+        if (DrawsMagnified(q)) return DrawMagnifiedQuad(q, area, target, lighting);
 #if defined(__x86_64__)
         if (WideVectors().load(std::memory_order_relaxed)) return DrawSampledQuadWide(q, area, target, lighting);
 #endif

@@ -54,6 +54,7 @@ struct Quad {
     IRect bounds;
     Affine2D toUv;        // pixel point to quad coordinates, u right and v down, both 0..1 inside
     const PixelBuffer* texels = nullptr;  // null: white
+    Texture::Stamp texelsStamp = 0;       // the content the texels hold
     Affine2D toTexel;     // pixel point to texel coordinates of the texels
     int clampX0 = 0, clampY0 = 0, clampX1 = 0, clampY1 = 0;  // inclusive texel limits (the sprite rect)
     bool direct = false;  // one texel per pixel: texel (x + dx, y + dy)
@@ -105,6 +106,11 @@ std::uint32_t WhiteTimes(const std::array<std::int32_t, 4>& k);
 /// Sampled quads use AVX2 where the processor has it (on by default), else SSE2;
 /// both give the same pixels. Off lets tests compare the two.
 void UseWideVectors(bool on);
+
+/// Quads drawn at twice their texel size or more, axis-aligned (soft bokeh,
+/// glows, a theme's half-size lit backdrop), take a cheaper sampling that rounds differently from the bilinear
+/// one by at most one step (on by default; off draws them exactly, for tests).
+void UseMagnifiedSprites(bool on);
 
 /// Blends one premultiplied source pixel onto a destination pixel (exposed for tests of the formulas).
 void BlendPixel(BlendMode mode, const std::uint8_t* src, std::uint8_t* dst);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/CpuRaster.h"
 #include "engine/render/ShaderRegistry.h"
+#include "engine/render/StripMemory.h"
 #include "engine/render/TextLayout.h"
 
 namespace pulsereel {
@@ -168,6 +170,7 @@ struct CpuRenderDevice::Frame {
             const float sy = static_cast<float>(pb.height) / static_cast<float>(texture->height());
             const RectF t{texRect.xMin * sx, texRect.yMin * sy, texRect.xMax * sx, texRect.yMax * sy};
             q.texels = &pb;
+            q.texelsStamp = texture->stamp();
             q.opaqueTexels = texture->opaque;
             q.toTexel = Affine2D{t.Width(), 0, t.xMin, 0, t.Height(), t.yMin} * q.toUv;
             q.clampX0 = std::clamp(static_cast<int>(std::floor(t.xMin)), 0, pb.width - 1);
@@ -407,7 +410,9 @@ struct CpuRenderDevice::Frame {
         return glows[r.index].bounds;
     }
 
-    void DrawStrip(int strip, PixelBuffer& target, const RenderCamera& camera) const {
+    // A strip whose pixels depend only on its items (it clears, or an item
+    // covers it) starts from last frame's copy of its unchanged leading items.
+    void DrawStrip(int strip, PixelBuffer& target, const RenderCamera& camera, raster::StripMemory& memory) const {
         const IRect area = IRect{full.x0, strip * kStripHeight, full.x1, (strip + 1) * kStripHeight}.Intersect(full);
         // Whatever lies under the last item that covers the strip opaquely cannot show.
         const std::vector<std::uint32_t>& bin = bins[static_cast<std::size_t>(strip)];
@@ -419,15 +424,40 @@ struct CpuRenderDevice::Frame {
         }
         const bool covered = first > 0;
         first = covered ? first - 1 : 0;
-        if (camera.clearFlags == CameraClear::SolidColor && !covered) {
+        const bool clears = camera.clearFlags == CameraClear::SolidColor && !covered;
+        std::array<std::uint8_t, 4> clearBytes{};
+        if (clears) {
             const Color& c = camera.background;
             const auto pm = Premultiplied({std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
                                            std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)});
-            std::array<std::uint8_t, 4> bytes{};
-            for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(std::lround(pm[i] * 255.0f));
-            raster::Fill(area, target, bytes);
+            for (int i = 0; i < 4; ++i) clearBytes[i] = static_cast<std::uint8_t>(std::lround(pm[i] * 255.0f));
         }
-        for (std::size_t j = first; j < bin.size(); ++j) {
+        raster::SignatureList& list = memory.current();
+        list.Clear();
+        raster::StripMemory::Steps steps;
+        if (covered || clears) {
+            list.AddStart(clears ? std::span<const std::uint8_t>(clearBytes) : std::span<const std::uint8_t>());
+            for (std::size_t j = first; j < bin.size(); ++j) {
+                const Ref& r = refs[bin[j]];
+                switch (r.kind) {
+                    case Kind::Quad: list.Add(quads[r.index], lighting); break;
+                    case Kind::Line: list.Add(lines[r.index]); break;
+                    case Kind::Glow: list.Add(glows[r.index]); break;
+                }
+            }
+            steps = memory.Plan();
+        }
+        // Entry k of the list (k >= 1) is item first + k - 1 of the bin.
+        std::size_t next = first;
+        if (steps.restored > 0) {
+            memory.Restore(area, target);
+            next = first + steps.restored - 1;
+        } else if (clears) {
+            raster::Fill(area, target, clearBytes);
+        }
+        const std::size_t keepBefore = steps.keepAfter > 0 ? first + steps.keepAfter - 1 : bin.size() + 1;
+        for (std::size_t j = next; j < bin.size(); ++j) {
+            if (j == keepBefore) memory.Keep(area, target, steps.keepAfter);
             const Ref& r = refs[bin[j]];
             switch (r.kind) {
                 case Kind::Quad: raster::DrawQuad(quads[r.index], area, target, lighting); break;
@@ -435,11 +465,38 @@ struct CpuRenderDevice::Frame {
                 case Kind::Glow: raster::DrawGlow(glows[r.index], area, target); break;
             }
         }
+        if (keepBefore == bin.size()) memory.Keep(area, target, steps.keepAfter);
+        memory.EndFrame();
+    }
+};
+
+// The strip memories of each camera's picture, found by the picture, its size
+// and the layers the camera sees (cameras drawing into one picture differ in layers).
+struct CpuRenderDevice::Memories {
+    struct Key {
+        const PixelBuffer* picture;
+        int width, height;
+        std::uint32_t layers;
+        auto operator<=>(const Key&) const = default;
+    };
+    // More pictures than a scene uses at once: past it, memories of pictures gone are dropped.
+    static constexpr std::size_t kMaxPictures = 16;
+    std::map<Key, std::vector<raster::StripMemory>> byPicture;
+
+    std::vector<raster::StripMemory>& For(const PixelBuffer& picture, std::uint32_t layers, int strips) {
+        const Key key{&picture, picture.width, picture.height, layers};
+        auto found = byPicture.find(key);
+        if (found == byPicture.end()) {
+            if (byPicture.size() >= kMaxPictures) byPicture.clear();
+            found = byPicture.emplace(key, std::vector<raster::StripMemory>(static_cast<std::size_t>(strips))).first;
+        }
+        return found->second;
     }
 };
 
 CpuRenderDevice::CpuRenderDevice(int threads, int screenWidth, int screenHeight)
     : frame_(std::make_unique<Frame>()),
+      memories_(std::make_unique<Memories>()),
       workers_(std::clamp(threads > 0 ? threads : AvailableCores(), 1, kMaxThreads)) {
     SetScreenSize(screenWidth, screenHeight);
     if (!screen_) screen_ = std::make_shared<RenderTarget>(1, 1, 0);
@@ -521,7 +578,10 @@ void CpuRenderDevice::Render(const RenderCamera& camera, const DrawList& list) {
     };
     workers_.Run(chunks, prepare);
     f.Bin();
-    const std::function<void(int)> job = [&](int strip) { f.DrawStrip(strip, pixels, camera); };
+    std::vector<raster::StripMemory>& memory = memories_->For(pixels, camera.cullingMask, f.strips);
+    const std::function<void(int)> job = [&](int strip) {
+        f.DrawStrip(strip, pixels, camera, memory[static_cast<std::size_t>(strip)]);
+    };
     workers_.Run(f.strips, job);
 }
 

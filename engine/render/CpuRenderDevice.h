@@ -5,6 +5,8 @@
 // shaded by the render threads.
 // A strip is always shaded by one thread in item order and a pixel's result does
 // not depend on the split, so the picture is identical for any thread count.
+// A strip whose leading items are the same as last frame copies their pixels
+// back instead of drawing them again (StripMemory): the same picture, sooner.
 
 #include <memory>
 
@@ -35,7 +37,9 @@ public:
 
 private:
     struct Frame;
-    std::unique_ptr<Frame> frame_;  // prepared items, reused from camera to camera
+    struct Memories;
+    std::unique_ptr<Frame> frame_;        // prepared items, reused from camera to camera
+    std::unique_ptr<Memories> memories_;  // what each picture's strips drew last frame
     RenderWorkers workers_;
     RenderTargetPtr screen_;
 };

@@ -20,7 +20,9 @@ int RenderThreads() {
 RenderRuntime::RenderRuntime(Engine& engine)
     : engine_(engine),
       device_(RenderThreads(), engine.screen().width, engine.screen().height),
-      renderStep_(engine.AddSystem(FramePhase::Render, [this] { RenderFrame(); })) {}
+      renderStep_(engine.AddSystem(FramePhase::Render, [this] {
+          if (drawingOn_) RenderFrame();
+      })) {}
 
 RenderRuntime::~RenderRuntime() { engine_.RemoveSystem(renderStep_); }
 

@@ -30,6 +30,10 @@ public:
     const DrawList& drawList() const { return list_; }
     /// Gathers and draws now (the render step; tests call it for a picture).
     void RenderFrame();
+    /// Off: the render step draws nothing until it is on again (default on). A
+    /// headless export turns it off once its recording has ended, so the frames
+    /// of the hand-over, which nobody sees, cost nothing.
+    void SetDrawing(bool on) { drawingOn_ = on; }
 
 private:
     Engine& engine_;
@@ -38,6 +42,7 @@ private:
     std::vector<RenderCamera> cameras_;         // this frame's; kept to reuse their memory
     std::vector<const RenderCamera*> drawing_;
     Engine::SystemId renderStep_;
+    bool drawingOn_ = true;
 };
 
 }  // namespace pulsereel

@@ -7,6 +7,7 @@
 // a reduced copy of that picture (large photos are decoded smaller, once, for
 // the output they are drawn into); drawing maps the reported size onto them.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@ struct PixelBuffer {
 
 class Texture {
 public:
+    /// Which content the pixels hold: a new stamp whenever they may change,
+    /// never one another texture had, so a drawing of the same texture with
+    /// the same stamp shows the same texels.
+    using Stamp = std::uint64_t;
+
     Texture() = default;
     /// A texture whose pixels are the picture at full size.
     explicit Texture(PixelBuffer pixels) : width_(pixels.width), height_(pixels.height), pixels_(std::move(pixels)) {}
@@ -37,7 +43,12 @@ public:
     int width() const { return width_; }    ///< reported width in pixels
     int height() const { return height_; }  ///< reported height in pixels
     const PixelBuffer& pixels() const { return pixels_; }
-    PixelBuffer& pixels() { return pixels_; }
+    /// For writing: the texture takes a new stamp.
+    PixelBuffer& pixels() {
+        stamp_ = NextStamp();
+        return pixels_;
+    }
+    Stamp stamp() const { return stamp_; }
 
     std::string name;
     /// Every pixel has alpha 255 (a decoded JPEG, a painted photo): the renderer
@@ -45,9 +56,15 @@ public:
     bool opaque = false;
 
 private:
+    static Stamp NextStamp() {
+        static std::atomic<Stamp> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
     int width_ = 0;
     int height_ = 0;
     PixelBuffer pixels_;
+    Stamp stamp_ = NextStamp();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

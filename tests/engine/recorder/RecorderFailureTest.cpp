@@ -64,7 +64,7 @@ TEST(RecorderFailure, RefusesSettingsItCannotRecord) {
         {"no keyframe interval", [](RecorderSettings& s) { s.keyframeIntervalSeconds = 0; }},
         {"no file name", [](RecorderSettings& s) { s.outputPath = s.outputPath.parent_path() / ""; }},
         {"unknown preset", [](RecorderSettings& s) { s.encoderPreset = "warp"; }},
-        {"no conversion thread", [](RecorderSettings& s) { s.conversionThreads = 0; }},
+        {"negative x264 threads", [](RecorderSettings& s) { s.encoderThreads = -1; }},
     };
     for (const Case& c : cases) {
         RecorderSettings settings = ClipSettings(folder.path());

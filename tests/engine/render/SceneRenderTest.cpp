@@ -48,6 +48,19 @@ TEST_F(SceneRenderTest, CameraDrawsTheSpritesItSeesIntoItsPictureEveryFrame) {
     EXPECT_EQ(At(target->pixels(), 15, 15), (Pixel{0, 0, 0, 255}));
 }
 
+TEST_F(SceneRenderTest, NothingIsDrawnWhileDrawingIsOff) {
+    MakeCamera(0);
+    auto square = MakeSquare(10, {1, 0, 0, 1});
+    engine.RunFrame();
+    RenderRuntime::Current().SetDrawing(false);
+    square->color = {0, 0, 1, 1};
+    engine.RunFrame();
+    EXPECT_EQ(At(target->pixels(), 10, 10), (Pixel{255, 0, 0, 255}));  // last frame's picture stays
+    RenderRuntime::Current().SetDrawing(true);
+    engine.RunFrame();
+    EXPECT_EQ(At(target->pixels(), 10, 10), (Pixel{0, 0, 255, 255}));
+}
+
 TEST_F(SceneRenderTest, CullingMaskHidesLayersAndInactiveObjectsAreNotDrawn) {
     MakeCamera(0, 1 << 3);
     MakeSquare(10, {1, 0, 0, 1}, 0);  // layer 0: not seen

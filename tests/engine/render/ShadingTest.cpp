@@ -1,6 +1,8 @@
 // Blend modes, shader colour operations, tone, fill and gradient on exact values.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "RenderFixture.h"
 #include "engine/render/CpuRaster.h"
 #include "engine/render/ShaderRegistry.h"
@@ -30,6 +32,47 @@ TEST(Blend, EachModeOnATableOfSourceAndDestination) {
         raster::BlendPixel(c.mode, src, dst);
         EXPECT_EQ((Pixel{dst[0], dst[1], dst[2], dst[3]}), c.expected)
             << "mode " << static_cast<int>(c.mode) << " src " << c.src[0] << "," << c.src[3];
+    }
+}
+
+// Whole rows go through the vector blends (eight, then four pixels at a time)
+// and their tails: each pixel must still be the one-pixel formula's result.
+TEST(Blend, RowsOfEveryModeMatchThePixelFormulaWithEitherVectorWidth) {
+    constexpr int kW = 37, kH = 3;  // groups of eight and four, and a tail
+    std::uint32_t seed = 29;
+    auto next = [&seed] { return static_cast<int>((seed = seed * 1664525u + 1013904223u) >> 24); };
+    const auto under = MakeTexture(kW, kH, [&](int, int) { return Pixel{next(), next(), next(), next()}; });
+    const auto over = MakeTexture(kW, kH, [&](int x, int) {
+        return x % 5 == 0 ? Pixel{0, 0, 0, 0} : Pixel{next(), next(), next(), next()};
+    });
+    const std::pair<const char*, BlendMode> shaders[] = {{"UI/Default", BlendMode::Alpha},
+                                                         {"Mobile/Particles/Additive", BlendMode::Additive},
+                                                         {"Particles/Additive (Soft)", BlendMode::SoftAdditive}};
+    for (const auto& [shader, mode] : shaders) {
+        Material material{"m", ShaderRegistry::BuiltIn().Find(shader)};
+        material.SetColor("_TintColor", {0.5f, 0.5f, 0.5f, 0.5f});  // doubled: the texels as they are
+        ASSERT_EQ(material.shader()->blend, mode);
+        for (const bool wide : {true, false}) {
+            raster::UseWideVectors(wide);
+            PixelScene scene(kW, kH);
+            QuadItem bottom = scene.Quad(0, 0, kW, kH), top = bottom;
+            bottom.texture = under.get();
+            top.texture = over.get();
+            top.material = &material;
+            top.sortingOrder = 1;
+            scene.list.Add(bottom);
+            scene.list.Add(top);
+            const PixelBuffer& picture = scene.Render();
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    std::uint8_t expected[4];
+                    std::memcpy(expected, under->pixels().Row(y) + x * 4, 4);
+                    raster::BlendPixel(mode, over->pixels().Row(y) + x * 4, expected);
+                    ASSERT_EQ(At(picture, x, y), (Pixel{expected[0], expected[1], expected[2], expected[3]}))
+                        << shader << " wide " << wide << " at " << x << "," << y;
+                }
+        }
+        raster::UseWideVectors(true);
     }
 }
 
@@ -165,6 +208,40 @@ std::string FillMask(ImageFill fill) {
 }
 
 int Count(const std::string& mask) { return static_cast<int>(std::count(mask.begin(), mask.end(), '#')); }
+
+// A grey material over a row (four pixels at a time) gives each pixel what it
+// gives that pixel drawn alone (one at a time).
+TEST(Tone, GreyRowsMatchPixelsDrawnAlone) {
+    constexpr int kW = 37;
+    std::uint32_t seed = 7;
+    auto next = [&seed] { return static_cast<int>((seed = seed * 1664525u + 1013904223u) >> 24); };
+    const auto row = MakeTexture(kW, 1, [&](int, int) {
+        const int a = next();
+        return Pixel{next() * a / 255, next() * a / 255, next() * a / 255, a};
+    });
+    for (const float amount : {0.3f, 0.74f, 1.0f}) {
+        Material gray{"gray", ShaderRegistry::BuiltIn().Find("UI/Grayscale")};
+        gray.SetFloat("_EffectAmount", amount);
+        PixelScene whole(kW, 1);
+        QuadItem q = whole.Quad(0, 0, kW, 1);
+        q.texture = row.get();
+        q.material = &gray;
+        whole.list.Add(q);
+        const PixelBuffer& picture = whole.Render();
+        for (int x = 0; x < kW; ++x) {
+            const auto texel = MakeTexture(1, 1, [&](int, int) {
+                const std::uint8_t* p = row->pixels().Row(0) + x * 4;
+                return Pixel{p[0], p[1], p[2], p[3]};
+            });
+            PixelScene alone(1, 1);
+            QuadItem one = alone.Quad(0, 0, 1, 1);
+            one.texture = texel.get();
+            one.material = &gray;
+            alone.list.Add(one);
+            ASSERT_EQ(At(picture, x, 0), At(alone.Render(), 0, 0)) << "amount " << amount << " at " << x;
+        }
+    }
+}
 
 TEST(Fill, AmountZeroHalfAndOneForEachMethod) {
     for (FillMethod method : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial360}) {

@@ -1,0 +1,106 @@
+// A device that copies back the unchanged start of each strip gives, frame after
+// frame, exactly the picture a device drawing everything afresh gives.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Showcase.h"
+
+namespace pulsereel::test {
+namespace {
+
+class StripMemoryTest : public ::testing::Test {
+protected:
+    Showcase showcase;
+    Material lit{"lit", ShaderRegistry::BuiltIn().Find("Sprites/Lit")};
+    CpuRenderDevice device{2, 8, 8};
+    // Taller than the photo: the strips below it show the clear colour.
+    RenderCamera camera = ShowcaseCamera(device.CreateRenderTarget(160, 270, 0));
+    DrawList list;
+    int frame = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(showcase.font);
+        showcase.photo->opaque = true;  // the photo covers the strips it spans
+        camera.position = {0.0f, -0.3f};
+        camera.orthographicSize = 2.7f;
+        showcase.Fill(list);
+        QuadItem litDisc;
+        litDisc.texture = showcase.disc.get();
+        litDisc.material = &lit;
+        litDisc.rect = {-1.5f, 0.2f, -0.2f, 1.5f};
+        list.Add(litDisc);
+        QuadItem belowPhoto;  // over the clear colour
+        belowPhoto.texture = showcase.disc.get();
+        belowPhoto.rect = {-0.5f, -2.95f, 0.5f, -2.45f};
+        list.Add(belowPhoto);
+        list.lights.push_back({{-0.8f, 0.9f}, {1.0f, 0.8f, 0.5f, 1.0f}, 1.5f, 1.0f});
+    }
+
+    // This frame from the long-lived device, and from a new one starting from the same picture.
+    void ExpectSameAsFullRedraw(const char* step) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame++ << ": " << step);
+        CpuRenderDevice fresh(2, 8, 8);
+        RenderCamera freshCamera = camera;
+        freshCamera.target = fresh.CreateRenderTarget(camera.target->width(), camera.target->height(), 0);
+        freshCamera.target->pixels() = camera.target->pixels();
+        device.Render(camera, list);
+        fresh.Render(freshCamera, list);
+        ASSERT_TRUE(camera.target->pixels().rgba == freshCamera.target->pixels().rgba);
+    }
+
+    QuadItem& Background() { return list.quads.front(); }
+    QuadItem& AParticle() { return list.quads[40]; }
+};
+
+// Each change comes after two unchanged frames, when the strips copy back the most.
+TEST_F(StripMemoryTest, EveryKindOfChangeDrawsWhatAFullRedrawDraws) {
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"none", [] {}},
+        {"a particle on top moved", [&] { AParticle().transform = Affine2D::TRS({0.4f, 1.1f}, 10.0f, {0.2f, 0.2f}); }},
+        {"the bottom layer's tint", [&] { Background().color = {0.9f, 0.8f, 0.8f, 1.0f}; }},
+        {"the photo's texels, in place", [&] { showcase.photo->pixels().Row(60)[200] = 7; }},
+        {"the light moved", [&] { list.lights.front().position = {-0.5f, 0.6f}; }},
+        {"the clear colour", [&] { camera.background = {0.4f, 0.1f, 0.1f, 1.0f}; }},
+        {"a fill amount", [&] { list.quads[2].fill.amount = 0.3f; }},
+        {"an item left the list", [&] { list.entries.erase(list.entries.begin() + 1); }},
+        {"drawn over the last picture", [&] { camera.clearFlags = CameraClear::DepthOnly; }},
+        {"cleared again", [&] { camera.clearFlags = CameraClear::SolidColor; }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        ExpectSameAsFullRedraw(change.what);
+        ExpectSameAsFullRedraw("unchanged");
+        ExpectSameAsFullRedraw("unchanged");
+    }
+}
+
+// Two cameras sharing one picture (a background and the layers drawn over it)
+// each keep their own strips.
+TEST_F(StripMemoryTest, CamerasSharingAPictureKeepApart) {
+    DrawList over;
+    for (int i = 0; i < 3; ++i) over.Add(list.quads[static_cast<std::size_t>(40 + i)]);
+    RenderCamera second = camera;
+    second.clearFlags = CameraClear::Nothing;
+    second.cullingMask = 1u << 8;
+    for (QuadItem& q : over.quads) q.layer = 8;
+    CpuRenderDevice fresh(2, 8, 8);
+    for (int f = 0; f < 4; ++f) {
+        if (f == 2) over.quads[0].color = {1.0f, 0.2f, 0.2f, 1.0f};
+        device.Render(camera, list);
+        device.Render(second, over);
+        RenderCamera a = camera, b = second;
+        a.target = b.target = fresh.CreateRenderTarget(camera.target->width(), camera.target->height(), 0);
+        CpuRenderDevice once(2, 8, 8);
+        once.Render(a, list);
+        once.Render(b, over);
+        ASSERT_TRUE(camera.target->pixels().rgba == a.target->pixels().rgba) << "frame " << f;
+    }
+}
+
+}  // namespace
+}  // namespace pulsereel::test
