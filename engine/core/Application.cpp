@@ -1,7 +1,6 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/Log.h"
-#include "engine/host/Host.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -13,7 +12,7 @@ namespace {
 struct ApplicationState {
     std::mutex mutex;
     std::filesystem::path dataPath;
-    std::atomic<bool> hostAttached{false};
+    std::shared_ptr<AppHost> host;
     std::atomic<bool> quitRequested{false};
 };
 
@@ -45,10 +44,23 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
     State().dataPath = std::move(path);
 }
 
-bool Application::IsHostAttached() { return State().hostAttached; }
-void Application::SetHostAttached(bool attached) { State().hostAttached = attached; }
+bool Application::IsHostAttached() {
+    std::lock_guard lock(State().mutex);
+    return State().host != nullptr;
+}
+
+void Application::SetHost(std::shared_ptr<AppHost> host) {
+    std::lock_guard lock(State().mutex);
+    State().host = std::move(host);
+}
+
 void Application::OpenURL(std::string_view url) {
-    if (auto host = HostBridge::Current()) {
+    std::shared_ptr<AppHost> host;
+    {
+        std::lock_guard lock(State().mutex);
+        host = State().host;
+    }
+    if (host) {
         host->OpenUrl(url);
         return;
     }

@@ -52,7 +52,7 @@ PreviewLayer BuildPreviewLayer(Ui& ui, Id canvas, Id controller) {
     ui.Picture("SongIcon", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 140, 0, 34, 34}, Icon("music"), kAccent);
     layer.caption = ui.Label("SongTitle", top, {0, 0, 1, 1, 0, 0.5f, 166, 0, -186, 0}, "  Pulsereel", 28, kText, "MiddleLeft");
     layer.raw = ui.Panel("Preview", layer.panel, Rect::At(0, 20, 562, 1000));
-    ui.document().AddComponent(layer.raw, "RawImage", {{"raycastTarget", false}});
+    ui.document().Component(layer.raw, "RawImage", {{"raycastTarget", false}});
     layer.replayPreview = IconButton(ui, "ReplayPreview", layer.raw, Rect::At(0, 0, 150, 150), controller, "OnReplayClick", "play",
                                      {0, 0, 0, 0.55f});
     const Id bottom = ui.Panel("BottomBar", layer.panel, Rect::Band(0, 150));
@@ -74,11 +74,11 @@ SliderRow BuildSliderRow(Ui& ui, Id parent, float y, const std::string& label, f
     const Id row = ui.Panel(label + "Row", parent, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0, y, -48, 88});
     ui.Label("Label", row, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 130, 60}, label, 26, kText, "MiddleLeft");
     const Id track = ui.Panel("Slider", row, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 10, 0, -320, 88});
-    ui.document().AddComponent(track, "Image", {{"color", Json::array({0, 0, 0, 0})}});
+    ui.document().Component(track, "Image", {{"color", Json::array({0, 0, 0, 0})}});
     ui.Panel("Track", track, {0, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0, 8}, kRaised);
     const Id fill = ui.Panel("Fill", track, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0, 8}, kAccent);
     const Id handle = ui.Picture("Handle", track, Rect::At(0, 0, 48, 48), Icon("slider_handle"));
-    const Id slider = ui.document().AddComponent(
+    const Id slider = ui.document().Component(
         track, "Slider",
         {{"minValue", min}, {"maxValue", max}, {"value", start}, {"fillRect", fill}, {"handleRect", handle},
          {"onValueChanged", Json::array({{{"target", controller}, {"operation", operation}}})}});
@@ -94,9 +94,9 @@ Id BuildListSheet(Ui& ui, const std::string& name, Id parent, const std::string&
     band.scale = scale;
     const Id sheet = ui.Panel(name, parent, band, kSurface);
     const Id viewport = ui.Panel("Scroll", sheet, {0, 0, 1, 0, 0.5f, 0, 0, 24, -32, 210});
-    ui.document().AddComponent(viewport, "RectMask");
+    ui.document().Component(viewport, "RectMask");
     const Id content = ui.Panel("Content", viewport, {0, 0, 0, 1, 0, 0.5f, 0, 0, 1400, 0});
-    ui.document().AddComponent(viewport, "ScrollRect",
+    ui.document().Component(viewport, "ScrollRect",
                                {{"content", content}, {"viewport", viewport}, {"horizontal", true}, {"vertical", false}});
     ui.Label("Title", sheet, {0, 1, 1, 1, 0, 1, 32, -18, -140, 56}, title, 30, kText, "MiddleLeft");
     IconButton(ui, "Close", sheet, {1, 1, 1, 1, 0.5f, 0.5f, -60, -52, 88, 88}, controller, close, "close");
@@ -145,9 +145,9 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
 
     // The composition, smaller, with the chosen overlay layer over it.
     e.raw = ui.Panel("Preview", e.panel, {0.5f, 1, 0.5f, 1, 0.5f, 1, 0, -120, 304, 540});
-    ui.document().AddComponent(e.raw, "RawImage", {{"raycastTarget", false}});
+    ui.document().Component(e.raw, "RawImage", {{"raycastTarget", false}});
     e.layerOverlay = ui.Panel("Layer", e.raw, Rect::Stretch());
-    ui.document().AddComponent(e.layerOverlay, "Image", {{"sprite", "sprites/layers/none.png"}, {"raycastTarget", false}});
+    ui.document().Component(e.layerOverlay, "Image", {{"sprite", "sprites/layers/none.png"}, {"raycastTarget", false}});
     e.replay = IconButton(ui, "Replay", e.raw, Rect::At(0, 0, 110, 110), controller, "OnReplayClick", "replay", {0, 0, 0, 0.55f});
     e.replyLabel = ui.Label("ReplayHint", e.raw, {0, 0, 1, 0, 0.5f, 0, 0, 16, 0, 40}, "Song ended - tap to replay", 24, kText);
 
@@ -158,11 +158,11 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     // The template strip: the category list, or the favourites list in its place.
     e.strip = ui.Panel("TemplateStrip", e.panel, Rect::Band(150, 190));
     e.category = ui.Panel("Categories", e.strip, Rect::Stretch());
-    ui.document().AddComponent(e.category, "Animator", Animator("CategoryPanel"));
+    ui.document().Component(e.category, "Animator", Animator("CategoryPanel"));
     const Id categoryView = ui.Panel("Scroll", e.category, {0, 0, 1, 1, 0.5f, 0.5f, 0, 0, -32, -20});
-    ui.document().AddComponent(categoryView, "RectMask");
+    ui.document().Component(categoryView, "RectMask");
     const Id categoryContent = ui.Panel("Content", categoryView, {0, 0, 0, 1, 0, 0.5f, 0, 0, 900, 0});
-    ui.document().AddComponent(categoryView, "ScrollRect",
+    ui.document().Component(categoryView, "ScrollRect",
                                {{"content", categoryContent}, {"viewport", categoryView}, {"horizontal", true}, {"vertical", false}});
     e.favouritesButton = ui.Button("Favourites", categoryContent, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 150, 150}, controller,
                                    "OnFavouriteThemeClicked", Icon("pill"), kRaised);
@@ -171,7 +171,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     e.favouritesEntry = e.favouritesButton;
     ui.document().SetActive(e.favouritesButton, false);
     e.favourites = ui.Panel("FavouritesList", e.strip, {0, 0, 1, 1, 0.5f, 0.5f, kSlide, 0, 0, 0});
-    ui.document().AddComponent(e.favourites, "Animator", Animator("FavouritesPanel"));
+    ui.document().Component(e.favourites, "Animator", Animator("FavouritesPanel"));
     IconButton(ui, "Back", e.favourites, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 56, 0, 88, 88}, controller, "OnFavouriteThemeBackClicked",
                "back");
     e.favouritesContent = ui.Panel("Content", e.favourites, {0, 0, 1, 1, 0.5f, 0.5f, 60, 0, -120, 0});
@@ -195,7 +195,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
                                      kRaised, menu[i].caption);
         if (i == 5) {
             const Id badge = ui.Panel("Badge", button, Rect::At(32, 32, 36, 36));
-            ui.document().AddComponent(badge, "Image", {{"sprite", Icon("disc")}, {"color", kAccent.ToJson()}, {"raycastTarget", false}});
+            ui.document().Component(badge, "Image", {{"sprite", Icon("disc")}, {"color", kAccent.ToJson()}, {"raycastTarget", false}});
             e.textCount = ui.Label("Count", badge, Rect::Stretch(), "0", 20, kText);
         }
     }
@@ -211,12 +211,12 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     Id card = 0;
     e.noText = BuildDialog(ui, "NoTextPanel", e.panel, "No text here", "This effect has no text to edit.\nPick another effect to add words.",
                            340, &card);
-    ui.document().AddComponent(e.noText, "Animator", Animator("NoTextPanel"));
+    ui.document().Component(e.noText, "Animator", Animator("NoTextPanel"));
     PillButton(ui, "BackButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 240, 88}, controller, "OnEditableTextWarningPanelBackClick",
                "OK", kAccent);
 
     e.editText = ui.Panel("EditTextPanel", e.panel, Rect::Band(0, 400), kSurface);
-    ui.document().AddComponent(e.editText, "Animator", Animator("EditTextPanel"));
+    ui.document().Component(e.editText, "Animator", Animator("EditTextPanel"));
     ui.Label("Title", e.editText, {0, 1, 1, 1, 0.5f, 1, 0, -24, -60, 56}, "Your text", 30, kText);
     IconButton(ui, "Close", e.editText, {1, 1, 1, 1, 0.5f, 0.5f, -60, -52, 88, 88}, controller, "OnHideEditTextPanel", "close");
     ui.document().SetActive(e.editText, false);
@@ -226,7 +226,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
         const Id box = ui.Panel("Card", panel, Rect::At(0, 0, 620, 1040), kSurface);
         *title = ui.Label("Title", box, {0, 1, 1, 1, 0.5f, 1, 0, -24, -60, 56}, "Unlock", 32, kText);
         *raw = ui.Panel("Preview", box, Rect::At(0, 60, 360, 640));
-        ui.document().AddComponent(*raw, "RawImage", {{"raycastTarget", false}});
+        ui.document().Component(*raw, "RawImage", {{"raycastTarget", false}});
         PillButton(ui, "WatchButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 134, 420, 88}, controller, watch, "Watch a video to unlock",
                    kAccent);
         PillButton(ui, "CancelButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 420, 88}, controller, cancel, "Not now", kRaised);
@@ -243,7 +243,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
 
     e.waterMark = BuildDialog(ui, "WaterMarkPanel", e.panel, "Remove the watermark",
                               "Watch a short video and your next\nvideo is saved without the logo.", 420, &card);
-    ui.document().AddComponent(e.waterMark, "Animator", Animator("WaterMarkPanel"));
+    ui.document().Component(e.waterMark, "Animator", Animator("WaterMarkPanel"));
     PillButton(ui, "WatchButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 130, 420, 88}, controller, "OnWatchVideoClick", "Watch video",
                kAccent);
     PillButton(ui, "CancelButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 30, 420, 88}, controller, "OnCancelWatermarkClick", "Not now",
@@ -269,7 +269,7 @@ struct QualitySheet {
 QualitySheet BuildQualitySheet(Ui& ui, Id canvas, Id controller) {
     QualitySheet q;
     q.sheet = ui.Panel("VideoQuality", canvas, {0, 0, 1, 0, 0.5f, 0, 0, kSheetHidden, 0, 600}, kSurface);
-    ui.document().AddComponent(q.sheet, "Animator", Animator("QualityPanel"));
+    ui.document().Component(q.sheet, "Animator", Animator("QualityPanel"));
     ui.Label("Title", q.sheet, {0, 1, 1, 1, 0, 1, 40, -26, -140, 60}, "Export quality", 34, kText, "MiddleLeft");
     IconButton(ui, "Close", q.sheet, {1, 1, 1, 1, 0.5f, 0.5f, -60, -56, 88, 88}, controller, "OnQualityPanelOut", "close");
     const struct {
@@ -307,60 +307,60 @@ Json Ref(Id id) { return Json(id); }
 }  // namespace
 
 Json PreviewScreenDocument() {
-    PrefabBuilder doc(0);
+    PrefabWriter doc;
     Ui ui(doc);
 
     // The composition: themes and transitions on a world-space stage (layer 0), templates
     // on their own layer with their own cameras, all drawn into the shared picture.
-    const Id camera = doc.AddObject("Main Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
-    const Id cam = doc.AddComponent(camera, "Camera",
+    const Id camera = doc.PlainObject("Main Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
+    const Id cam = doc.Component(camera, "Camera",
                                     {{"clearFlags", "SolidColor"}, {"backgroundColor", Json::array({0, 0, 0, 1})},
                                      {"orthographicSize", 640}, {"depth", 0}, {"cullingMask", 1}});
-    const Id screenCamera = doc.AddObject("Screen Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
-    doc.AddComponent(screenCamera, "Camera",
+    const Id screenCamera = doc.PlainObject("Screen Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
+    doc.Component(screenCamera, "Camera",
                      {{"clearFlags", "SolidColor"}, {"backgroundColor", palette::kBackground.ToJson()}, {"orthographicSize", 640},
                       {"depth", -1}, {"cullingMask", 0}});
     const Id stage = ui.Panel("Stage", 0, Rect::At(0, 0, 720, 1280));
-    doc.AddComponent(stage, "Canvas", {{"renderMode", "WorldSpace"}});
+    doc.Component(stage, "Canvas", {{"renderMode", "WorldSpace"}});
     const Id themes = ui.Panel("Themes", stage, Rect::Stretch());
     const Id transitions = ui.Panel("Transactions", stage, Rect::Stretch());
     doc.SetLayer(kTemplateLayer);
-    const Id particles = doc.AddObject("ParticleSystem", 0);
-    const Id previewSystem = doc.AddObject("PreviewSystem", 0);
+    const Id particles = doc.PlainObject("ParticleSystem", 0);
+    const Id previewSystem = doc.PlainObject("PreviewSystem", 0);
 
     // The editor's objects.
     doc.SetLayer(0);
-    const Id systems = doc.AddObject("SettingController", 0);
-    const Id songObject = doc.AddObject("AudioHelperMain", 0);
-    const Id song = doc.AddComponent(songObject, "AudioSource",
+    const Id systems = doc.PlainObject("SettingController", 0);
+    const Id songObject = doc.PlainObject("AudioHelperMain", 0);
+    const Id song = doc.Component(songObject, "AudioSource",
                                      {{"clip", "audio/DefaultSong.m4a"}, {"outputAudioMixer", "audio/Music.mixer"}, {"outputGroup", "Music"}});
-    doc.AddComponent(songObject, "AudioHelperMain",
+    doc.Component(songObject, "AudioHelperMain",
                      {{"audioClip", "audio/DefaultSong.m4a"}, {"audioClip1", "audio/DefaultSong.m4a"}, {"audioSourceAndroid", song}});
-    const Id spectrum = doc.AddObject("AudioSpectrum", 0);
-    doc.AddComponent(spectrum, "AudioSpectrum",
+    const Id spectrum = doc.PlainObject("AudioSpectrum", 0);
+    doc.Component(spectrum, "AudioSpectrum",
                      {{"masterMixer", "audio/Music.mixer"}, {"specturmMultipler", 100.0}, {"shouldPlayAudio", true}});
-    doc.AddComponent(doc.AddObject("PlayerPrefsHelper", 0), "PlayerPrefsHelper");
-    doc.AddComponent(doc.AddObject("UnlockParticleManager", 0), "UnlockParticleManager");
-    doc.AddComponent(doc.AddObject("UnlockTheme", 0), "UnlockTheme");
-    doc.AddComponent(doc.AddObject("UnlockTransaction", 0), "UnlockTransaction");
+    doc.Component(doc.PlainObject("PlayerPrefsHelper", 0), "PlayerPrefsHelper");
+    doc.Component(doc.PlainObject("UnlockParticleManager", 0), "UnlockParticleManager");
+    doc.Component(doc.PlainObject("UnlockTheme", 0), "UnlockTheme");
+    doc.Component(doc.PlainObject("UnlockTransaction", 0), "UnlockTransaction");
 
     // The interface.
     doc.SetLayer(kScreenLayer);
     const Id canvas = ui.Panel("EditorCanvas", 0, Rect::At(0, 0, 720, 1280));
-    doc.AddComponent(canvas, "Canvas", {{"renderMode", "ScreenSpaceOverlay"}});
-    doc.AddComponent(canvas, "CanvasScaler", {{"referenceResolution", content::Vec(720, 1280)}, {"matchWidthOrHeight", 0.5f}});
+    doc.Component(canvas, "Canvas", {{"renderMode", "ScreenSpaceOverlay"}});
+    doc.Component(canvas, "CanvasScaler", {{"referenceResolution", content::Vec(720, 1280)}, {"matchWidthOrHeight", 0.5f}});
     const PreviewLayer preview = BuildPreviewLayer(ui, canvas, systems);
     const EditLayer edit = BuildEditLayer(ui, canvas, systems);
     const QualitySheet quality = BuildQualitySheet(ui, canvas, systems);
     const Id loading = LoadingOverlay(ui, "PreviewLoading", canvas);
     const Id loading1 = LoadingOverlay(ui, "PreviewLoading1", canvas);
 
-    doc.AddComponent(systems, "Projector",
+    doc.Component(systems, "Projector",
                      {{"cam", cam}, {"previewRaw", Ref(edit.raw)}, {"unlockPanelRaw", Ref(edit.unlockTemplateRaw)},
                       {"unlockTransactionRaw", Ref(edit.unlockTransitionRaw)}, {"unlockThemeRaw", Ref(edit.unlockThemeRaw)},
                       {"previewPanelRaw", Ref(preview.raw)}});
     const auto sprite = [](const std::string& path) { return Json(path); };
-    doc.AddComponent(
+    doc.Component(
         systems, "SettingController",
         {{"previewSystem", Ref(previewSystem)},
          {"particleSystem", Ref(particles)},
