@@ -70,7 +70,10 @@ TEST_P(VolumeRule, SceneNumberSetsTheMusicVolumeOnTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Sampler, VolumeRule,
                          ::testing::Values(VolumeCase{"SplashScreen", false, -10}, VolumeCase{"_PreviewScreen", false, 0},
-                                           VolumeCase{"_ExportScene", false, -80}, VolumeCase{"_ExportScene", true, -10}));
+                                           VolumeCase{"_ExportScene", false, -80}, VolumeCase{"_ExportScene", true, -10}),
+                         [](const auto& info) {
+                             return std::string(info.param.scene) + (info.param.shouldPlayAudio ? "_PlayingAudio" : "");
+                         });
 
 TEST_F(AudioSpectrumTest, ZeroGainKeepsTheValueAtZero) {
     Screen("_PreviewScreen", 0.9f, 0);
