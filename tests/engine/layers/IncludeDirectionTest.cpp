@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,26 +34,37 @@ struct Include {
     std::string target;  ///< the quoted path, e.g. "engine/core/Log.h"
 };
 
+/// The quoted path of an #include line ("engine/core/Log.h"), or "" for any other line.
+std::string QuotedInclude(std::string_view line) {
+    const std::size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string_view::npos || line[hash] != '#') return {};
+    line.remove_prefix(hash + 1);
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    if (!line.starts_with("include")) return {};
+    const std::size_t open = line.find('"');
+    const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+    if (close == std::string_view::npos) return {};
+    return std::string(line.substr(open + 1, close - open - 1));
+}
+
 std::vector<Include> IncludesUnder(const fs::path& folder) {
-    static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string extension = entry.path().extension().string();
         if (extension != ".h" && extension != ".cpp") continue;
         std::ifstream in(entry.path());
         std::string line;
-        std::smatch match;
         while (std::getline(in, line))
-            if (std::regex_search(line, match, kInclude)) found.push_back({entry.path(), match[1]});
+            if (std::string target = QuotedInclude(line); !target.empty()) found.push_back({entry.path(), target});
     }
     return found;
 }
 
 /// "engine/ui/Text.h" -> "ui"; "" when the path is not inside an engine part.
 std::string EnginePart(const std::string& path) {
-    static const std::regex kPart(R"(^engine/([a-z]+)/)");
-    std::smatch match;
-    return std::regex_search(path, match, kPart) ? match[1].str() : std::string();
+    if (!path.starts_with("engine/")) return {};
+    const std::size_t slash = path.find('/', 7);
+    return slash == std::string::npos ? std::string() : path.substr(7, slash - 7);
 }
 
 TEST(IncludeDirection, EveryEnginePartHasALevel) {
