@@ -40,7 +40,7 @@ void Slide(const Handle<GameObject>& layer, Vector2 target, std::function<void()
 }
 
 void SetScale(const Handle<GameObject>& panel, float scale) {
-    Required(panel).transform().localScale = Vector3(scale, scale, scale);
+    Required(panel).transform().localScale = Vector3{scale, scale, scale};
 }
 
 }  // namespace
@@ -100,16 +100,16 @@ void SettingController::OnApplicationFocus(bool focused) { isPaused = !focused; 
 void SettingController::GoToEditScreen() {
     isInTransition = true;
     EditPanel->SetActive(true);
-    Slide(EditPanel, Vector2(0, 0));
-    Slide(previewPanel, Vector2(-kSlideDistance, 0), [this] { HidePreview(); });
+    Slide(EditPanel, Vector2{0, 0});
+    Slide(previewPanel, Vector2{-kSlideDistance, 0}, [this] { HidePreview(); });
     PlaySong();
 }
 
 void SettingController::GoToPreviewScreen() {
     isInTransition = true;
     previewPanel->SetActive(true);
-    Slide(previewPanel, Vector2(0, 0));
-    Slide(EditPanel, Vector2(kSlideDistance, 0), [this] { HideEditScreen(); });
+    Slide(previewPanel, Vector2{0, 0});
+    Slide(EditPanel, Vector2{kSlideDistance, 0}, [this] { HideEditScreen(); });
     PlaySong();
 }
 
@@ -156,7 +156,7 @@ void SettingController::HidTransactionPanel() {
 Routine SettingController::ScrollTransitionsToStart() {
     co_await WaitForSeconds{0.00005f};
     Transform& content = Required(transcationContent).transform();
-    content.localPosition = Vector3(0, content.localPosition.y, content.localPosition.z);
+    content.localPosition = Vector3{0, content.localPosition.y, content.localPosition.z};
     if (Handle<RectTransform> rect = transcationContent->GetComponent<RectTransform>())
         rect->anchoredPosition.x = 0;
 }

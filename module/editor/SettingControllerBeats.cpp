@@ -74,7 +74,7 @@ void SettingController::SimulationController() {
     for (const auto& noise : data->_ParticleNoiseList) {
         if (!Required(noise)._IsAffectedToUserSetting) continue;
         noise->bias = speed;
-        noise->_beatNoice = Vector3(speed, speed, speed);
+        noise->_beatNoice = Vector3{speed, speed, speed};
     }
 }
 
