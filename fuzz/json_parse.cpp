@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/media/Json.h"
+#include "engine/data/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const pulsereel::JsonParseResult result = pulsereel::ParseJson({reinterpret_cast<const char*>(data), size});

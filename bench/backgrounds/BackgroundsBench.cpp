@@ -15,7 +15,7 @@
 #include "module/editor/ImageSetupManager.h"
 #include "module/editor/ThemeDetails.h"
 #include "module/shell/ModuleTypes.h"
-#include "tests/support/CompositionStage.h"
+#include "tools/content/composition/CompositionStage.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void Theme(benchmark::State& state) {
     Engine engine;
     const ThemePrefabList& entry = Lists(engine).GetComponentInChildren<ThemeManager>()->lstOFThemePrefab.at(state.range(0));
     const auto photo = Assets::Load<Sprite>("sprites/backgrounds/photo_dusk.png");
-    test::CompositionStage stage;
+    content::CompositionStage stage;
     Handle<GameObject> shown = stage.Place(*entry._Prefab);
     for (const UserImageList& slot : shown->GetComponent<ThemeDetails>()->lstOfUserImage)
         for (const auto& image : slot._Images) image->sprite = photo;
@@ -45,7 +45,7 @@ void Transition(benchmark::State& state) {
     Engine engine;
     const Transactions& entry = Lists(engine).GetComponentInChildren<TransactionManager>()->lstOfTranscation.at(state.range(0));
     const auto photo = Assets::Load<Sprite>("sprites/backgrounds/photo_sea.png");
-    test::CompositionStage stage;
+    content::CompositionStage stage;
     Handle<GameObject> shown = stage.Place(*entry.Prefab);
     auto slides = shown->GetComponent<ImageSetupManager>();
     for (const ImageData& slot : slides->lstOFImage)

@@ -12,7 +12,7 @@
 
 #include "engine/data/Assets.h"
 #include "tests/support/KickSong.h"
-#include "tools/content/contactsheet/Composition.h"
+#include "tools/content/composition/CompositionStage.h"
 
 namespace pulsereel {
 namespace {
@@ -37,7 +37,7 @@ TexturePtr Photo() {
 
 void Frame(benchmark::State& state, const std::string& templatePath) {
     static const AudioClipPtr song = test::MakeKickSong({.seconds = kSongSeconds});
-    contactsheet::Composition composition({templatePath, "", {Photo()}, song, kGain});
+    content::Composition composition({templatePath, "", {Photo()}, song, kGain});
     composition.RunUntil(kWarmUpSeconds);
     for (auto _ : state) {
         composition.Step();

@@ -1,7 +1,6 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/Log.h"
-#include "engine/host/Host.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -14,7 +13,7 @@ struct ApplicationState {
     std::mutex mutex;
     std::filesystem::path dataPath;
     std::filesystem::path home;  // must exist before the default data folder is made in it
-    std::atomic<bool> hostAttached{false};
+    std::shared_ptr<AppHost> host;
     std::atomic<bool> quitRequested{false};
 };
 
@@ -50,10 +49,23 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
     State().home.clear();
 }
 
-bool Application::IsHostAttached() { return State().hostAttached; }
-void Application::SetHostAttached(bool attached) { State().hostAttached = attached; }
+bool Application::IsHostAttached() {
+    std::lock_guard lock(State().mutex);
+    return State().host != nullptr;
+}
+
+void Application::SetHost(std::shared_ptr<AppHost> host) {
+    std::lock_guard lock(State().mutex);
+    State().host = std::move(host);
+}
+
 void Application::OpenURL(std::string_view url) {
-    if (auto host = HostBridge::Current()) {
+    std::shared_ptr<AppHost> host;
+    {
+        std::lock_guard lock(State().mutex);
+        host = State().host;
+    }
+    if (host) {
         host->OpenUrl(url);
         return;
     }

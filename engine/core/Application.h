@@ -2,8 +2,11 @@
 // Facts about the running application that every layer may ask for.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/core/AppHost.h"
 
 namespace pulsereel {
 
@@ -22,7 +25,8 @@ public:
 
     /// True while a host application is attached (what the module calls "on Android").
     static bool IsHostAttached();
-    static void SetHostAttached(bool attached);
+    /// Set by the host bridge when a host attaches; null when it detaches.
+    static void SetHost(std::shared_ptr<AppHost> host);
 
     /// Opens an address (a store page, a web page) through the host; logged and
     /// dropped when no host is attached.

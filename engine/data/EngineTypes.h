@@ -1,7 +1,8 @@
 #pragma once
 // Where the engine's own component types and asset loaders are registered, so
-// scene files, prefabs and copies can name them. Module types register
-// themselves in the module.
+// scene files, prefabs and copies can name them. Data declares it because
+// loading needs it; engine/EngineTypes.cpp, above every part, defines it, so no
+// part includes a part above it. Module types register themselves in the module.
 
 namespace pulsereel {
 

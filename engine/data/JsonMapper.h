@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/Json.h"
 #include "engine/data/Reflection.h"
-#include "engine/media/Json.h"
 
 namespace pulsereel {
 

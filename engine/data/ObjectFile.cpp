@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/data/EngineTypes.h"
+#include "engine/data/Json.h"
 #include "engine/data/ObjectTemplate.h"
-#include "engine/media/Json.h"
 
 namespace pulsereel {
 namespace {

@@ -20,7 +20,7 @@ Attached& State() {
 void HostBridge::Attach(std::shared_ptr<Host> host) {
     std::lock_guard lock(State().mutex);
     State().host = std::move(host);
-    Application::SetHostAttached(State().host != nullptr);
+    Application::SetHost(State().host);
 }
 
 void HostBridge::Detach() { Attach(nullptr); }

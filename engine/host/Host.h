@@ -13,6 +13,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/AppHost.h"
+
 namespace pulsereel {
 
 /// An object living on the host's side (the plug-in instance, the activity).
@@ -36,7 +38,7 @@ public:
 
 /// What a host implements. Calls come from the main thread; RunOnUiThread hands
 /// work to the host's own UI thread and returns at once.
-class Host {
+class Host : public AppHost {
 public:
     virtual ~Host() = default;
     virtual HostValue CallStatic(std::string_view className, std::string_view method, std::span<const HostValue> arguments) = 0;
@@ -46,8 +48,6 @@ public:
     /// True when focus was granted; the listener may be called later from any thread.
     virtual bool RequestAudioFocus(std::shared_ptr<AudioFocusListener> listener) = 0;
     virtual void ShowToast(std::string_view text) = 0;
-    /// Opens an address in the host's browser or store.
-    virtual void OpenUrl(std::string_view url) = 0;
 };
 
 /// The attached host, if any; attaching marks the application as running with a

@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RichText.h"
 #include "engine/data/Assets.h"
-#include "engine/data/BundleAssets.h"
+#include "engine/bundle/BundleAssets.h"
 #include "module/ads/ADManager.h"
 #include "module/editor/BeatCuts.h"
 #include "module/editor/ImageSetupManager.h"

@@ -11,13 +11,9 @@
 #include "engine/data/Reflection.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "module/shell/PlayerPrefsHelper.h"
 
 namespace pulsereel {
-
-/// "ShouldShowRateUs": 11 the user has not rated, 10 the user chose to rate.
-inline constexpr std::string_view kShouldShowRateUsKey = "ShouldShowRateUs";
-inline constexpr int kRateUsNotRated = 11;
-inline constexpr int kRateUsRated = 10;
 
 class DialogManager final : public Behaviour {
 public:

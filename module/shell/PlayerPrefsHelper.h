@@ -19,7 +19,9 @@ namespace pulsereel {
 inline constexpr std::string_view kIsLibLoadedKey = "IsLibLoaded";            ///< string "1", editor start
 inline constexpr std::string_view kIsAllUnlockKey = "IsAllUnlock";            ///< string "1" or "0", editor start
 inline constexpr std::string_view kLastEditedTextKey = "LastEditedText";      ///< string, last non-empty text
-inline constexpr std::string_view kShouldShowRateUsKey = "ShouldShowRateUs";  ///< int 11 may show, 10 rated
+inline constexpr std::string_view kShouldShowRateUsKey = "ShouldShowRateUs";  ///< int, one of the two below
+inline constexpr int kRateUsNotRated = 11;  ///< the rate-us prompt may show
+inline constexpr int kRateUsRated = 10;     ///< the user chose to rate
 
 /// A scene object; its operations reach the engine's persistent store each time.
 class PlayerPrefsHelper final : public Behaviour {

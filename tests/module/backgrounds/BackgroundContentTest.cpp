@@ -22,13 +22,14 @@
 #include "module/editor/ThemeDetails.h"
 #include "module/effects/AudioSpectrum.h"
 #include "module/shell/ModuleTypes.h"
-#include "tests/support/CompositionStage.h"
+#include "tests/support/ContactSheet.h"
 #include "tests/support/EngineTest.h"
+#include "tools/content/composition/CompositionStage.h"
 
 namespace pulsereel {
 namespace {
 
-using test::CompositionStage;
+using content::CompositionStage;
 
 class BackgroundContentTest : public test::EngineTest {
 protected:

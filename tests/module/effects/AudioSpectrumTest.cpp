@@ -73,7 +73,10 @@ TEST_P(VolumeRule, SceneNumberSetsTheMusicVolumeOnTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Sampler, VolumeRule,
                          ::testing::Values(VolumeCase{"SplashScreen", false, -10}, VolumeCase{"_PreviewScreen", false, 0},
-                                           VolumeCase{"_ExportScene", false, -80}, VolumeCase{"_ExportScene", true, -10}));
+                                           VolumeCase{"_ExportScene", false, -80}, VolumeCase{"_ExportScene", true, -10}),
+                         [](const auto& info) {
+                             return std::string(info.param.scene) + (info.param.shouldPlayAudio ? "_PlayingAudio" : "");
+                         });
 
 // An effect made before the sampler updates first, yet reads the value of its own frame.
 TEST_F(AudioSpectrumTest, PublishesBeforeAnyEffectReadsWhateverTheComponentOrder) {

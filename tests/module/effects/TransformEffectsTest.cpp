@@ -30,6 +30,7 @@ TEST(AudioSyncWithGivenAxis, DefaultPulseReachesOnePercentInTwoFramesThenEasesBa
 }
 
 struct AxisCase {
+    const char* name;
     Axiss axiss;
     Vector3 firstWrite;
 };
@@ -49,9 +50,11 @@ TEST_P(AxisPinning, OtherAxesArePinnedToRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TransformEffects, AxisPinning,
-                         ::testing::Values(AxisCase{Axiss::All, {1.3f, 1.0f, 0.8f}}, AxisCase{Axiss::x, {1.3f, 1, 1}},
-                                           AxisCase{Axiss::y, {1, 1.0f, 1}}, AxisCase{Axiss::z, {1, 1, 0.8f}},
-                                           AxisCase{static_cast<Axiss>(7), {1.3f, 1.0f, 0.8f}}));
+                         ::testing::Values(AxisCase{"All", Axiss::All, {1.3f, 1.0f, 0.8f}},
+                                           AxisCase{"X", Axiss::x, {1.3f, 1, 1}}, AxisCase{"Y", Axiss::y, {1, 1.0f, 1}},
+                                           AxisCase{"Z", Axiss::z, {1, 1, 0.8f}},
+                                           AxisCase{"UnknownValueActsAsAll", static_cast<Axiss>(7), {1.3f, 1.0f, 0.8f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioSyncWithGivenAxis, SingleAxisGrowsOnlyThatAxis) {
     BeatClock clock(60);

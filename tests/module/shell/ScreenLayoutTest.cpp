@@ -37,7 +37,10 @@ TEST_P(Positions, FollowTheScreenShape) {
 
 INSTANTIATE_TEST_SUITE_P(ScreenLayout, Positions,
                          ::testing::Values(PositionCase{720, 1280, 301.25f, 0}, PositionCase{1080, 1920, 301.25f, 0},
-                                           PositionCase{1080, 2340, 277.35f, 0.01f}, PositionCase{480, 800, 309.49f, 0.01f}));
+                                           PositionCase{1080, 2340, 277.35f, 0.01f}, PositionCase{480, 800, 309.49f, 0.01f}),
+                         [](const auto& info) {
+                             return "Screen" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 /// An editor-like screen: the helper, the layout and its six controls.
 class ScreenLayoutTest : public test::EngineTest {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tools/content/backgrounds/Composition.h"
+#include "tools/content/backgrounds/BackgroundParts.h"
 
 namespace pulsereel::backgrounds {
 
@@ -26,15 +26,15 @@ public:
 
     /// A light over the composition: the lit background (and lit photos) need
     /// it, and its beat makes the whole picture breathe.
-    void Light(float x, float y, const json& colour, float range, float rest, float beat) {
-        const int object = w.PlainObject("Light", root, x, y);
+    void Light(float x, float y, const Json& colour, float range, float rest, float beat) {
+        const int object = w.PlainObject("Light", root, Position(x, y));
         w.Component(object, "Light", {{"color", colour}, {"intensity", rest}, {"range", range}});
         effects.Add("effectWithLight",
                     w.Component(object, "AudioSyncWithLight", BeatFields(true, {{"min", rest}, {"max", beat}})));
     }
 
     /// A soft copy of the photo over the whole frame, behind everything else.
-    int Backdrop(const json& tint) {
+    int Backdrop(const Json& tint) {
         const int window = w.Object("Backdrop", root, Rect::Stretch());
         w.Component(window, "RectMask");
         slots.emplace_back();
@@ -42,7 +42,7 @@ public:
     }
 
     /// A darkening towards one edge (bottom when `bottom`), for depth.
-    void Shade(bool bottom, float height, const json& colour) {
+    void Shade(bool bottom, float height, const Json& colour) {
         Rect rect;
         rect.anchorMinX = 0;
         rect.anchorMaxX = 1;
@@ -74,8 +74,8 @@ public:
         return CoverPhoto(w, window, "Photo", std::max(width, height) * 1.8f, placeholder, Colour(1, 1, 1), slots.back());
     }
 
-    int Decoration(int parent, const std::string& name, const std::string& sprite, const Rect& rect, const json& colour,
-                   json fields = json::object()) {
+    int Decoration(int parent, const std::string& name, const std::string& sprite, const Rect& rect, const Json& colour,
+                   Json fields = Json::object()) {
         const int object = w.Object(name, parent, rect);
         fields["raycastTarget"] = false;
         w.Image(object, sprite, colour, std::move(fields));
@@ -83,9 +83,9 @@ public:
     }
 
     /// The object's image takes one of `colours` on each beat and returns to `rest`.
-    void ColourBeat(int object, bool marked, const std::vector<json>& colours, const json& rest) {
+    void ColourBeat(int object, bool marked, const std::vector<Json>& colours, const Json& rest) {
         effects.Add("effectSyncWithColor",
-                    w.Component(object, "AudioSyncWithColor", BeatFields(marked, {{"colors", json(colours)}, {"defaultColor", rest}})));
+                    w.Component(object, "AudioSyncWithColor", BeatFields(marked, {{"colors", Json(colours)}, {"defaultColor", rest}})));
     }
 
     void Vibration(int object, bool marked, float radius, float rest = 0) {
@@ -99,8 +99,8 @@ public:
     }
 
     /// Scattered small sprites around the frame, each tinted, some vibrating.
-    void Scatter(const std::string& sprite, const std::vector<std::array<float, 3>>& placements, const std::vector<json>& colours,
-                 const json& rest, bool vibrate) {
+    void Scatter(const std::string& sprite, const std::vector<std::array<float, 3>>& placements, const std::vector<Json>& colours,
+                 const Json& rest, bool vibrate) {
         int i = 0;
         for (const auto& [x, y, size] : placements) {
             const int object = Decoration(root, "Deco" + std::to_string(i), sprite, Rect::At(x, y, size, size).Turned((i * 37) % 50 - 25.0f), rest);
@@ -111,8 +111,8 @@ public:
     }
 
     BuiltTheme Finish(int id, const std::string& name, bool isNew, bool unlocked, bool isTextUnlocked) {
-        json fields = effects.Fields(kThemeArrays);
-        json userImages = json::array();
+        Json fields = effects.Fields(kThemeArrays);
+        Json userImages = Json::array();
         for (const auto& slot : slots) userImages.push_back({{"_Images", slot}});
         fields["lstOfUserImage"] = userImages;
         fields["img"] = backgroundImage;
@@ -135,7 +135,7 @@ BuiltTheme RoseGlow() {
     t.Light(0, 60, Colour(1, 0.82f, 0.9f), 1000, 1.0f, 1.7f);
     t.Backdrop(Colour(1, 0.72f, 0.85f, 0.42f));
     t.Shade(true, 460, Colour(0.28f, 0.04f, 0.2f, 0.75f));
-    const std::vector<json> pinks = {Colour(1, 0.35f, 0.6f), Colour(1, 1, 1), Colour(1, 0.55f, 0.45f)};
+    const std::vector<Json> pinks = {Colour(1, 0.35f, 0.6f), Colour(1, 1, 1), Colour(1, 0.55f, 0.45f)};
     t.Scatter(Sprite("particles", "heart"), {{-285, 470, 90}, {290, 430, 64}, {-300, -360, 70}, {300, -420, 96}, {-230, 560, 48}, {250, -520, 52}},
               pinks, Colour(1, 0.62f, 0.78f, 0.9f), true);
     const int frame = t.PulsingHolder("Frame", Rect::At(0, 40, 600, 800), 1.05f, true);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/content/backgrounds/PrefabWriter.h"
+#include "tools/content/backgrounds/BackgroundParts.h"
 
 namespace pulsereel::backgrounds {
 
@@ -14,7 +14,7 @@ struct BuiltTheme {
     std::string name;     ///< ThemeName
     bool isNew;           ///< _IsNew
     bool unlocked;        ///< IsUnlockedDefault
-    json document;        ///< the prefab
+    Json document;        ///< the prefab
     std::string path;     ///< content path of the prefab
 };
 

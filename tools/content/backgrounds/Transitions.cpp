@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tools/content/backgrounds/Composition.h"
+#include "tools/content/backgrounds/BackgroundParts.h"
 
 namespace pulsereel::backgrounds {
 
@@ -21,9 +21,9 @@ std::string SlotPath(int slot) { return "Stage/Slot" + std::to_string(slot); }
 
 /// Keys of a track eased in and out between two values over `length` seconds
 /// from `start`, held before and after.
-json Eased(float start, float length, const std::vector<float>& from, const std::vector<float>& to) {
+Json Eased(float start, float length, const std::vector<float>& from, const std::vector<float>& to) {
     constexpr int kSteps = 8;  // enough keys for the linear pieces to read as a smooth curve
-    json keys = json::array();
+    Json keys = Json::array();
     for (int i = 0; i <= kSteps; ++i) {
         const float t = static_cast<float>(i) / kSteps;
         const float s = t * t * (3.0f - 2.0f * t);
@@ -31,43 +31,43 @@ json Eased(float start, float length, const std::vector<float>& from, const std:
         for (std::size_t c = 0; c < from.size(); ++c) value[c] = from[c] + (to[c] - from[c]) * s;
         keys.push_back({{"time", start + length * t}, {"value", value}});
     }
-    if (start > 0) keys.insert(keys.begin(), json::object({{"time", 0}, {"value", from}}));
+    if (start > 0) keys.insert(keys.begin(), Json::object({{"time", 0}, {"value", from}}));
     return keys;
 }
 
-json Track(const std::string& path, const std::string& property, json keys) {
+Json Track(const std::string& path, const std::string& property, Json keys) {
     return {{"path", path}, {"property", property}, {"keys", std::move(keys)}};
 }
 
-json Hold(const std::string& path, const std::string& property, const std::vector<float>& value) {
-    return Track(path, property, json::array({{{"time", 0}, {"value", value}}}));
+Json Hold(const std::string& path, const std::string& property, const std::vector<float>& value) {
+    return Track(path, property, Json::array({{{"time", 0}, {"value", value}}}));
 }
 
 /// The alpha of both images of a slot.
-void Alpha(json& curves, int slot, json keys) {
+void Alpha(Json& curves, int slot, Json keys) {
     curves.push_back(Track(SlotPath(slot) + "/Backdrop", "alpha", keys));
     curves.push_back(Track(SlotPath(slot) + "/Photo", "alpha", std::move(keys)));
 }
 
 /// How one transition moves from the photo in slot `from` to the one in slot
 /// `to`: it adds the tracks of both slots to the state's curves.
-using Motion = std::function<void(json& curves, int from, int to)>;
+using Motion = std::function<void(Json& curves, int from, int to)>;
 
 /// State "Image"+k shows slot k at rest (k = 0) or arriving from slot k - 1;
 /// every state says which slots are shown and the full pose of the ones it moves.
-json Controller(float length, const Motion& motion) {
-    json parameters = json::array();
-    json states = json::array();
-    json transitions = json::array();
+Json Controller(float length, const Motion& motion) {
+    Json parameters = Json::array();
+    Json states = Json::array();
+    Json transitions = Json::array();
     for (int k = 0; k < kSlots; ++k) {
         parameters.push_back("Image" + std::to_string(k));
-        json curves = json::array();
+        Json curves = Json::array();
         for (int slot = 0; slot < kSlots; ++slot)
             curves.push_back(Hold(SlotPath(slot), "active", {slot == k || slot == k - 1 ? 1.0f : 0.0f}));
         if (k == 0) {
             curves.push_back(Hold(SlotPath(0), "anchoredPosition", {0, 0}));
             curves.push_back(Hold(SlotPath(0), "localScale", {1, 1, 1}));
-            Alpha(curves, 0, json::array({{{"time", 0}, {"value", {1}}}}));
+            Alpha(curves, 0, Json::array({{{"time", 0}, {"value", {1}}}}));
         } else {
             motion(curves, k - 1, k);
         }
@@ -75,22 +75,22 @@ json Controller(float length, const Motion& motion) {
         if (k + 1 < kSlots)
             transitions.push_back({{"from", "Image" + std::to_string(k)},
                                    {"to", "Image" + std::to_string(k + 1)},
-                                   {"conditions", json::array({{{"parameter", "Image" + std::to_string(k)}, {"value", true}}})}});
+                                   {"conditions", Json::array({{{"parameter", "Image" + std::to_string(k)}, {"value", true}}})}});
     }
     return {{"parameters", parameters}, {"defaultState", "Image0"}, {"states", states}, {"transitions", transitions}};
 }
 
-void Slide(json& c, int from, int to) {
+void Slide(Json& c, int from, int to) {
     constexpr float kLength = 0.7f;
     c.push_back(Track(SlotPath(from), "anchoredPosition", Eased(0, kLength, {0, 0}, {-kFrameWidth, 0})));
     c.push_back(Track(SlotPath(to), "anchoredPosition", Eased(0, kLength, {kFrameWidth, 0}, {0, 0})));
     for (int slot : {from, to}) {
         c.push_back(Hold(SlotPath(slot), "localScale", {1, 1, 1}));
-        Alpha(c, slot, json::array({{{"time", 0}, {"value", {1}}}}));
+        Alpha(c, slot, Json::array({{{"time", 0}, {"value", {1}}}}));
     }
 }
 
-void Zoom(json& c, int from, int to) {
+void Zoom(Json& c, int from, int to) {
     constexpr float kLength = 0.8f;
     c.push_back(Track(SlotPath(from), "localScale", Eased(0, kLength, {1, 1, 1}, {1.35f, 1.35f, 1})));
     Alpha(c, from, Eased(0, kLength, {1}, {0}));
@@ -101,17 +101,17 @@ void Zoom(json& c, int from, int to) {
     for (int slot : {from, to}) c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
 }
 
-void Fade(json& c, int from, int to) {
+void Fade(Json& c, int from, int to) {
     constexpr float kFade = 1.2f;
     constexpr float kDrift = 5.0f;  // the arriving photo keeps creeping closer while it stays
-    Alpha(c, from, json::array({{{"time", 0}, {"value", {1}}}}));
+    Alpha(c, from, Json::array({{{"time", 0}, {"value", {1}}}}));
     Alpha(c, to, Eased(0, kFade, {0}, {1}));
-    c.push_back(Track(SlotPath(to), "localScale", json::array({{{"time", 0}, {"value", {1, 1, 1}}},
+    c.push_back(Track(SlotPath(to), "localScale", Json::array({{{"time", 0}, {"value", {1, 1, 1}}},
                                                               {{"time", kDrift}, {"value", {1.08f, 1.08f, 1}}}})));
     for (int slot : {from, to}) c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
 }
 
-void Flip(json& c, int from, int to) {
+void Flip(Json& c, int from, int to) {
     constexpr float kHalf = 0.3f;
     // A card turning about its vertical axis: the old photo narrows to an edge,
     // the new one widens out of it, each dipping a little as if seen in perspective.
@@ -119,7 +119,7 @@ void Flip(json& c, int from, int to) {
     c.push_back(Track(SlotPath(to), "localScale", Eased(kHalf, kHalf, {0, 0.92f, 1}, {1, 1, 1})));
     for (int slot : {from, to}) {
         c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
-        Alpha(c, slot, json::array({{{"time", 0}, {"value", {1}}}}));
+        Alpha(c, slot, Json::array({{{"time", 0}, {"value", {1}}}}));
     }
 }
 
@@ -127,8 +127,8 @@ struct Look {
     int id;
     std::string name;
     bool isNew, unlocked;
-    json accent;   ///< the colour of the decorations
-    json accent2;  ///< their second beat colour
+    Json accent;   ///< the colour of the decorations
+    Json accent2;  ///< their second beat colour
     float length;  ///< seconds a state's motion takes
     Motion motion;
     bool toneOnBeat;  ///< the photos' backdrops turn sepia on beats
@@ -144,7 +144,7 @@ BuiltTransition Build(const Look& look) {
     const int stage = w.Object("Stage", root, Rect::Stretch());
     effects.Add("audioSyncWithGivenAxis",
                 w.Component(stage, "AudioSyncWithGivenAxis", BeatFields(true, {{"min", {1, 1, 1}}, {"max", {1.035f, 1.035f, 1}}})));
-    json slots = json::array();
+    Json slots = Json::array();
     for (int k = 0; k < kSlots; ++k) {
         // Each slot is clipped to the frame: the blurred-looking cover copy, then
         // the whole photo fitted inside a margin.
@@ -175,7 +175,7 @@ BuiltTransition Build(const Look& look) {
     }
 
     // A light leak along the top edge that flares on beats.
-    const int glow = w.PlainObject("Glow", root, 0, 640);
+    const int glow = w.PlainObject("Glow", root, Position(0, 640));
     w.Component(glow, "Light", {{"color", look.accent}, {"intensity", 0.4f}, {"range", 440}});
     effects.Add("audioSyncWithLight", w.Component(glow, "AudioSyncWithLight", BeatFields(true, {{"min", 0.4f}, {"max", 1.2f}})));
 
@@ -192,18 +192,18 @@ BuiltTransition Build(const Look& look) {
     for (std::size_t i = 0; i < sparkles.size(); ++i) {
         const auto [x, y, size] = sparkles[i];
         const int sparkle = w.Object("Sparkle" + std::to_string(i), root, Rect::At(x, y, size, size));
-        json rest = look.accent;
+        Json rest = look.accent;
         rest[3] = 0.75f;
         w.Image(sparkle, Sprite("particles", "sparkle"), rest, {{"raycastTarget", false}});
         effects.Add("audioSyncWithColor",
-                    w.Component(sparkle, "AudioSyncWithColor", BeatFields(i != 1, {{"colors", json::array({Colour(1, 1, 1), look.accent2})}, {"defaultColor", rest}})));
+                    w.Component(sparkle, "AudioSyncWithColor", BeatFields(i != 1, {{"colors", Json::array({Colour(1, 1, 1), look.accent2})}, {"defaultColor", rest}})));
         effects.Add("audioSyncWithRandomLocalPos",
                     w.Component(sparkle, "AudioSyncWithRandomLocalPos", BeatFields(i % 2 == 0, {{"min", 0}, {"max", size * 0.1f}})));
     }
 
     const std::string controllerPath = "animations/transitions/" + look.name + ".controller";
     const int animator = w.Component(root, "Animator", {{"controller", controllerPath}});
-    json fields = effects.Fields(kSlideshowArrays);
+    Json fields = effects.Fields(kSlideshowArrays);
     fields["lstOFImage"] = slots;
     fields["animator"] = animator;
     w.Component(root, "ImageSetupManager", fields);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/content/backgrounds/PrefabWriter.h"
+#include "tools/content/backgrounds/BackgroundParts.h"
 
 namespace pulsereel::backgrounds {
 
@@ -15,9 +15,9 @@ struct BuiltTransition {
     std::string name;       ///< TransactionName
     bool isNew;             ///< IsNew
     bool unlocked;          ///< IsUnlockedDefault
-    json document;          ///< the prefab
+    Json document;          ///< the prefab
     std::string path;       ///< content path of the prefab
-    json controller;        ///< the animator controller
+    Json controller;        ///< the animator controller
     std::string controllerPath;
 };
 

@@ -4,31 +4,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "tools/content/backgrounds/PrefabWriter.h"
 #include "tools/content/backgrounds/Themes.h"
 #include "tools/content/backgrounds/Transitions.h"
 
 namespace {
 
-using pulsereel::backgrounds::json;
+using pulsereel::content::Json;
 
-bool Write(const std::filesystem::path& content, const std::string& path, const json& document) {
-    const std::filesystem::path file = content / path;
-    std::filesystem::create_directories(file.parent_path());
-    const std::filesystem::path partial = file.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << document.dump(1) << '\n';
-        if (!out) {
-            std::fprintf(stderr, "pulsereel-backgrounds: %s: cannot write\n", file.string().c_str());
-            return false;
-        }
-    }
-    std::filesystem::rename(partial, file);
-    return true;
+bool Write(const std::filesystem::path& content, const std::string& path, const Json& document) {
+    return pulsereel::content::WriteContentFile(content / path, pulsereel::content::SortedText(document));
 }
 
 }  // namespace
@@ -43,13 +29,13 @@ int main(int argc, char** argv) {
     const std::string lightMaterial = "materials/ThemeLight.mat";
     bool ok = Write(content, lightMaterial, {{"shader", "Sprites/Lit"}});
 
-    json themes = json::array();
+    Json themes = Json::array();
     for (const BuiltTheme& theme : BuildThemes()) {
         ok = Write(content, theme.path, theme.document) && ok;
         themes.push_back({{"id", theme.id}, {"ThemeName", theme.name}, {"_Prefab", theme.path},
                           {"_IsNew", theme.isNew}, {"IsUnlockedDefault", theme.unlocked}});
     }
-    json transitions = json::array();
+    Json transitions = Json::array();
     for (const BuiltTransition& transition : BuildTransitions()) {
         ok = Write(content, transition.controllerPath, transition.controller) && ok;
         ok = Write(content, transition.path, transition.document) && ok;

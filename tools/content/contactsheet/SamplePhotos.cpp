@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "tools/content/composition/CompositionStage.h"
 #include "tools/content/sprites/SpriteCanvas.h"
 
 namespace pulsereel::contactsheet {
 
 namespace {
 
+using content::kFrameHeight;
+using content::kFrameWidth;
 using sprites::Area;
 using sprites::Rgba;
 using sprites::SpriteCanvas;
@@ -15,8 +18,6 @@ using sprites::Vec2;
 
 constexpr int kWidth = 900;  // 3:4, like most phone photos
 constexpr int kHeight = 1200;
-constexpr int kFrameWidth = 720;  // the composition's frame
-constexpr int kFrameHeight = 1280;
 constexpr int kBand = 4;  // sky gradient band, pixels
 
 Rgba Mix(Rgba a, Rgba b, float t) {

@@ -25,12 +25,15 @@
 #include "engine/data/ObjectFile.h"
 #include "engine/render/PngFile.h"
 #include "tests/support/KickSong.h"
-#include "tools/content/contactsheet/Composition.h"
+#include "tools/content/composition/CompositionStage.h"
 #include "tools/content/contactsheet/SamplePhotos.h"
 #include "tools/content/sprites/SpriteCanvas.h"
 
 namespace pulsereel::contactsheet {
 namespace {
+
+using content::Composition;
+using content::Reduced;
 
 constexpr int kCellWidth = 240;  // a third of the picture: big enough to judge text and particles
 constexpr int kCellHeight = 427;

@@ -58,7 +58,7 @@ PreviewLayer BuildPreviewLayer(Ui& ui, Id canvas, Id controller) {
     ui.Picture("SongIcon", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 140, 0, 34, 34}, Icon("music"), kAccent);
     layer.caption = ui.Label("SongTitle", top, {0, 0, 1, 1, 0, 0.5f, 166, 0, -186, 0}, "  Pulsereel", 28, kText, "MiddleLeft");
     layer.raw = ui.Panel("Preview", layer.panel, Rect::At(0, 20, 562, 1000));
-    ui.document().AddComponent(layer.raw, "RawImage", {{"raycastTarget", false}});
+    ui.document().Component(layer.raw, "RawImage", {{"raycastTarget", false}});
     layer.replayPreview = IconButton(ui, "ReplayPreview", layer.raw, Rect::At(0, 0, 150, 150), controller, "OnReplayClick", "play",
                                      {0, 0, 0, 0.55f});
     const Id bottom = ui.Panel("BottomBar", layer.panel, Rect::Band(0, 150));
@@ -84,7 +84,7 @@ SliderColumn BuildSliderColumn(Ui& ui, Id parent, float x, const std::string& la
                                const std::string& automatic = "") {
     SliderColumn column;
     column.slider = ui.Panel(label + "Slider", parent, Rect::At(x, 40, 88, 400));
-    ui.document().AddComponent(column.slider, "Image", {{"color", Json::array({0, 0, 0, 0})}});
+    ui.document().Component(column.slider, "Image", {{"color", Json::array({0, 0, 0, 0})}});
     ui.Panel("Track", column.slider, {0.5f, 0, 0.5f, 1, 0.5f, 0.5f, 0, 0, 8, 0}, kRaised);
     const Id fill = ui.Panel("Fill", column.slider, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0, 8, 0}, kAccent);
     const Id handle = ui.Picture("Handle", column.slider, Rect::At(0, 0, 52, 52), Icon("slider_handle"));
@@ -94,7 +94,7 @@ SliderColumn BuildSliderColumn(Ui& ui, Id parent, float x, const std::string& la
                                     Icon("disc"), kRaised);
         ui.Label("Label", button, Rect::Stretch(), "AUTO", 20, kAccent);
     }
-    ui.document().AddComponent(
+    ui.document().Component(
         column.slider, "Slider",
         {{"direction", "BottomToTop"}, {"minValue", min}, {"maxValue", max}, {"value", start}, {"fillRect", fill}, {"handleRect", handle},
          {"onValueChanged", Json::array({{{"target", controller}, {"operation", operation}}})}});
@@ -110,10 +110,10 @@ Id BuildListSheet(Ui& ui, const std::string& name, Id parent, const std::string&
     band.scale = scale;
     const Id sheet = ui.Panel(name, parent, band, kSurface);
     const Id viewport = ui.Panel("Scroll", sheet, {0, 0, 1, 0, 0.5f, 0, 0, 24, -32, 266});
-    ui.document().AddComponent(viewport, "RectMask");
+    ui.document().Component(viewport, "RectMask");
     *content = ui.Panel("Content", viewport, {0, 0, 0, 1, 0, 0.5f, 0, 0, 0, 0});
-    ui.document().AddComponent(*content, "HorizontalLayoutGroup", {{"spacing", 16}, {"paddingLeft", 8}, {"paddingRight", 8}, {"fitWidth", true}});
-    ui.document().AddComponent(viewport, "ScrollRect",
+    ui.document().Component(*content, "HorizontalLayoutGroup", {{"spacing", 16}, {"paddingLeft", 8}, {"paddingRight", 8}, {"fitWidth", true}});
+    ui.document().Component(viewport, "ScrollRect",
                                {{"content", *content}, {"viewport", viewport}, {"horizontal", true}, {"vertical", false}});
     ui.Label("Title", sheet, {0, 1, 1, 1, 0, 1, 32, -18, -140, 56}, title, 30, kText, "MiddleLeft");
     IconButton(ui, "Close", sheet, {1, 1, 1, 1, 0.5f, 0.5f, -60, -52, 88, 88}, controller, close, "close");
@@ -156,9 +156,9 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
 
     // The composition between the slider columns, with the chosen overlay layer over it.
     e.raw = ui.Panel("Preview", e.panel, {0.5f, 1, 0.5f, 1, 0.5f, 1, 0, -120, 444, 790});
-    ui.document().AddComponent(e.raw, "RawImage", {{"raycastTarget", false}});
+    ui.document().Component(e.raw, "RawImage", {{"raycastTarget", false}});
     e.layerOverlay = ui.Panel("Layer", e.raw, Rect::Stretch());
-    ui.document().AddComponent(e.layerOverlay, "Image", {{"sprite", "sprites/layers/none.png"}, {"raycastTarget", false}});
+    ui.document().Component(e.layerOverlay, "Image", {{"sprite", "sprites/layers/none.png"}, {"raycastTarget", false}});
     e.replay = IconButton(ui, "Replay", e.raw, Rect::At(0, 0, 120, 120), controller, "OnReplayClick", "replay", {0, 0, 0, 0.55f});
     e.replyLabel = ui.Label("ReplayHint", e.raw, {0, 0, 1, 0, 0.5f, 0, 0, 20, 0, 40}, "Song ended - tap to replay", 24, kText);
     // A tip about the text button over the top of the preview; tapping it puts it away.
@@ -184,14 +184,14 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     // The template strip: the category list, or the favourites list in its place.
     e.strip = ui.Panel("TemplateStrip", e.panel, Rect::Band(150, 190));
     e.category = ui.Panel("Categories", e.strip, Rect::Stretch());
-    ui.document().AddComponent(e.category, "Animator", Animator("CategoryPanel"));
+    ui.document().Component(e.category, "Animator", Animator("CategoryPanel"));
     const Id categoryView = ui.Panel("Scroll", e.category, {0, 0, 1, 1, 0.5f, 0.5f, 0, 0, -32, -20});
-    ui.document().AddComponent(categoryView, "RectMask");
+    ui.document().Component(categoryView, "RectMask");
     const Id categoryContent = ui.Panel("Content", categoryView, {0, 0, 0, 1, 0, 0.5f, 0, 0, 0, 0});
-    ui.document().AddComponent(categoryContent, "HorizontalLayoutGroup",
+    ui.document().Component(categoryContent, "HorizontalLayoutGroup",
                                {{"spacing", 16}, {"paddingLeft", 8}, {"paddingRight", 8}, {"fitWidth", true}});
     e.categoryContent = categoryContent;
-    ui.document().AddComponent(categoryView, "ScrollRect",
+    ui.document().Component(categoryView, "ScrollRect",
                                {{"content", categoryContent}, {"viewport", categoryView}, {"horizontal", true}, {"vertical", false}});
     e.favouritesButton = ui.Button("Favourites", categoryContent, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 150, 150}, controller,
                                    "OnFavouriteThemeClicked", Icon("pill"), kRaised);
@@ -200,11 +200,11 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     e.favouritesEntry = e.favouritesButton;
     ui.document().SetActive(e.favouritesButton, false);
     e.favourites = ui.Panel("FavouritesList", e.strip, {0, 0, 1, 1, 0.5f, 0.5f, kSlide, 0, 0, 0});
-    ui.document().AddComponent(e.favourites, "Animator", Animator("FavouritesPanel"));
+    ui.document().Component(e.favourites, "Animator", Animator("FavouritesPanel"));
     IconButton(ui, "Back", e.favourites, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 56, 0, 88, 88}, controller, "OnFavouriteThemeBackClicked",
                "back");
     e.favouritesContent = ui.Panel("Content", e.favourites, {0, 0, 1, 1, 0.5f, 0.5f, 60, 0, -120, 0});
-    ui.document().AddComponent(e.favouritesContent, "HorizontalLayoutGroup", {{"spacing", 16}, {"paddingLeft", 8}});
+    ui.document().Component(e.favouritesContent, "HorizontalLayoutGroup", {{"spacing", 16}, {"paddingLeft", 8}});
 
     // The bottom menu.
     e.bottom = ui.Panel("BottomPanel", e.panel, Rect::Band(0, 150), kSurface);
@@ -225,7 +225,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
                                      kRaised, menu[i].caption);
         if (i == 5) {
             const Id badge = ui.Panel("Badge", button, Rect::At(32, 32, 36, 36));
-            ui.document().AddComponent(badge, "Image", {{"sprite", Icon("disc")}, {"color", kAccent.ToJson()}, {"raycastTarget", false}});
+            ui.document().Component(badge, "Image", {{"sprite", Icon("disc")}, {"color", kAccent.ToJson()}, {"raycastTarget", false}});
             e.textCount = ui.Label("Count", badge, Rect::Stretch(), "0", 20, kText);
         }
     }
@@ -237,12 +237,12 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     Id card = 0;
     e.noText = BuildDialog(ui, "NoTextPanel", e.panel, "No text here", "This effect has no text to edit.\nPick another effect to add words.",
                            340, &card);
-    ui.document().AddComponent(e.noText, "Animator", Animator("NoTextPanel"));
+    ui.document().Component(e.noText, "Animator", Animator("NoTextPanel"));
     PillButton(ui, "BackButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 240, 88}, controller, "OnEditableTextWarningPanelBackClick",
                "OK", kAccent);
 
     e.editText = ui.Panel("EditTextPanel", e.panel, Rect::Band(0, 400), kSurface);
-    ui.document().AddComponent(e.editText, "Animator", Animator("EditTextPanel"));
+    ui.document().Component(e.editText, "Animator", Animator("EditTextPanel"));
     ui.Label("Title", e.editText, {0, 1, 1, 1, 0.5f, 1, 0, -24, -60, 56}, "Your text", 30, kText);
     IconButton(ui, "Close", e.editText, {1, 1, 1, 1, 0.5f, 0.5f, -60, -52, 88, 88}, controller, "OnHideEditTextPanel", "close");
     ui.document().SetActive(e.editText, false);
@@ -252,7 +252,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
         const Id box = ui.Panel("Card", panel, Rect::At(0, 0, 620, 1040), kSurface);
         *title = ui.Label("Title", box, {0, 1, 1, 1, 0.5f, 1, 0, -24, -60, 56}, "Unlock", 32, kText);
         *raw = ui.Panel("Preview", box, Rect::At(0, 60, 360, 640));
-        ui.document().AddComponent(*raw, "RawImage", {{"raycastTarget", false}});
+        ui.document().Component(*raw, "RawImage", {{"raycastTarget", false}});
         PillButton(ui, "WatchButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 134, 420, 88}, controller, watch, "Watch a video to unlock",
                    kAccent);
         PillButton(ui, "CancelButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 420, 88}, controller, cancel, "Not now", kRaised);
@@ -269,7 +269,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
 
     e.waterMark = BuildDialog(ui, "WaterMarkPanel", e.panel, "Remove the watermark",
                               "Watch a short video and your next\nvideo is saved without the logo.", 420, &card);
-    ui.document().AddComponent(e.waterMark, "Animator", Animator("WaterMarkPanel"));
+    ui.document().Component(e.waterMark, "Animator", Animator("WaterMarkPanel"));
     PillButton(ui, "WatchButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 130, 420, 88}, controller, "OnWatchVideoClick", "Watch video",
                kAccent);
     PillButton(ui, "CancelButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 30, 420, 88}, controller, "OnCancelWatermarkClick", "Not now",
@@ -304,20 +304,20 @@ BrowserPrototypes BuildBrowserPrototypes(Ui& ui, Id parent) {
     p.categoryButton = ui.Button("CategoryButton", holder, Rect::At(0, 0, 150, 150), 0, "", Icon("pill"), kRaised);
     const Id label = ui.Label("Label", p.categoryButton, Rect::At(0, -44, 150, 30), "", 24, kText);
     const Id icon = ui.Picture("Icon", p.categoryButton, Rect::At(0, 14, 72, 72), "", kText);
-    ui.document().AddComponent(p.categoryButton, "CategoryButtonDetail", {{"txt", label}, {"catIcon", icon}});
+    ui.document().Component(p.categoryButton, "CategoryButtonDetail", {{"txt", label}, {"catIcon", icon}});
 
     // The browser sizes a panel 1440 units wide about the strip's centre and 142 high from its
     // bottom, so its parts stand about the centre and it waits a whole panel away.
     p.categoryPanel = ui.Panel("CategoryPanel", holder, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0, 1440, 142});
-    const Id panelAnimator = ui.document().AddComponent(p.categoryPanel, "Animator", Animator("TemplatePanel"));
+    const Id panelAnimator = ui.document().Component(p.categoryPanel, "Animator", Animator("TemplatePanel"));
     const Id view = ui.Panel("Scroll", p.categoryPanel, {0.5f, 0, 0.5f, 1, 0, 0.5f, -256, 0, 612, 0});
-    ui.document().AddComponent(view, "RectMask");
+    ui.document().Component(view, "RectMask");
     const Id content = ui.Panel("Content", view, {0, 0, 0, 1, 0, 0.5f, 0, 0, 0, 0});
-    ui.document().AddComponent(content, "HorizontalLayoutGroup", {{"spacing", 12}, {"paddingLeft", 4}, {"paddingRight", 4}, {"fitWidth", true}});
-    ui.document().AddComponent(view, "ScrollRect", {{"content", content}, {"viewport", view}, {"horizontal", true}, {"vertical", false}});
+    ui.document().Component(content, "HorizontalLayoutGroup", {{"spacing", 12}, {"paddingLeft", 4}, {"paddingRight", 4}, {"fitWidth", true}});
+    ui.document().Component(view, "ScrollRect", {{"content", content}, {"viewport", view}, {"horizontal", true}, {"vertical", false}});
     const Id back = ui.Button("Back", p.categoryPanel, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, -308, 0, 88, 88}, 0, "", Icon("disc"), kRaised);
     ui.Picture("Icon", back, Rect::At(0, 0, 48, 48), Icon("back"));
-    ui.document().AddComponent(p.categoryPanel, "CategoryContainer", {{"backButton", back}, {"content", content}, {"animator", panelAnimator}});
+    ui.document().Component(p.categoryPanel, "CategoryContainer", {{"backButton", back}, {"content", content}, {"animator", panelAnimator}});
 
     p.moreButton = ui.Button("More", holder, Rect::At(0, 0, kTemplateButtonWidth, kTemplateButtonHeight), 0, "", "", kRaised);
     ui.Label("Label", p.moreButton, Rect::At(0, -44, 110, 30), "More", 22, kMuted);
@@ -327,15 +327,15 @@ BrowserPrototypes BuildBrowserPrototypes(Ui& ui, Id parent) {
     // border and, on top, the lock of a template still to unlock.
     p.templateButton = ui.Panel("TemplateButton", holder, Rect::At(0, 0, kTemplateButtonWidth, kTemplateButtonHeight));
     const Id thumb = ui.Panel("Thumb", p.templateButton, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 100});
-    ui.document().AddComponent(thumb, "Image", {{"preserveAspect", true}, {"raycastTarget", false}, {"color", kText.ToJson()}});
+    ui.document().Component(thumb, "Image", {{"preserveAspect", true}, {"raycastTarget", false}, {"color", kText.ToJson()}});
     const Id select = ui.Button("Select", p.templateButton, Rect::Stretch(), 0, "", "", {0, 0, 0, 0});
     const Id name = ui.Label("Name", p.templateButton, {0, 0, 1, 0, 0.5f, 0, 0, 0, 0, 34}, "", 20, kText);
     const Id border = ui.Panel("Border", p.templateButton, {0, 1, 1, 1, 0.5f, 1, 0, 0, 0, 100});
-    ui.document().AddComponent(border, "Image", {{"sprite", "sprites/ui/border_unselected.png"}, {"raycastTarget", false}});
+    ui.document().Component(border, "Image", {{"sprite", "sprites/ui/border_unselected.png"}, {"raycastTarget", false}});
     const Id lock = ui.Button("Lock", p.templateButton, Rect::Stretch(), 0, "", "", {0, 0, 0, 0.35f});
     ui.Picture("Icon", lock, Rect::At(0, 16, 56, 56), "sprites/ui/lock.png");
     ui.document().SetActive(lock, false);
-    ui.document().AddComponent(p.templateButton, "ParticleDataCollector",
+    ui.document().Component(p.templateButton, "ParticleDataCollector",
                                {{"SelectParticleButton", select}, {"UnlockButton", lock}, {"Border", border}, {"Thumbnail", thumb},
                                 {"ParticleName", name}});
     return p;
@@ -345,11 +345,11 @@ BrowserPrototypes BuildBrowserPrototypes(Ui& ui, Id parent) {
 /// clipped frame with its lock and select markers, its name, the selection border
 /// and the new-item badge (the order the lists rely on).
 Json ListEntryDocument() {
-    PrefabBuilder doc(kScreenLayer);
+    PrefabWriter doc(kScreenLayer);
     Ui ui(doc);
     const Id entry = ui.Panel("Entry", 0, Rect::At(0, 0, 141, 250));
     const Id frame = ui.Panel("Frame", entry, Rect::Stretch(), kRaised);
-    doc.AddComponent(frame, "RectMask");
+    doc.Component(frame, "RectMask");
     Rect holder = Rect::At(0, 0, 720, 1280);
     holder.scale = 0.19f;  // the item's own 720 x 1280 layout, shrunk into the frame
     ui.Panel("Holder", frame, holder);
@@ -360,10 +360,10 @@ Json ListEntryDocument() {
     const Id inner = ui.Panel("Inner", label, Rect::Stretch());
     ui.Label("Name", inner, Rect::Stretch(), "", 20, kText);
     const Id border = ui.Panel("Border", entry, Rect::Stretch());
-    doc.AddComponent(border, "Image", {{"sprite", "sprites/ui/border_unselected.png"}, {"raycastTarget", false}});
+    doc.Component(border, "Image", {{"sprite", "sprites/ui/border_unselected.png"}, {"raycastTarget", false}});
     const Id badge = ui.Picture("Badge", entry, {1, 1, 1, 1, 1, 1, -4, -4, 72, 30}, "sprites/ui/new_badge.png");
     doc.SetActive(badge, false);
-    doc.AddComponent(entry, "ThemeButtons", {{"UnLockButtonTransaction", lock}, {"TransactionButton", select}});
+    doc.Component(entry, "ThemeButtons", {{"UnLockButtonTransaction", lock}, {"TransactionButton", select}});
     return doc.Document();
 }
 
@@ -375,7 +375,7 @@ struct QualitySheet {
 QualitySheet BuildQualitySheet(Ui& ui, Id canvas, Id controller) {
     QualitySheet q;
     q.sheet = ui.Panel("VideoQuality", canvas, {0, 0, 1, 0, 0.5f, 0, 0, kSheetHidden, 0, 600}, kSurface);
-    ui.document().AddComponent(q.sheet, "Animator", Animator("QualityPanel"));
+    ui.document().Component(q.sheet, "Animator", Animator("QualityPanel"));
     ui.Label("Title", q.sheet, {0, 1, 1, 1, 0, 1, 40, -26, -140, 60}, "Export quality", 34, kText, "MiddleLeft");
     IconButton(ui, "Close", q.sheet, {1, 1, 1, 1, 0.5f, 0.5f, -60, -56, 88, 88}, controller, "OnQualityPanelOut", "close");
     const struct {
@@ -413,21 +413,21 @@ Json Ref(Id id) { return Json(id); }
 }  // namespace
 
 Json PreviewScreenDocument() {
-    PrefabBuilder doc(0);
+    PrefabWriter doc(0);
     Ui ui(doc);
 
     // The composition: themes and transitions on a world-space stage (layer 0), templates
     // on their own layer with their own cameras, all drawn into the shared picture.
-    const Id camera = doc.AddObject("Main Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
-    const Id cam = doc.AddComponent(camera, "Camera",
+    const Id camera = doc.PlainObject("Main Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
+    const Id cam = doc.Component(camera, "Camera",
                                     {{"clearFlags", "SolidColor"}, {"backgroundColor", Json::array({0, 0, 0, 1})},
                                      {"orthographicSize", 640}, {"depth", 0}, {"cullingMask", 1}});
-    const Id screenCamera = doc.AddObject("Screen Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
-    doc.AddComponent(screenCamera, "Camera",
+    const Id screenCamera = doc.PlainObject("Screen Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
+    doc.Component(screenCamera, "Camera",
                      {{"clearFlags", "SolidColor"}, {"backgroundColor", palette::kBackground.ToJson()}, {"orthographicSize", 640},
                       {"depth", -1}, {"cullingMask", 0}});
     const Id stage = ui.Panel("Stage", 0, Rect::At(0, 0, 720, 1280));
-    doc.AddComponent(stage, "Canvas", {{"renderMode", "WorldSpace"}});
+    doc.Component(stage, "Canvas", {{"renderMode", "WorldSpace"}});
     const Id themes = ui.Panel("Themes", stage, Rect::Stretch());
     const Id transitions = ui.Panel("Transactions", stage, Rect::Stretch());
     // Where an item offered for unlocking stands in for the chosen one while its offer is up.
@@ -436,54 +436,54 @@ Json PreviewScreenDocument() {
     const Id offeredTheme = ui.Panel("OfferedTheme", stage, offered);
     const Id offeredTransition = ui.Panel("OfferedTransition", stage, offered);
     doc.SetLayer(kTemplateLayer);
-    const Id particles = doc.AddObject("ParticleSystem", 0);
-    const Id previewSystem = doc.AddObject("PreviewSystem", 0);
+    const Id particles = doc.PlainObject("ParticleSystem", 0);
+    const Id previewSystem = doc.PlainObject("PreviewSystem", 0);
 
     // The editor's objects.
     doc.SetLayer(0);
-    const Id systems = doc.AddObject("SettingController", 0);
-    const Id songObject = doc.AddObject("AudioHelperMain", 0);
-    const Id song = doc.AddComponent(songObject, "AudioSource",
+    const Id systems = doc.PlainObject("SettingController", 0);
+    const Id songObject = doc.PlainObject("AudioHelperMain", 0);
+    const Id song = doc.Component(songObject, "AudioSource",
                                      {{"clip", "audio/DefaultSong.m4a"}, {"outputAudioMixer", "audio/Music.mixer"}, {"outputGroup", "Music"}});
-    doc.AddComponent(songObject, "AudioHelperMain",
+    doc.Component(songObject, "AudioHelperMain",
                      {{"audioClip", "audio/DefaultSong.m4a"}, {"audioClip1", "audio/DefaultSong.m4a"}, {"audioSourceAndroid", song}});
-    const Id spectrum = doc.AddObject("AudioSpectrum", 0);
-    doc.AddComponent(spectrum, "AudioSpectrum",
+    const Id spectrum = doc.PlainObject("AudioSpectrum", 0);
+    doc.Component(spectrum, "AudioSpectrum",
                      {{"masterMixer", "audio/Music.mixer"}, {"specturmMultipler", 80.0}, {"shouldPlayAudio", true}});
-    doc.AddComponent(doc.AddObject("PlayerPrefsHelper", 0), "PlayerPrefsHelper");
-    doc.AddComponent(doc.AddObject("UnlockParticleManager", 0), "UnlockParticleManager");
-    doc.AddComponent(doc.AddObject("UnlockTheme", 0), "UnlockTheme");
-    doc.AddComponent(doc.AddObject("UnlockTransaction", 0), "UnlockTransaction");
+    doc.Component(doc.PlainObject("PlayerPrefsHelper", 0), "PlayerPrefsHelper");
+    doc.Component(doc.PlainObject("UnlockParticleManager", 0), "UnlockParticleManager");
+    doc.Component(doc.PlainObject("UnlockTheme", 0), "UnlockTheme");
+    doc.Component(doc.PlainObject("UnlockTransaction", 0), "UnlockTransaction");
 
     // The interface.
     doc.SetLayer(kScreenLayer);
     const Id canvas = ui.Panel("EditorCanvas", 0, Rect::At(0, 0, 720, 1280));
-    doc.AddComponent(canvas, "Canvas", {{"renderMode", "ScreenSpaceOverlay"}});
+    doc.Component(canvas, "Canvas", {{"renderMode", "ScreenSpaceOverlay"}});
     // Matched to the width: the whole 720-unit layout fits any portrait phone, taller ones get room between the bars.
-    doc.AddComponent(canvas, "CanvasScaler", {{"referenceResolution", content::Vec(720, 1280)}, {"matchWidthOrHeight", 0.0f}});
+    doc.Component(canvas, "CanvasScaler", {{"referenceResolution", content::Vec(720, 1280)}, {"matchWidthOrHeight", 0.0f}});
     const PreviewLayer preview = BuildPreviewLayer(ui, canvas, systems);
     const EditLayer edit = BuildEditLayer(ui, canvas, systems);
     const QualitySheet quality = BuildQualitySheet(ui, canvas, systems);
     const BrowserPrototypes prototypes = BuildBrowserPrototypes(ui, canvas);
     // The toast shows over everything but never takes a tap.
     const Id toast = ui.Panel("Toast", canvas, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 190, 560, 80});
-    doc.AddComponent(toast, "Image", {{"color", Json::array({0.15f, 0.17f, 0.22f, 0.0f})}, {"raycastTarget", false}});
+    doc.Component(toast, "Image", {{"color", Json::array({0.15f, 0.17f, 0.22f, 0.0f})}, {"raycastTarget", false}});
     const Id toastText = ui.Label("Text", toast, Rect::Stretch(), "", 26, {0.96f, 0.96f, 0.98f, 0.0f});
-    const Id toastAnimator = doc.AddComponent(toast, "Animator", Animator("Toast"));
+    const Id toastAnimator = doc.Component(toast, "Animator", Animator("Toast"));
     const Id loading = LoadingOverlay(ui, "PreviewLoading", canvas);
     const Id loading1 = LoadingOverlay(ui, "PreviewLoading1", canvas);
 
-    doc.AddComponent(systems, "SetResolution",
+    doc.Component(systems, "SetResolution",
                      {{"BeatsSlide", Ref(edit.beat)}, {"ParticleSimulationSlider", Ref(edit.simulation)},
                       {"RefreshBeatSlider", Ref(edit.beatReset)}, {"RefreshParticleSimulation", Ref(edit.simulationReset)},
                       {"FavParticle", Ref(edit.favouriteButton)}, {"ChangeLayer", Ref(edit.layerButton)}});
-    doc.AddComponent(systems, "ToastTemp", {{"animator", toastAnimator}, {"txt", toastText}});
-    doc.AddComponent(systems, "Projector",
+    doc.Component(systems, "ToastTemp", {{"animator", toastAnimator}, {"txt", toastText}});
+    doc.Component(systems, "Projector",
                      {{"cam", cam}, {"previewRaw", Ref(edit.raw)}, {"unlockPanelRaw", Ref(edit.unlockTemplateRaw)},
                       {"unlockTransactionRaw", Ref(edit.unlockTransitionRaw)}, {"unlockThemeRaw", Ref(edit.unlockThemeRaw)},
                       {"previewPanelRaw", Ref(preview.raw)}});
     const auto sprite = [](const std::string& path) { return Json(path); };
-    doc.AddComponent(
+    doc.Component(
         systems, "SettingController",
         {{"previewSystem", Ref(previewSystem)},
          {"particleSystem", Ref(particles)},
@@ -544,13 +544,13 @@ Json PreviewScreenDocument() {
 
     // The flows that take the host's photos, texts and templates, under the names the host sends to.
     doc.SetLayer(0);
-    const Id diagnostics = doc.AddRectObject("Diagnostics", canvas, Rect::At(0, 0, 10, 10).ToJson());
+    const Id diagnostics = doc.RectObject("Diagnostics", canvas, Rect::At(0, 0, 10, 10).ToJson());
     doc.SetActive(diagnostics, false);
     const Id photoPath = ui.Label("PhotoPath", diagnostics, Rect::Stretch(), "", 12, kMuted);
     const Id lastText = ui.Label("LastText", diagnostics, Rect::Stretch(), "", 12, kMuted);
-    doc.AddComponent(doc.AddObject("ImageLoader", 0), "ImageLoader", {{"txt", photoPath}});
-    doc.AddComponent(doc.AddObject("EditTextHelper", 0), "EditTextHelper", {{"txt", lastText}});
-    doc.AddComponent(doc.AddObject("LoadTemplate", 0), "LoadTemplate", {{"particleSystem", Ref(particles)}});
+    doc.Component(doc.PlainObject("ImageLoader", 0), "ImageLoader", {{"txt", photoPath}});
+    doc.Component(doc.PlainObject("EditTextHelper", 0), "EditTextHelper", {{"txt", lastText}});
+    doc.Component(doc.PlainObject("LoadTemplate", 0), "LoadTemplate", {{"particleSystem", Ref(particles)}});
 
     // The built-in lists come from their own content files, set up for this screen.
     Json overrides = Json::array({{{"object", "CategoryManagement"},

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/content/templates/PrefabBuilder.h"
+#include "tools/content/prefab/PrefabWriter.h"
 
 namespace pulsereel::content {
 

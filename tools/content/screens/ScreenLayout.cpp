@@ -18,18 +18,18 @@ Json Rect::ToJson() const {
     return rect;
 }
 
-Id Ui::Panel(const std::string& name, Id parent, const Rect& rect) { return document_.AddRectObject(name, parent, rect.ToJson()); }
+Id Ui::Panel(const std::string& name, Id parent, const Rect& rect) { return document_.RectObject(name, parent, rect.ToJson()); }
 
 Id Ui::Panel(const std::string& name, Id parent, const Rect& rect, Colour colour) {
     const Id panel = Panel(name, parent, rect);
-    document_.AddComponent(panel, "Image", {{"color", colour.ToJson()}});
+    document_.Component(panel, "Image", {{"color", colour.ToJson()}});
     return panel;
 }
 
 Id Ui::Label(const std::string& name, Id parent, const Rect& rect, const std::string& text, int size, Colour colour,
              const std::string& alignment) {
     const Id label = Panel(name, parent, rect);
-    document_.AddComponent(label, "Text",
+    document_.Component(label, "Text",
                            {{"text", text}, {"font", kFont}, {"fontSize", size}, {"alignment", alignment},
                             {"color", colour.ToJson()}, {"raycastTarget", false}});
     return label;
@@ -39,7 +39,7 @@ Id Ui::Picture(const std::string& name, Id parent, const Rect& rect, const std::
     const Id picture = Panel(name, parent, rect);
     Json fields = {{"preserveAspect", true}, {"raycastTarget", false}, {"color", tint.ToJson()}};
     if (!sprite.empty()) fields["sprite"] = sprite;  // none: the code that fills it sets one
-    document_.AddComponent(picture, "Image", std::move(fields));
+    document_.Component(picture, "Image", std::move(fields));
     return picture;
 }
 
@@ -48,14 +48,14 @@ Id Ui::Button(const std::string& name, Id parent, const Rect& rect, Id target, c
     const Id button = Panel(name, parent, rect);
     Json image = {{"color", groundColour.ToJson()}};
     if (!ground.empty()) image["sprite"] = ground;
-    document_.AddComponent(button, "Image", std::move(image));
+    document_.Component(button, "Image", std::move(image));
     Json fields = Json::object();
     if (!operation.empty()) {
         Json call = {{"target", target}, {"operation", operation}};
         if (!argument.empty()) call["argument"] = argument;
         fields["onClick"] = Json::array({call});
     }
-    document_.AddComponent(button, "Button", std::move(fields));
+    document_.Component(button, "Button", std::move(fields));
     return button;
 }
 

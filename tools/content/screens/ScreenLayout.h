@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "tools/content/templates/PrefabBuilder.h"
+#include "tools/content/prefab/PrefabWriter.h"
 
 namespace pulsereel::screens {
 
 using content::Id;
 using content::Json;
-using content::PrefabBuilder;
+using content::PrefabWriter;
 
 /// Anchors, pivot, position and size of an interface rectangle (canvas units, y up).
 struct Rect {
@@ -49,7 +49,7 @@ inline constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 /// Builds interface objects on one layer of a document.
 class Ui {
 public:
-    explicit Ui(PrefabBuilder& document) : document_(document) {}
+    explicit Ui(PrefabWriter& document) : document_(document) {}
 
     /// A plain rectangle; with `colour`, an image of that colour behind its children.
     Id Panel(const std::string& name, Id parent, const Rect& rect);
@@ -64,10 +64,10 @@ public:
     /// rectangle of that colour without one.
     Id Button(const std::string& name, Id parent, const Rect& rect, Id target, const std::string& operation,
               const std::string& ground = "", Colour groundColour = palette::kRaised, const std::string& argument = "");
-    PrefabBuilder& document() { return document_; }
+    PrefabWriter& document() { return document_; }
 
 private:
-    PrefabBuilder& document_;
+    PrefabWriter& document_;
 };
 
 /// An animator state whose clip moves a rectangle (`path` below the animator's object,

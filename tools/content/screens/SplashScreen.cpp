@@ -26,9 +26,9 @@ Rect OnBottom(float y, float width, float height) { return {0.5f, 0.0f, 0.5f, 0.
 
 /// An overlay canvas that scales the reference frame to the screen.
 Id OverlayCanvas(Ui& ui, const std::string& name, int sortingOrder) {
-    const Id canvas = ui.document().AddRectObject(name, 0, Json::object());
-    ui.document().AddComponent(canvas, "Canvas", {{"renderMode", "ScreenSpaceOverlay"}, {"sortingOrder", sortingOrder}});
-    ui.document().AddComponent(canvas, "CanvasScaler", {{"referenceResolution", content::Vec(720, 1280)}, {"matchWidthOrHeight", 0.5}});
+    const Id canvas = ui.document().RectObject(name, 0, Json::object());
+    ui.document().Component(canvas, "Canvas", {{"renderMode", "ScreenSpaceOverlay"}, {"sortingOrder", sortingOrder}});
+    ui.document().Component(canvas, "CanvasScaler", {{"referenceResolution", content::Vec(720, 1280)}, {"matchWidthOrHeight", 0.5}});
     return canvas;
 }
 
@@ -47,7 +47,7 @@ Id Dialog(Ui& ui, Id canvas, const std::string& name, const std::string& cardPic
     const Id dialog = ui.Panel(name, canvas, Rect::Stretch(), kDim);
     ui.document().SetActive(dialog, false);
     card = ui.Panel("Card", dialog, Rect::At(0, 0, 600, cardHeight));
-    ui.document().AddComponent(card, "Image", {{"sprite", Sprite(cardPicture)}});
+    ui.document().Component(card, "Image", {{"sprite", Sprite(cardPicture)}});
     const float top = cardHeight * 0.5f;
     ui.Picture("Icon", card, Rect::At(0, top - 90, 112, 112), Sprite(icon), kUnchanged);
     ui.Label("Title", card, Rect::At(0, top - 180, 540, 50), title, 34, kText);
@@ -120,36 +120,36 @@ Json SplashController() {
 // ---- the screen ---------------------------------------------------------------------
 
 std::vector<content::ContentFile> BuildSplashScreen() {
-    PrefabBuilder scene(kInterfaceLayer);
+    PrefabWriter scene(kInterfaceLayer);
     Ui ui(scene);
 
     // What outlives every screen; the layers come as a copy of their prefab.
-    scene.AddComponent(scene.AddObject("ADManager", 0), "ADManager");
-    scene.AddComponent(scene.AddObject("DoNotDestroyee", 0), "DoNotDestroyee",
+    scene.Component(scene.PlainObject("ADManager", 0), "ADManager");
+    scene.Component(scene.PlainObject("DoNotDestroyee", 0), "DoNotDestroyee",
                        {{"isAllUnlockDefault", false}, {"bool2", false}});
-    scene.AddComponent(scene.AddObject("ShowToast", 0), "ShowToast");
-    scene.AddComponent(scene.AddObject("ExportController", 0), "ExportController");
+    scene.Component(scene.PlainObject("ShowToast", 0), "ShowToast");
+    scene.Component(scene.PlainObject("ExportController", 0), "ExportController");
 
-    const Id camera = scene.AddObject("Main Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
-    scene.AddComponent(camera, "Camera",
+    const Id camera = scene.PlainObject("Main Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
+    scene.Component(camera, "Camera",
                        {{"clearFlags", "SolidColor"}, {"backgroundColor", Colour{0.051f, 0.047f, 0.090f}.ToJson()},
                         {"orthographicSize", 640}, {"cullingMask", 0}});
 
     // The launch controller first: the dialogs' buttons call it.
-    const Id launch = scene.AddObject("LaunchApp", 0);
-    const Id launchApp = scene.AddComponent(launch, "LaunchApp");
+    const Id launch = scene.PlainObject("LaunchApp", 0);
+    const Id launchApp = scene.Component(launch, "LaunchApp");
 
     // The splash. Its objects stand in their final pose: the animation's first pose
     // replaces it before the first frame is drawn, and a launch that stops at its
     // set-up still shows the whole splash.
     const Id background = OverlayCanvas(ui, "BackGroundCanvas", 0);
     const Id splash = ui.Panel("Splash", background, Rect::Stretch());
-    const Id splashImage = scene.AddComponent(splash, "Image", {{"raycastTarget", false}});
-    scene.AddComponent(background, "BackGroundCanvas",
+    const Id splashImage = scene.Component(splash, "Image", {{"raycastTarget", false}});
+    scene.Component(background, "BackGroundCanvas",
                        {{"img", splashImage}, {"spSmallSplash", Sprite("splash_small")},
                         {"spMediumSplash", Sprite("splash_medium")}, {"spLargeSplash", Sprite("splash_large")}});
     const Id animation = ui.Panel("SplashAnimation", background, Rect::Stretch());
-    const Id animator = scene.AddComponent(animation, "Animator", {{"controller", kController}});
+    const Id animator = scene.Component(animation, "Animator", {{"controller", kController}});
     for (const char* ring : {"BeatRing", "BeatEcho"})
         ui.Picture(ring, animation, Rect::At(0, 102, 230, 230), Sprite("beat_ring"), Colour{kAccent.r, kAccent.g, kAccent.b, 0.0f});
     ui.Picture("Mark", animation, Rect::At(0, 102, 230, 230), Sprite("mark"), kUnchanged);

@@ -5,8 +5,8 @@
 namespace pulsereel::content {
 
 Json CatalogueDocument() {
-    PrefabBuilder prefab(0);
-    const Id root = prefab.AddObject("CategoryManagement", 0);
+    PrefabWriter prefab;
+    const Id root = prefab.PlainObject("CategoryManagement", 0);
     Json categories = Json::array();
     for (const BuiltInCategory& category : BuiltInCategories()) {
         Json records = Json::array();
@@ -19,11 +19,11 @@ Json CatalogueDocument() {
                  {"_Name", entry.info.name},
                  {"_UnlockDefault", entry.info.unlockDefault}});
         }
-        const Id holder = prefab.AddObject(category.name + "List", root);
-        const Id list = prefab.AddComponent(holder, "ParticleList", {{"_particlePrefab", records}});
+        const Id holder = prefab.PlainObject(category.name + "List", root);
+        const Id list = prefab.Component(holder, "ParticleList", {{"_particlePrefab", records}});
         categories.push_back({{"CategoryName", category.name}, {"CatIcon", category.icon}, {"_myParticleList", list}});
     }
-    prefab.AddComponent(root, "CategoryManagement", {{"catList", categories}});
+    prefab.Component(root, "CategoryManagement", {{"catList", categories}});
     return prefab.Document();
 }
 

@@ -4,7 +4,7 @@
 // ParticleList, which holds the category's ParticlePrefab records. The theme and
 // transition lists are the backgrounds generator's, in their own file.
 
-#include "tools/content/templates/PrefabBuilder.h"
+#include "tools/content/prefab/PrefabWriter.h"
 
 namespace pulsereel::content {
 

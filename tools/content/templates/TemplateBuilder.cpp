@@ -6,8 +6,6 @@ namespace pulsereel::content {
 
 namespace {
 
-Json Position(float x, float y, float z = 0.0f) { return {{"localPosition", Vec(x, y, z)}}; }
-
 Json CurveOrConstant(Range r) {
     if (r.min == r.max) {
         return r.min;
@@ -67,11 +65,11 @@ TemplateBuilder::TemplateBuilder(TemplateInfo info) : info_(std::move(info)) {
     for (char c : info_.name) {
         if (c != ' ') objectName += c;
     }
-    root_ = prefab_.AddObject(objectName, 0, Position(0, 0));
-    registry_ = prefab_.AddComponent(root_, "ParticleData", {{"_WaterMarkPosition", info_.waterMark}});
-    const Id holder = prefab_.AddObject("_Camera", root_, Position(0, 0));
-    const Id cameraObject = prefab_.AddObject("TemplateCamera", holder, Position(0, 0, -10));
-    camera_ = prefab_.AddComponent(cameraObject, "Camera",
+    root_ = prefab_.PlainObject(objectName, 0, Position(0, 0));
+    registry_ = prefab_.Component(root_, "ParticleData", {{"_WaterMarkPosition", info_.waterMark}});
+    const Id holder = prefab_.PlainObject("_Camera", root_, Position(0, 0));
+    const Id cameraObject = prefab_.PlainObject("TemplateCamera", holder, Position(0, 0, -10));
+    camera_ = prefab_.Component(cameraObject, "Camera",
                                    {{"clearFlags", "Nothing"},
                                     {"orthographicSize", kHalfHeight},
                                     {"depth", 1},
@@ -79,7 +77,7 @@ TemplateBuilder::TemplateBuilder(TemplateInfo info) : info_(std::move(info)) {
 }
 
 Id TemplateBuilder::Group(const std::string& name, Id parent, float x, float y, float degrees, float scale) {
-    return prefab_.AddObject(name, parent == 0 ? root_ : parent,
+    return prefab_.PlainObject(name, parent == 0 ? root_ : parent,
                              {{"localPosition", Vec(x, y, 0)},
                               {"localRotation", Vec(0, 0, degrees)},
                               {"localScale", Vec(scale, scale, scale)}});
@@ -115,14 +113,14 @@ Id TemplateBuilder::AddEmitter(const std::string& name, Id parent, float x, floa
             {"enabled", true},  {"strength", e.noise}, {"frequency", e.noiseFrequency}, {"scrollSpeed", 0.3f},
             {"octaveCount", 2}, {"damping", false}};  // strengths in pixels per second, whatever the frequency
     }
-    prefab_.AddComponent(object, "ParticleSystem", system);
+    prefab_.Component(object, "ParticleSystem", system);
     Json renderer = {{"sharedMaterial", "materials/" + e.material + ".mat"}, {"maxParticleSize", 0.5f}};
     if (e.stretch) {
         renderer["renderMode"] = "Stretch";
         renderer["lengthScale"] = e.lengthScale;
         renderer["velocityScale"] = e.velocityScale;
     }
-    prefab_.AddComponent(object, "ParticleSystemRenderer", renderer);
+    prefab_.Component(object, "ParticleSystemRenderer", renderer);
     return object;
 }
 
@@ -136,14 +134,14 @@ Id TemplateBuilder::AddSprite(const std::string& name, Id parent, const std::str
     if (!material.empty()) {
         fields["sharedMaterial"] = "materials/" + material + ".mat";
     }
-    prefab_.AddComponent(picture, "SpriteRenderer", fields);
+    prefab_.Component(picture, "SpriteRenderer", fields);
     return holder;
 }
 
 Id TemplateBuilder::AddLight(const std::string& name, Id parent, float x, float y, const std::string& colour,
                              float intensity, float range) {
     const Id object = Group(name, parent, x, y);
-    prefab_.AddComponent(object, "Light", {{"color", colour}, {"intensity", intensity}, {"range", range}});
+    prefab_.Component(object, "Light", {{"color", colour}, {"intensity", intensity}, {"range", range}});
     return object;
 }
 
@@ -154,7 +152,7 @@ Id TemplateBuilder::AddFlare(const std::string& name, Id parent, float x, float 
     if (!sprite.empty()) {
         fields["sprite"] = "sprites/particles/" + sprite + ".png";
     }
-    prefab_.AddComponent(object, "LensFlare", fields);
+    prefab_.Component(object, "LensFlare", fields);
     return object;
 }
 
@@ -178,7 +176,7 @@ Id TemplateBuilder::AddLine(const std::string& name, Id parent, const std::vecto
     for (const auto& [x, y] : points) {
         positions.push_back(Vec(x, y, 0.0f));
     }
-    prefab_.AddComponent(object, "LineRenderer",
+    prefab_.Component(object, "LineRenderer",
                          {{"sharedMaterial", "materials/" + material + ".mat"},
                           {"positions", positions},
                           {"width", width},
@@ -195,20 +193,20 @@ Id TemplateBuilder::AddFollowingLine(const std::string& name, Id parent, const s
     for (std::size_t i = 0; i < points.size(); ++i) {
         positions.push_back(Vec(0.0f, 0.0f, 0.0f));
     }
-    prefab_.AddComponent(object, "LineRenderer",
+    prefab_.Component(object, "LineRenderer",
                          {{"sharedMaterial", "materials/" + material + ".mat"},
                           {"positions", positions},
                           {"width", width},
                           {"colorGradient", LineGradient(colours)},
                           {"useWorldSpace", true}});
-    prefab_.AddComponent(object, "LineRendererPositionUpdater", {{"Position", points}});
+    prefab_.Component(object, "LineRendererPositionUpdater", {{"Position", points}});
     return object;
 }
 
 Id TemplateBuilder::TextCanvas() {
     if (canvas_ == 0) {
-        canvas_ = prefab_.AddRectObject("TextCanvas", root_, {{"sizeDelta", Vec(2 * kHalfWidth, 2 * kHalfHeight)}});
-        prefab_.AddComponent(canvas_, "Canvas", {{"renderMode", "WorldSpace"}});
+        canvas_ = prefab_.RectObject("TextCanvas", root_, {{"sizeDelta", Vec(2 * kHalfWidth, 2 * kHalfHeight)}});
+        prefab_.Component(canvas_, "Canvas", {{"renderMode", "WorldSpace"}});
     }
     return canvas_;
 }
@@ -218,21 +216,21 @@ TextGroup TemplateBuilder::AddText(const std::string& placeholder, float x, floa
     const std::string name = "Text" + std::to_string(texts_.size() + 1);
     const float width = std::min(style.width, kTextBoxWidth);
     const Id slot =
-        prefab_.AddRectObject(name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(width, style.height)}});
+        prefab_.RectObject(name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(width, style.height)}});
     // Effects move, shake and pulse this inner rectangle, which fills the slot: the slot keeps
     // the layout's place and the effects only ever offset, turn or scale around it.
-    const Id group = prefab_.AddRectObject(
+    const Id group = prefab_.RectObject(
         name + "Motion", slot, {{"anchorMin", Vec(0, 0)}, {"anchorMax", Vec(1, 1)}, {"sizeDelta", Vec(0, 0)}});
     if (!style.backdrop.empty()) {
         const Id glow =
-            prefab_.AddRectObject(name + "Glow", group, {{"sizeDelta", Vec(width * 1.3f, style.height * 1.6f)}});
-        prefab_.AddComponent(
+            prefab_.RectObject(name + "Glow", group, {{"sizeDelta", Vec(width * 1.3f, style.height * 1.6f)}});
+        prefab_.Component(
             glow, "Image",
             {{"sprite", "sprites/particles/soft_circle.png"}, {"color", style.backdrop}, {"raycastTarget", false}});
     }
     const std::string type = style.rich ? "RichText" : "Text";
     const Id face =
-        prefab_.AddRectObject(name + "Face", group, {{"anchoredPosition", Vec(0, 0)}, {"sizeDelta", Vec(width, style.height)}});
+        prefab_.RectObject(name + "Face", group, {{"anchoredPosition", Vec(0, 0)}, {"sizeDelta", Vec(width, style.height)}});
     Json fields = {{"text", placeholder},
                    {"fontSize", style.fontSize},
                    {"alignment", style.alignment},
@@ -245,7 +243,7 @@ TextGroup TemplateBuilder::AddText(const std::string& placeholder, float x, floa
     if (!style.font.empty()) {
         fields["font"] = "fonts/" + style.font;
     }
-    const Json texts = Json::array({prefab_.AddComponent(face, type, fields)});
+    const Json texts = Json::array({prefab_.Component(face, type, fields)});
     texts_.push_back({{"_PlaceHolder", placeholder}, {style.rich ? "_RichText" : "_Text", texts}});
     return {group, texts.back().get<Id>()};
 }
@@ -254,22 +252,22 @@ Id TemplateBuilder::AddCanvasImage(const std::string& name, const std::string& s
                                    const std::string& colour, Json extraFields) {
     const Id canvas = TextCanvas();
     const Id object =
-        prefab_.AddRectObject(name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(size, size)}});
+        prefab_.RectObject(name, canvas, {{"anchoredPosition", Vec(x, y)}, {"sizeDelta", Vec(size, size)}});
     Json fields = {{"sprite", "sprites/" + sprite + ".png"}, {"color", colour}, {"raycastTarget", false}};
     fields.update(extraFields);
-    prefab_.AddComponent(object, "Image", fields);
+    prefab_.Component(object, "Image", fields);
     return object;
 }
 
 Id TemplateBuilder::Configure(Id object, const std::string& type, Json fields, bool marked) {
     fields["_IsAffectedToUserSetting"] = marked;
     fields["_ParticleData"] = registry_;
-    return prefab_.AddComponent(object, type, std::move(fields));
+    return prefab_.Component(object, type, std::move(fields));
 }
 
 Id TemplateBuilder::ListEffect(Id object, const std::string& type, Json fields, const std::string& list) {
     fields["_IsAffectedToUserSetting"] = true;
-    const Id effect = prefab_.AddComponent(object, type, std::move(fields));
+    const Id effect = prefab_.Component(object, type, std::move(fields));
     Json& registry = prefab_.Fields(registry_);
     if (!registry.contains(list)) {
         registry[list] = Json::array();
@@ -279,7 +277,7 @@ Id TemplateBuilder::ListEffect(Id object, const std::string& type, Json fields, 
 }
 
 Id TemplateBuilder::AddEffect(Id object, const std::string& type, Json fields) {
-    return prefab_.AddComponent(object, type, std::move(fields));
+    return prefab_.Component(object, type, std::move(fields));
 }
 
 Json TemplateBuilder::Document() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/content/templates/PrefabBuilder.h"
+#include "tools/content/prefab/PrefabWriter.h"
 
 namespace pulsereel::content {
 
@@ -119,7 +119,7 @@ public:
 
     const TemplateInfo& info() const { return info_; }
     Id root() const { return root_; }
-    PrefabBuilder& prefab() { return prefab_; }
+    PrefabWriter& prefab() { return prefab_; }
 
     /// A plain holder object; position in pixels, rotation about z in degrees.
     Id Group(const std::string& name, Id parent, float x, float y, float degrees = 0.0f, float scale = 1.0f);
@@ -163,7 +163,7 @@ private:
     Id TextCanvas();
 
     TemplateInfo info_;
-    PrefabBuilder prefab_{kTemplateLayer};
+    PrefabWriter prefab_{kTemplateLayer};
     Id root_ = 0;
     Id registry_ = 0;
     Id camera_ = 0;

@@ -7,25 +7,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "tools/content/templates/BuiltInTemplates.h"
 #include "tools/content/templates/Catalogue.h"
 
 namespace {
 
-/// Writes beside the final name, then renames: a half-written prefab never shows under its name.
 bool WritePrefab(const std::filesystem::path& file, const pulsereel::content::Json& document) {
-    const std::filesystem::path partial = file.string() + ".part";
-    {
-        std::ofstream out(partial);
-        out << pulsereel::content::PrefabText(document);
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", partial.string().c_str());
-            return false;
-        }
-    }
-    std::filesystem::rename(partial, file);
+    if (!pulsereel::content::WriteContentFile(file, pulsereel::content::PrefabText(document))) return false;
     std::printf("%s\n", file.string().c_str());
     return true;
 }

@@ -1,4 +1,4 @@
-#include "tools/content/backgrounds/Composition.h"
+#include "tools/content/backgrounds/BackgroundParts.h"
 
 namespace pulsereel::backgrounds {
 
@@ -7,14 +7,14 @@ std::string Placeholder(int index) {
     return Sprite("backgrounds", kNames[index % 3]);
 }
 
-int CoverPhoto(PrefabWriter& w, int parent, const std::string& name, float size, int placeholder, const json& colour,
+int CoverPhoto(PrefabWriter& w, int parent, const std::string& name, float size, int placeholder, const Json& colour,
                std::vector<int>& imageIds) {
     const int photo = w.Object(name, parent, Rect::At(0, 0, size, size));
     imageIds.push_back(w.Image(photo, Placeholder(placeholder), colour, {{"preserveAspect", true}, {"raycastTarget", false}}));
     return photo;
 }
 
-json BeatFields(bool marked, json fields) {
+Json BeatFields(bool marked, Json fields) {
     fields["bias"] = 14;
     fields["timeStep"] = 0.2;
     fields["timeToBeat"] = 0.06;
@@ -23,9 +23,9 @@ json BeatFields(bool marked, json fields) {
     return fields;
 }
 
-json EffectLists::Fields(const std::vector<std::string>& arrays) const {
-    json fields = json::object();
-    for (const std::string& array : arrays) fields[array] = lists.contains(array) ? lists[array] : json::array();
+Json EffectLists::Fields(const std::vector<std::string>& arrays) const {
+    Json fields = Json::object();
+    for (const std::string& array : arrays) fields[array] = lists.contains(array) ? lists[array] : Json::array();
     return fields;
 }
 

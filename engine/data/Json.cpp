@@ -1,4 +1,4 @@
-#include "engine/media/Json.h"
+#include "engine/data/Json.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
-#include "engine/data/BundleAssets.h"
+#include "engine/bundle/BundleAssets.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/MaterialFile.h"
 #include "engine/data/ObjectFile.h"
 #include "engine/media/ImageDecoder.h"
+#include "engine/render/MaterialFile.h"
 
 namespace pulsereel {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/media/Json.h"
+#include "engine/data/Json.h"
 
 namespace pulsereel {
 namespace {

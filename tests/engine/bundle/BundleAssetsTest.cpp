@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/bundle/BundleAssets.h"
 #include "engine/bundle/BundlePacker.h"
-#include "engine/data/BundleAssets.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/render/ShaderRegistry.h"
 #include "engine/render/SpriteRenderer.h"

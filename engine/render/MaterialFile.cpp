@@ -1,4 +1,4 @@
-#include "engine/data/MaterialFile.h"
+#include "engine/render/MaterialFile.h"
 
 #include "engine/data/Assets.h"
 #include "engine/render/ShaderRegistry.h"

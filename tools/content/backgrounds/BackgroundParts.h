@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "tools/content/backgrounds/PrefabWriter.h"
+#include "tools/content/prefab/PrefabWriter.h"
 
 namespace pulsereel::backgrounds {
+
+using content::Colour;
+using content::Json;
+using content::Position;
+using content::PrefabWriter;
+using content::Rect;
 
 inline std::string Sprite(const std::string& group, const std::string& name) {
     return "sprites/" + group + "/" + name + ".png";
@@ -21,20 +27,20 @@ std::string Placeholder(int index);
 /// A photo as big as `size` square, keeping its shape: inside a clipping
 /// window it covers the window for any photo from 16:9 to 9:16 when `size`
 /// is at least 1.78 times the window's longer side.
-int CoverPhoto(PrefabWriter& w, int parent, const std::string& name, float size, int placeholder, const json& colour,
+int CoverPhoto(PrefabWriter& w, int parent, const std::string& name, float size, int placeholder, const Json& colour,
                std::vector<int>& imageIds);
 
 /// The fields every beat effect of the content starts from: the threshold the
 /// editor's beat slider resets to, a spacing of a fifth of a second so only
 /// strong onsets count, a short ramp and a gentle return.
-json BeatFields(bool marked, json fields);
+Json BeatFields(bool marked, Json fields);
 
 /// Lists of effect component ids by the name of the array that holds them.
 struct EffectLists {
-    json lists = json::object();
+    Json lists = Json::object();
     void Add(const std::string& array, int componentId) { lists[array].push_back(componentId); }
     /// Every named array, empty when it got no effect.
-    json Fields(const std::vector<std::string>& arrays) const;
+    Json Fields(const std::vector<std::string>& arrays) const;
 };
 
 }  // namespace pulsereel::backgrounds
