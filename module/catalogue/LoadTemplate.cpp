@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/data/BundleAssets.h"
+#include "engine/bundle/BundleAssets.h"
 #include "engine/render/ShaderRegistry.h"
 #include "engine/ui/Image.h"
 #include "module/catalogue/ParticleDataCollector.h"
