@@ -12,7 +12,7 @@
 
 namespace pulsereel {
 
-ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host, Launch launch) : engine_(engine) {
+ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host, LaunchMode launch) : engine_(engine) {
     RegisterModuleComponents();
     // As at launch: no song heard yet, and assets as the content has them (effects
     // write into shared materials while they run).
@@ -32,7 +32,7 @@ ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host, 
     });
 
     scenes.LoadScene(kSplashScreen);
-    if (launch == Launch::Started) return;
+    if (launch == LaunchMode::Started) return;
     for (int frame = 0; scenes.ActiveScene().name() != kPreviewScreen; ++frame) {
         if (frame == kLaunchFrameLimit) throw std::runtime_error("the launch screen did not hand over to the editor");
         engine.RunFrame();

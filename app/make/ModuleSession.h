@@ -16,7 +16,7 @@
 namespace pulsereel {
 
 /// How far the session takes the launch before it returns.
-enum class Launch {
+enum class LaunchMode {
     ToEditor,  ///< runs frames until the launch screen has handed over (scripted hosts)
     Started,   ///< only loads the launch screen; the caller's run loop plays it (the window)
 };
@@ -28,9 +28,9 @@ public:
     static constexpr int kLaunchFrameLimit = 600;
 
     /// Attaches `host` (null: none, "off Android"), loads the launch screen and, for
-    /// Launch::ToEditor, runs frames (giving the host its turn after each) until the
+    /// LaunchMode::ToEditor, runs frames (giving the host its turn after each) until the
     /// editor screen is active. Throws std::runtime_error when the launch does not hand over.
-    ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host, Launch launch = Launch::ToEditor);
+    ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host, LaunchMode launch = LaunchMode::ToEditor);
     ~ModuleSession();
     ModuleSession(const ModuleSession&) = delete;
     ModuleSession& operator=(const ModuleSession&) = delete;

@@ -81,7 +81,7 @@ int RunStudio(const StudioOptions& options) {
     DesktopHostSettings hostSettings;
     hostSettings.outputFolder = videos;
     auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
-    ModuleSession session(engine, host, Launch::Started);
+    ModuleSession session(engine, host, LaunchMode::Started);
     std::optional<HandOver> shown;
     while (window->PumpEvents() && !Application::QuitRequested()) {
         engine.RunFrame();

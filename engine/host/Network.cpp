@@ -14,7 +14,7 @@ struct Replacement {
     std::function<bool()> check;
 };
 
-Replacement& State() {
+Replacement& Reachability() {
     static Replacement state;
     return state;
 }
@@ -43,15 +43,15 @@ bool AnyInterfaceReachable(const ifaddrs* interfaces) {
 bool Network::IsReachable() {
     std::function<bool()> check;
     {
-        std::lock_guard lock(State().mutex);
-        check = State().check;
+        std::lock_guard lock(Reachability().mutex);
+        check = Reachability().check;
     }
     return check ? check() : DeviceReachable();
 }
 
 void Network::SetReachabilityCheck(std::function<bool()> check) {
-    std::lock_guard lock(State().mutex);
-    State().check = std::move(check);
+    std::lock_guard lock(Reachability().mutex);
+    Reachability().check = std::move(check);
 }
 
 }  // namespace pulsereel

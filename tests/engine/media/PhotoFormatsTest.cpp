@@ -19,10 +19,10 @@ namespace {
 
 using test::Quadrants;
 
-constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
-constexpr Quadrants kUpright{kRed, kGreen, kBlue, kWhite};
-// How a camera stores kUpright turned a quarter left, marked with orientation 6.
-constexpr Quadrants kStoredForOrientation6{kGreen, kWhite, kRed, kBlue};
+constexpr std::uint32_t kPhotoRed = 0xFF0000, kPhotoGreen = 0x00FF00, kPhotoBlue = 0x0000FF, kPhotoWhite = 0xFFFFFF;
+constexpr Quadrants kPhotoUpright{kPhotoRed, kPhotoGreen, kPhotoBlue, kPhotoWhite};
+// How a camera stores kPhotoUpright turned a quarter left, marked with orientation 6.
+constexpr Quadrants kPhotoStoredForOrientation6{kPhotoGreen, kPhotoWhite, kPhotoRed, kPhotoBlue};
 
 void ExpectQuadrant(const PixelBuffer& pixels, bool right, bool bottom, std::uint32_t rgb, int tolerance) {
     const int x = pixels.width / 4 + (right ? pixels.width / 2 : 0);
@@ -32,10 +32,10 @@ void ExpectQuadrant(const PixelBuffer& pixels, bool right, bool bottom, std::uin
 }
 
 void ExpectUpright(const PixelBuffer& pixels, int tolerance) {
-    ExpectQuadrant(pixels, false, false, kRed, tolerance);
-    ExpectQuadrant(pixels, true, false, kGreen, tolerance);
-    ExpectQuadrant(pixels, false, true, kBlue, tolerance);
-    ExpectQuadrant(pixels, true, true, kWhite, tolerance);
+    ExpectQuadrant(pixels, false, false, kPhotoRed, tolerance);
+    ExpectQuadrant(pixels, true, false, kPhotoGreen, tolerance);
+    ExpectQuadrant(pixels, false, true, kPhotoBlue, tolerance);
+    ExpectQuadrant(pixels, true, true, kPhotoWhite, tolerance);
 }
 
 std::vector<std::uint8_t> EncodeWebp(const PixelBuffer& pixels, int exifOrientation = 0) {
@@ -58,7 +58,7 @@ std::vector<std::uint8_t> EncodeWebp(const PixelBuffer& pixels, int exifOrientat
 }
 
 TEST(WebpPhotos, DecodeUprightAtTheirSize) {
-    const DecodedImage decoded = DecodeImage(EncodeWebp(test::QuadrantPicture(64, 32, kUpright)));
+    const DecodedImage decoded = DecodeImage(EncodeWebp(test::QuadrantPicture(64, 32, kPhotoUpright)));
     ASSERT_TRUE(decoded.texture) << decoded.error;
     EXPECT_EQ(decoded.texture->width(), 64);
     EXPECT_EQ(decoded.texture->height(), 32);
@@ -66,7 +66,7 @@ TEST(WebpPhotos, DecodeUprightAtTheirSize) {
 }
 
 TEST(WebpPhotos, TheExifOrientationTurnsThemUpright) {
-    const DecodedImage decoded = DecodeImage(EncodeWebp(test::QuadrantPicture(32, 64, kStoredForOrientation6), 6));
+    const DecodedImage decoded = DecodeImage(EncodeWebp(test::QuadrantPicture(32, 64, kPhotoStoredForOrientation6), 6));
     ASSERT_TRUE(decoded.texture) << decoded.error;
     EXPECT_EQ(decoded.texture->width(), 64);
     EXPECT_EQ(decoded.texture->height(), 32);
@@ -74,7 +74,7 @@ TEST(WebpPhotos, TheExifOrientationTurnsThemUpright) {
 }
 
 TEST(WebpPhotos, AreReducedWhileDecodingToCoverTheOutput) {
-    const DecodedImage decoded = DecodeImage(EncodeWebp(test::QuadrantPicture(800, 400, kUpright)), {100, 100});
+    const DecodedImage decoded = DecodeImage(EncodeWebp(test::QuadrantPicture(800, 400, kPhotoUpright)), {100, 100});
     ASSERT_TRUE(decoded.texture) << decoded.error;
     EXPECT_EQ(decoded.texture->pixels().width, 200);
     EXPECT_EQ(decoded.texture->pixels().height, 100);
@@ -82,7 +82,7 @@ TEST(WebpPhotos, AreReducedWhileDecodingToCoverTheOutput) {
 }
 
 TEST(WebpPhotos, DamagedOrOversizedOnesAreRefusedWithAClearError) {
-    std::vector<std::uint8_t> bytes = EncodeWebp(test::QuadrantPicture(64, 32, kUpright));
+    std::vector<std::uint8_t> bytes = EncodeWebp(test::QuadrantPicture(64, 32, kPhotoUpright));
     std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
     DecodedImage decoded = DecodeImage(truncated);
     EXPECT_FALSE(decoded.texture);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kGain = 80;  // the screens' sampler gain
 
-class BeatProbe final : public AudioSpecturmBase {
+class SongTimeBeatProbe final : public AudioSpecturmBase {
 public:
     Handle<AudioSource> song;
     std::vector<double> beats;  ///< song time from which each beat's frame heard, seconds
@@ -54,7 +54,7 @@ std::vector<double> Pulses(const AudioClipPtr& song, float bias) {
     test::BeatClock clock(30);
     auto sampler = GameObject::Create("sampler")->AddComponent<AudioSpectrum>();
     sampler->specturmMultipler = kGain;
-    auto probe = GameObject::Create("effect")->AddComponent<BeatProbe>();
+    auto probe = GameObject::Create("effect")->AddComponent<SongTimeBeatProbe>();
     probe->bias = bias;
     auto source = GameObject::Create("song")->AddComponent<AudioSource>();
     source->clip = song;

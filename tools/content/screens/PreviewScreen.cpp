@@ -636,7 +636,7 @@ std::vector<content::ContentFile> PreviewScreenFiles() {
     return files;
 }
 
-const bool kRegistered = content::RegisterScreen("_PreviewScreen", PreviewScreenFiles);
+const bool kPreviewScreenRegistered = content::RegisterScreen("_PreviewScreen", PreviewScreenFiles);
 
 }  // namespace
 

@@ -27,7 +27,7 @@ struct ScreenDocument {
 
 std::vector<ScreenDocument>& ScreenDocuments();
 
-/// Registers a screen at start-up: `const bool kRegistered = RegisterScreen(...)`.
+/// Registers a screen at start-up: `const bool kMyScreenRegistered = RegisterScreen(...)` (names differ per file: the sanitized build compiles several files as one).
 bool RegisterScreen(std::string name, ScreenBuild build);
 
 /// Where a scene's file lives under the content folder.

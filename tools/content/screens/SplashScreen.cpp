@@ -179,7 +179,7 @@ std::vector<content::ContentFile> BuildSplashScreen() {
     return {{content::ScenePath("SplashScreen"), std::move(document)}, {kController, SplashController()}};
 }
 
-const bool kRegistered = content::RegisterScreen("SplashScreen", BuildSplashScreen);
+const bool kSplashScreenRegistered = content::RegisterScreen("SplashScreen", BuildSplashScreen);
 
 }  // namespace
 
