@@ -1,11 +1,10 @@
 #pragma once
-// The module launched as the phone launches it, for the export screen: the
-// module's types, the scene list with its builders, the host attached, and the
-// launch screen run until it has handed over to the editor, leaving behind the
-// objects that outlive every screen (the export state, the ad façade with the
-// host's ad unit ids, the layers). The editor screen is still empty; asking for
-// it after the export screen marks the end of an export, which is what the
-// export screen's hand-over does.
+// The module launched as the phone launches it: the module's types, the scene
+// list with its builders, the host attached, and the launch screen run until it
+// has handed over to the editor (or left to the caller's run loop), leaving behind
+// the objects that outlive every screen (the export state, the ad façade with the
+// host's ad unit ids, the layers). Returning to the editor after the export
+// screen marks the end of an export, which is what its hand-over does.
 
 #include <memory>
 
