@@ -52,6 +52,18 @@ public:
     std::vector<Handle<AudioSyncWithLensFlareBright>> audioSyncWithLensFlareBright;  ///< default none
     std::vector<Handle<AudioSyncWithMtone>> audioSyncWithMtone;                    ///< default none
 
+    /// Calls `visit` with each list of beat effects, in the order the beat setting walks them.
+    template <class Visit>
+    void ForEachBeatEffectList(Visit&& visit) const {
+        visit(audioSyncWithColor);
+        visit(audioSyncWithImageFillAmount);
+        visit(audioSyncWithLight);
+        visit(audioSyncWithGivenAxis);
+        visit(audioSyncWithRandomLocalPos);
+        visit(audioSyncWithLensFlareBright);
+        visit(audioSyncWithMtone);
+    }
+
     /// Configures the clock from a timing list [photo count, song seconds, seconds
     /// per photo]. A shorter list is logged and keeps the numbers taken before it ran out.
     /// The photo changes are evenly spaced again.

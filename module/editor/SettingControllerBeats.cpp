@@ -85,25 +85,12 @@ void SettingController::SimulationController() {
 
 void SettingController::ApplyingBeatSettingForTheme(ThemeDetails& themeDetails) {
     const float beat = std::abs(sliderBeat->value());
-    SetMarkedThreshold(themeDetails.effectSyncWithColor, beat);
-    SetMarkedThreshold(themeDetails.effectWithFilleImage, beat);
-    SetMarkedThreshold(themeDetails.effectWithLight, beat);
-    SetMarkedThreshold(themeDetails.effectWithGivenAxis, beat);
-    SetMarkedThreshold(themeDetails.effectObjectVibration, beat);
-    SetMarkedThreshold(themeDetails.effectWithLensFlareBright, beat);
-    SetMarkedThreshold(themeDetails.effetcMTone, beat);
-    SetMarkedThreshold(themeDetails.grayscaleTone, beat);
+    themeDetails.ForEachBeatEffectList([beat](const auto& effects) { SetMarkedThreshold(effects, beat); });
 }
 
 void SettingController::ApplyingBeatSettingForMultipleTheme(ImageSetupManager& imgSetupManager) {
     const float beat = std::abs(sliderBeat->value());
-    SetMarkedThreshold(imgSetupManager.audioSyncWithColor, beat);
-    SetMarkedThreshold(imgSetupManager.audioSyncWithImageFillAmount, beat);
-    SetMarkedThreshold(imgSetupManager.audioSyncWithLight, beat);
-    SetMarkedThreshold(imgSetupManager.audioSyncWithGivenAxis, beat);
-    SetMarkedThreshold(imgSetupManager.audioSyncWithRandomLocalPos, beat);
-    SetMarkedThreshold(imgSetupManager.audioSyncWithLensFlareBright, beat);
-    SetMarkedThreshold(imgSetupManager.audioSyncWithMtone, beat);
+    imgSetupManager.ForEachBeatEffectList([beat](const auto& effects) { SetMarkedThreshold(effects, beat); });
 }
 
 void SettingController::RefreshBeatsSlider() {

@@ -36,6 +36,19 @@ public:
     std::vector<Handle<AudioSyncWithGivenTone>> grayscaleTone;                  ///< default none
     bool isTextUnlocked = false;  ///< the user images are drawn with the light material; default false
 
+    /// Calls `visit` with each list of beat effects, in the order the beat setting walks them.
+    template <class Visit>
+    void ForEachBeatEffectList(Visit&& visit) const {
+        visit(effectSyncWithColor);
+        visit(effectWithFilleImage);
+        visit(effectWithLight);
+        visit(effectWithGivenAxis);
+        visit(effectObjectVibration);
+        visit(effectWithLensFlareBright);
+        visit(effetcMTone);
+        visit(grayscaleTone);
+    }
+
     static void Describe(FieldList<ThemeDetails>& f);
 };
 

@@ -156,25 +156,12 @@ void ApplyExportSetting::ApplyPaticlesSettings(ParticleData& registry) {
 
 void ApplyExportSetting::ApplyThemeSettings(ThemeDetails& theme) {
     const float beat = ExportController::instance->beatValue;
-    ApplyBeat(theme.effectWithLensFlareBright, beat);
-    ApplyBeat(theme.effectSyncWithColor, beat);
-    ApplyBeat(theme.effectWithFilleImage, beat);
-    ApplyBeat(theme.effectWithLight, beat);
-    ApplyBeat(theme.effectWithGivenAxis, beat);
-    ApplyBeat(theme.effectObjectVibration, beat);
-    ApplyBeat(theme.effetcMTone, beat);
-    ApplyBeat(theme.grayscaleTone, beat);
+    theme.ForEachBeatEffectList([beat](const auto& effects) { ApplyBeat(effects, beat); });
 }
 
 void ApplyExportSetting::ApplyTrasncationSettings(ImageSetupManager& transition) {
     const float beat = ExportController::instance->beatValue;
-    ApplyBeat(transition.audioSyncWithLensFlareBright, beat);
-    ApplyBeat(transition.audioSyncWithColor, beat);
-    ApplyBeat(transition.audioSyncWithImageFillAmount, beat);
-    ApplyBeat(transition.audioSyncWithLight, beat);
-    ApplyBeat(transition.audioSyncWithGivenAxis, beat);
-    ApplyBeat(transition.audioSyncWithRandomLocalPos, beat);
-    ApplyBeat(transition.audioSyncWithMtone, beat);
+    transition.ForEachBeatEffectList([beat](const auto& effects) { ApplyBeat(effects, beat); });
 }
 
 void ApplyExportSetting::ApplyText(ParticleData* registry) {
