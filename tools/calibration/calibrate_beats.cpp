@@ -6,7 +6,8 @@
 // DIR/<song name>.txt, e.g. the beats aubio finds, see aubio-reference.sh), from the
 // list beside a song (the default song has one) or from a low-band onset detector.
 // With --auto every song is also run at its automatic setting (module/effects/AutoBeat.h)
-// at the first gain, shown as bias "auto".
+// at the first gain, shown as bias "auto"; the beats that setting tracked are also
+// scored against the kicks on their own, which bounds what a reading timed by them can reach.
 //
 //   pulsereel-calibrate-beats [--fps 30,60] [--gains 20,40] [--biases 14] [--auto]
 //                             [--seconds 45] [--estimate] [--reference DIR] SONG[@START_SECONDS]...
@@ -160,6 +161,10 @@ int main(int argc, char** argv) {
                 std::printf("# %s at %.0f fps: auto beat value %.2f, onset gain %.3f, %.1f BPM\n", name.c_str(), fps,
                             setting.beatValue, setting.reading.onsetGain, setting.beatsPerMinute);
                 report(fps, gain, kAutoBias, {fps, gain, setting.beatValue, setting.reading});
+                const BeatScore tracked = Score(setting.beats, kicks, clip->length(), fps);
+                std::printf("# %s at %.0f fps: tracked beats %.2f/s, kicks met %.1f%%, in a frame %.1f%%, off %.1f%%\n",
+                            name.c_str(), fps, tracked.beatsPerSecond, 100 * tracked.kicksHit,
+                            100 * tracked.kicksInAFrame, 100 * tracked.beatsOffKick);
             }
         }
     }
