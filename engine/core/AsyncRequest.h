@@ -1,6 +1,8 @@
 #pragma once
 // Work that runs on its own worker thread while the main thread goes on with
-// its frames and checks `isDone()` once a frame. Dropping a pending request
+// its frames and checks `isDone()` once a frame. Under an engine a request is
+// never done in the frame it started in, however fast its worker: what a frame
+// shows (a loading panel, say) does not depend on the machine's speed. Dropping a pending request
 // asks the work to stop (through its stop token) and waits for it, so no
 // thread ever outlives the request that owns it.
 
@@ -22,6 +24,8 @@ namespace pulsereel {
 /// later frame than the one it started in (EngineSettings::waitForRequests): then
 /// an offline run's frames do not depend on how fast the workers are.
 bool WaitsForRequests();
+/// Whether an engine is running frames on this process (false in tools and plain threads).
+bool EngineRunsFrames();
 
 template <class T>
 class AsyncRequest {
@@ -29,7 +33,10 @@ public:
     /// Returns the outcome; on failure leaves it empty and says why in `error`.
     using Work = std::function<T(std::stop_token, std::string& error)>;
 
-    explicit AsyncRequest(Work work) : state_(std::make_unique<State>()), waitsFrom_(WaitFrame()) {
+    explicit AsyncRequest(Work work)
+        : state_(std::make_unique<State>()),
+          firstFrame_(EngineRunsFrames() ? std::optional<std::uint64_t>(Time::FrameCount() + 1) : std::nullopt),
+          waits_(WaitsForRequests()) {
         worker_ = std::jthread([state = state_.get(), work = std::move(work)](std::stop_token stop) {
             // The worker is a thread boundary: nothing may escape it and end the process.
             try {
@@ -52,16 +59,14 @@ public:
         // The old worker must stop before the state it writes goes away.
         worker_ = std::move(other.worker_);
         state_ = std::move(other.state_);
-        waitsFrom_ = other.waitsFrom_;
+        firstFrame_ = other.firstFrame_;
+        waits_ = other.waits_;
         return *this;
     }
 
     bool isDone() const {
-        if (waitsFrom_) {
-            // Never done in the frame it started in, always done on a later one.
-            if (Time::FrameCount() < *waitsFrom_) return false;
-            state_->done.wait(false, std::memory_order_acquire);
-        }
+        if (firstFrame_ && Time::FrameCount() < *firstFrame_) return false;
+        if (waits_) state_->done.wait(false, std::memory_order_acquire);
         return state_->done.load(std::memory_order_acquire);
     }
     /// The outcome; empty until isDone().
@@ -82,16 +87,12 @@ private:
         state_->done.store(true, std::memory_order_release);
     }
 
-    /// The first frame on which polling waits, when the engine asks for waiting.
-    static std::optional<std::uint64_t> WaitFrame() {
-        return WaitsForRequests() ? std::optional<std::uint64_t>(Time::FrameCount() + 1) : std::nullopt;
-    }
-
     inline static const T empty_{};
     inline static const std::string emptyError_{};
     // Declared before the worker so that the worker is joined first on destruction.
     std::unique_ptr<State> state_;
-    std::optional<std::uint64_t> waitsFrom_;
+    std::optional<std::uint64_t> firstFrame_;  // the first frame it may be done on (under an engine)
+    bool waits_ = false;                        // polling from firstFrame_ on waits for the worker
     std::jthread worker_;
 };
 

@@ -40,6 +40,8 @@ bool Engine::HasCurrent() { return current_ != nullptr; }
 
 bool WaitsForRequests() { return Engine::HasCurrent() && Engine::Current().settings().waitForRequests; }
 
+bool EngineRunsFrames() { return Engine::HasCurrent(); }
+
 template <class Call>
 void Engine::Protected(Component& component, const char* callback, Call&& call) {
     try {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/bundle/AssetBundle.h"
+#include "engine/core/Engine.h"
 #include "tests/engine/bundle/BundleFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/LogCapture.h"
@@ -27,6 +28,25 @@ TEST(AsyncRequest, CompletesOnALaterFrameWithoutBlockingTheCaller) {
     ASSERT_TRUE(request.isDone());
     EXPECT_EQ(request.result(), 42);
     EXPECT_EQ(request.error(), "");
+}
+
+// A loading panel shown when a request starts must be seen for a frame on a fast
+// machine too: under an engine nothing is done in the frame it started in.
+TEST(AsyncRequest, UnderAnEngineWorkDoneAtOnceIsDoneOnlyFromTheNextFrame) {
+    for (const ClockMode mode : {ClockMode::Offline, ClockMode::Realtime}) {
+        Engine engine(EngineSettings{.clockMode = mode});
+        std::atomic<bool> worked{false};
+        AsyncRequest<int> request([&](std::stop_token, std::string&) {
+            worked = true;
+            return 7;
+        });
+        while (!worked) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_FALSE(request.isDone());
+        engine.RunFrame();
+        test::PollFrames(request);
+        EXPECT_EQ(request.result(), 7);
+    }
 }
 
 TEST(AsyncRequest, AnExceptionInTheWorkEndsTheRequestWithItsText) {
