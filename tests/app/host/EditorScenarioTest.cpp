@@ -18,10 +18,13 @@
 #include "engine/core/Time.h"
 #include "engine/store/StoreRuntime.h"
 #include "module/ads/ADManager.h"
+#include "module/catalogue/CategoryManagement.h"
 #include "module/editor/AudioHelperMain.h"
 #include "module/editor/LayerManagement.h"
 #include "module/editor/Projector.h"
 #include "module/editor/SettingController.h"
+#include "module/effects/AudioSpectrum.h"
+#include "module/export/CaptureController.h"
 #include "module/export/ExportController.h"
 #include "module/shell/DoNotDestroyee.h"
 #include "module/shell/ScreenList.h"
@@ -185,7 +188,11 @@ TEST_F(EditorScenarioTest, LaunchEditReplayExportAndBackTwiceWithOneOfEachPersis
         EXPECT_EQ(FindObjectsOfType<DoNotDestroyee>(true).size(), 1u);
         EXPECT_EQ(FindObjectsOfType<ShowToast>(true).size(), 1u);
         EXPECT_EQ(FindObjectsOfType<LayerManagement>(true).size(), 1u);
+        // The editor's own objects once, and nothing left of the export screen (its sampler would be a second one).
         EXPECT_EQ(FindObjectsOfType<SettingController>(true).size(), 1u);
+        EXPECT_EQ(FindObjectsOfType<CategoryManagement>(true).size(), 1u);
+        EXPECT_EQ(FindObjectsOfType<AudioSpectrum>(true).size(), 1u);
+        EXPECT_TRUE(FindObjectsOfType<CaptureController>(true).empty());
         ExpectSliderColumns();
     }
 }
