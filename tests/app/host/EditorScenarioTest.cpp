@@ -3,7 +3,8 @@
 // the host's ad ids and go-ahead, the editor with a composition playing to the
 // song, the song's end (the preview freezes, replay shows), replay, export at
 // 360 through the quality sheet, the recording, the player hand-over, and back
-// in the editor with the same persistent objects, once each. Twice in a row.
+// in the editor with the same persistent objects, once each, and the slider
+// columns where the window's shape puts them. Twice in a row, on a fresh store.
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,22 @@
 #include "app/host/DesktopHost.h"
 #include "app/make/ModuleSession.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/store/StoreRuntime.h"
 #include "module/ads/ADManager.h"
+#include "module/catalogue/CategoryManagement.h"
 #include "module/editor/AudioHelperMain.h"
 #include "module/editor/LayerManagement.h"
 #include "module/editor/Projector.h"
 #include "module/editor/SettingController.h"
+#include "module/effects/AudioSpectrum.h"
+#include "module/export/CaptureController.h"
 #include "module/export/ExportController.h"
 #include "module/shell/DoNotDestroyee.h"
 #include "module/shell/ScreenList.h"
+#include "module/shell/SetResolution.h"
 #include "module/shell/Toasts.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ImageFixtures.h"
@@ -37,10 +44,19 @@ namespace {
 using test::ScreenProbe;
 
 constexpr double kSongSeconds = 2.0;
+// A window of another shape than the 720 x 1280 layout: its slider columns stand at
+// x = -/+ (W / s / 4 + 121.25), s = 0.7 H / 1280 + 0.3 W / 720.
+constexpr int kWindowWidth = 480;
+constexpr int kWindowHeight = 800;
+constexpr float kColumnX = 309.49f;
 
 class EditorScenarioTest : public test::EngineTest {
 protected:
     void SetUp() override {
+        // A first launch: the layout measures the window and stores what it found.
+        Application::SetPersistentDataPath(folder / "data");
+        engine.Service<StoreRuntime>().Use(std::make_shared<MemoryStore>());
+        Screen::SetResolution(kWindowWidth, kWindowHeight, false);
         std::filesystem::create_directories(folder / "videos");
         DesktopHostSettings settings;
         settings.outputFolder = folder / "videos";
@@ -61,6 +77,19 @@ protected:
         RunUntil([] { return false; }, seconds);
     }
     AudioSource& Song() { return *AudioHelperMain::instance->audioSourceAndroid; }
+    /// The beat column (slider, reset, favourite) on the left, the speed column (slider,
+    /// reset, layer button) on the right, the layer button level with the favourite.
+    static void ExpectSliderColumns() {
+        const Handle<SetResolution> layout = FindObjectOfType<SetResolution>();
+        ASSERT_TRUE(layout);
+        const auto x = [](const Handle<GameObject>& control) { return control->transform().localPosition.x; };
+        for (const Handle<GameObject>* left : {&layout->BeatsSlide, &layout->RefreshBeatSlider, &layout->FavParticle})
+            EXPECT_NEAR(x(*left), -kColumnX, 0.01f) << (*left)->name;
+        for (const Handle<GameObject>* right : {&layout->ParticleSimulationSlider, &layout->RefreshParticleSimulation, &layout->ChangeLayer})
+            EXPECT_NEAR(x(*right), kColumnX, 0.01f) << (*right)->name;
+        EXPECT_EQ(layout->ChangeLayer->transform().localPosition.y, layout->FavParticle->transform().localPosition.y);
+        EXPECT_EQ(Screen::Width(), kWindowWidth) << "the editor keeps the first launch's size after an export at 360";
+    }
     const PixelBuffer& Preview() { return Projector::instance->rednTexture->pixels(); }
     static double MeanLuma(const PixelBuffer& p) {
         double sum = 0;
@@ -145,6 +174,8 @@ TEST_F(EditorScenarioTest, LaunchEditReplayExportAndBackTwiceWithOneOfEachPersis
     ADManager* ads = ADManager::Instance;
     LayerManagement* layers = LayerManagement::instance;
 
+    Run(0.1);  // the layout places the columns on the editor's first frame
+    ExpectSliderColumns();
     const std::string userData = WriteInputs();
     for (int round = 1; round <= 2; ++round) {
         MakeOneVideo(userData, round);
@@ -157,7 +188,12 @@ TEST_F(EditorScenarioTest, LaunchEditReplayExportAndBackTwiceWithOneOfEachPersis
         EXPECT_EQ(FindObjectsOfType<DoNotDestroyee>(true).size(), 1u);
         EXPECT_EQ(FindObjectsOfType<ShowToast>(true).size(), 1u);
         EXPECT_EQ(FindObjectsOfType<LayerManagement>(true).size(), 1u);
+        // The editor's own objects once, and nothing left of the export screen (its sampler would be a second one).
         EXPECT_EQ(FindObjectsOfType<SettingController>(true).size(), 1u);
+        EXPECT_EQ(FindObjectsOfType<CategoryManagement>(true).size(), 1u);
+        EXPECT_EQ(FindObjectsOfType<AudioSpectrum>(true).size(), 1u);
+        EXPECT_TRUE(FindObjectsOfType<CaptureController>(true).empty());
+        ExpectSliderColumns();
     }
 }
 

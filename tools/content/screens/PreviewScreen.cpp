@@ -14,6 +14,8 @@ constexpr const char* kListEntryPath = "prefabs/editor/ListEntry.prefab";
 constexpr const char* kCatalogueLists[] = {"BirthdayList", "LoveList", "PartyList", "NatureList"};
 constexpr float kSheetHidden = -620.0f; // the quality sheet's resting place below the screen
 constexpr int kScreenLayer = 5;
+/// A category button's face while its category is chosen, and otherwise.
+constexpr const char* kCategoryFace[] = {"sprites/ui/category_selected.png", "sprites/ui/category_unselected.png"};
 constexpr int kTemplateLayer = 8;
 
 std::string Icon(const std::string& name) { return "sprites/editor/" + name + ".png"; }
@@ -194,7 +196,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     ui.document().Component(categoryView, "ScrollRect",
                                {{"content", categoryContent}, {"viewport", categoryView}, {"horizontal", true}, {"vertical", false}});
     e.favouritesButton = ui.Button("Favourites", categoryContent, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 150, 150}, controller,
-                                   "OnFavouriteThemeClicked", Icon("pill"), kRaised);
+                                   "OnFavouriteThemeClicked", kCategoryFace[1], kUnchanged);
     ui.Picture("Icon", e.favouritesButton, Rect::At(0, 14, 56, 56), Icon("heart_on"), kAccent);
     ui.Label("Caption", e.favouritesButton, Rect::At(0, -44, 150, 30), "Favourites", 24, kMuted);
     e.favouritesEntry = e.favouritesButton;
@@ -301,7 +303,7 @@ BrowserPrototypes BuildBrowserPrototypes(Ui& ui, Id parent) {
     BrowserPrototypes p;
     const Id holder = ui.Panel("Prototypes", parent, Rect::At(5000, 0, 10, 10));
 
-    p.categoryButton = ui.Button("CategoryButton", holder, Rect::At(0, 0, 150, 150), 0, "", Icon("pill"), kRaised);
+    p.categoryButton = ui.Button("CategoryButton", holder, Rect::At(0, 0, 150, 150), 0, "", kCategoryFace[1], kUnchanged);
     const Id label = ui.Label("Label", p.categoryButton, Rect::At(0, -44, 150, 30), "", 24, kText);
     const Id icon = ui.Picture("Icon", p.categoryButton, Rect::At(0, 14, 72, 72), "", kText);
     ui.document().Component(p.categoryButton, "CategoryButtonDetail", {{"txt", label}, {"catIcon", icon}});
@@ -335,9 +337,11 @@ BrowserPrototypes BuildBrowserPrototypes(Ui& ui, Id parent) {
     const Id lock = ui.Button("Lock", p.templateButton, Rect::Stretch(), 0, "", "", {0, 0, 0, 0.35f});
     ui.Picture("Icon", lock, Rect::At(0, 16, 56, 56), "sprites/ui/lock.png");
     ui.document().SetActive(lock, false);
+    const Id badge = ui.Picture("New", p.templateButton, {1, 1, 1, 1, 1, 1, -2, -2, 64, 27}, "sprites/ui/new_badge.png", kUnchanged);
+    ui.document().SetActive(badge, false);
     ui.document().Component(p.templateButton, "ParticleDataCollector",
                                {{"SelectParticleButton", select}, {"UnlockButton", lock}, {"Border", border}, {"Thumbnail", thumb},
-                                {"ParticleName", name}});
+                                {"ParticleName", name}, {"_NewTag", badge}});
     return p;
 }
 
@@ -477,7 +481,7 @@ Json PreviewScreenDocument() {
                      {{"BeatsSlide", Ref(edit.beat)}, {"ParticleSimulationSlider", Ref(edit.simulation)},
                       {"RefreshBeatSlider", Ref(edit.beatReset)}, {"RefreshParticleSimulation", Ref(edit.simulationReset)},
                       {"FavParticle", Ref(edit.favouriteButton)}, {"ChangeLayer", Ref(edit.layerButton)}});
-    doc.Component(systems, "ToastTemp", {{"animator", toastAnimator}, {"txt", toastText}});
+    doc.Component(doc.PlainObject("ToastTemp", 0), "ToastTemp", {{"animator", toastAnimator}, {"txt", toastText}});
     doc.Component(systems, "Projector",
                      {{"cam", cam}, {"previewRaw", Ref(edit.raw)}, {"unlockPanelRaw", Ref(edit.unlockTemplateRaw)},
                       {"unlockTransactionRaw", Ref(edit.unlockTransitionRaw)}, {"unlockThemeRaw", Ref(edit.unlockThemeRaw)},
@@ -540,7 +544,8 @@ Json PreviewScreenDocument() {
          {"waterMarkPanel", Ref(edit.waterMark)},
          {"waterMarkButton", Ref(edit.waterMarkButton)},
          {"adNotLoadedPanel", Ref(edit.adNotLoaded)},
-         {"previewText", Ref(preview.caption)}});
+         {"previewText", Ref(preview.caption)},
+         {"selectUnSelectCategory", Json::array({kCategoryFace[0], kCategoryFace[1]})}});
 
     // The flows that take the host's photos, texts and templates, under the names the host sends to.
     doc.SetLayer(0);

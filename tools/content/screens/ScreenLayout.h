@@ -42,6 +42,7 @@ inline constexpr Colour kAccent{1.0f, 0.27f, 0.52f};
 inline constexpr Colour kText{0.96f, 0.96f, 0.98f};
 inline constexpr Colour kMuted{0.66f, 0.68f, 0.75f};
 inline constexpr Colour kDim{0.0f, 0.0f, 0.0f, 0.62f};
+inline constexpr Colour kUnchanged{1.0f, 1.0f, 1.0f};  ///< pictures drawn in their own colours
 }  // namespace palette
 
 inline constexpr const char* kFont = "fonts/DejaVuSans.ttf";

@@ -17,7 +17,8 @@ using namespace palette;
 constexpr int kInterfaceLayer = 5;
 constexpr const char* kController = "animations/SplashScreen.controller";
 constexpr const char* kLayersPrefab = "prefabs/LayerManagement.prefab";
-constexpr Colour kUnchanged{1.0f, 1.0f, 1.0f};  // pictures drawn in their own colours
+/// The material the export gives a theme's user images when the theme asks for light, as the editor's theme list does.
+constexpr const char* kThemeLight = "materials/ThemeLight.mat";
 
 std::string Sprite(const std::string& name) { return "sprites/splash/" + name + ".png"; }
 
@@ -128,7 +129,7 @@ std::vector<content::ContentFile> BuildSplashScreen() {
     scene.Component(scene.PlainObject("DoNotDestroyee", 0), "DoNotDestroyee",
                        {{"isAllUnlockDefault", false}, {"bool2", false}});
     scene.Component(scene.PlainObject("ShowToast", 0), "ShowToast");
-    scene.Component(scene.PlainObject("ExportController", 0), "ExportController");
+    scene.Component(scene.PlainObject("ExportController", 0), "ExportController", {{"lightMaterial", kThemeLight}});
 
     const Id camera = scene.PlainObject("Main Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
     scene.Component(camera, "Camera",

@@ -1,4 +1,5 @@
-// Editor interface sprites: selection borders, the lock, the "new" badge and the layer icons.
+// Editor interface sprites: selection borders, the category button faces, the lock,
+// the "new" badge and the layer icons.
 
 #include "tools/content/sprites/SpriteGroups.h"
 
@@ -19,6 +20,18 @@ void Borders(const SpriteWriter& write) {
     SpriteCanvas unselected(kButton, kButton);
     unselected.Paint(Solid(BoxOutline(o, {59.0f, 59.0f}, 14.0f, 1.0f)), {1.0f, 1.0f, 1.0f, 0.55f});
     write("border_unselected", unselected);
+}
+
+/// A category button's face in the strip: the raised ground, with the accent ring while its category is chosen.
+void CategoryFaces(const SpriteWriter& write) {
+    constexpr Rgba kRaised{0.153f, 0.169f, 0.216f, 1.0f};
+    for (const bool selected : {true, false}) {
+        SpriteCanvas c(kButton, kButton);
+        const Vec2 o = c.Centre();
+        c.Paint(Solid(Box(o, {60.0f, 60.0f}, 28.0f)), kRaised);
+        if (selected) c.Paint(Solid(BoxOutline(o, {58.0f, 58.0f}, 26.0f, 3.5f)), kAccent);
+        write(selected ? "category_selected" : "category_unselected", c);
+    }
 }
 
 void Lock(const SpriteWriter& write) {
@@ -61,6 +74,7 @@ void LayerIcons(const SpriteWriter& write) {
 
 const bool kRegistered = RegisterSpriteGroup("ui", [](const SpriteWriter& write) {
     Borders(write);
+    CategoryFaces(write);
     Lock(write);
     NewBadge(write);
     LayerIcons(write);
