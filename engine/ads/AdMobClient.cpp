@@ -1,5 +1,7 @@
 #include "engine/ads/AdMobClient.h"
 
+#include <algorithm>
+
 namespace pulsereel {
 
 // ---- banner ------------------------------------------------------------------
@@ -129,6 +131,14 @@ Handle<GameObject> UnifiedNativeAd::RegisteredObject(Asset asset) const {
         if (registeredAsset == asset) return object;
     return nullptr;
 }
+
+void UnifiedNativeAd::RecordClick(const Handle<GameObject>& object) {
+    if (object == nullptr) return;
+    for (const auto& [asset, registered] : registered_)
+        if (registered == object) clicks_.push_back(asset);
+}
+
+int UnifiedNativeAd::Clicks(Asset asset) const { return static_cast<int>(std::count(clicks_.begin(), clicks_.end(), asset)); }
 
 AdLoader::AdLoader(AdNetwork& network, std::string unitId) : network_(network), unitId_(std::move(unitId)) {}
 

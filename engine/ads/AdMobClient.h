@@ -135,12 +135,17 @@ public:
     enum class Asset { AdChoicesLogo, Icon, Headline, Body, CallToAction, Store };
     /// The object registered for an asset, or null.
     Handle<GameObject> RegisteredObject(Asset asset) const;
+    /// A tap on the tap area of `object`: counts for the asset it is registered for, if any.
+    void RecordClick(const Handle<GameObject>& object);
+    /// Taps counted for an asset.
+    int Clicks(Asset asset) const;
 
 private:
     bool Register(Asset asset, const Handle<GameObject>& object);
 
     NativeAdAssets assets_;
     std::vector<std::pair<Asset, Handle<GameObject>>> registered_;
+    std::vector<Asset> clicks_;
 };
 
 class AdLoader final : public AdListener, public std::enable_shared_from_this<AdLoader> {
