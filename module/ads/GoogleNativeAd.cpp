@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "module/shell/NumberText.h"
@@ -17,7 +18,10 @@ namespace {
 using Asset = UnifiedNativeAd::Asset;
 
 void ShowPicture(const Handle<GameObject>& object, const TexturePtr& picture) {
-    if (Handle<RawImage> image = Required(object).GetComponent<RawImage>()) image->texture = picture;
+    if (Handle<RawImage> image = Required(object).GetComponent<RawImage>()) {
+        image->texture = picture;
+        image->color = Color::White();  // the placeholder's tint off: the picture as the advertiser made it
+    }
 }
 
 void ShowText(const Handle<GameObject>& object, const std::string& text) {
@@ -60,6 +64,8 @@ void GoogleNativeAd::HandleUnifiedNativeAdLoaded(std::shared_ptr<UnifiedNativeAd
 }
 
 void GoogleNativeAd::AddTapArea(const Handle<GameObject>& object) {
+    // The object's own rectangle takes the taps, even where the scene made it look-only.
+    if (Handle<Graphic> face = object->GetComponent<Graphic>()) face->raycastTarget = true;
     Handle<Button> area = object->GetComponent<Button>();
     if (!area) area = object->AddComponent<Button>();
     area->onClick.Add(std::function<void()>([ad = nativeAd, object] { ad->RecordClick(object); }));

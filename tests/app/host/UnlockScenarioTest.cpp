@@ -18,6 +18,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
 #include "module/ads/ADManager.h"
+#include "module/ads/GoogleNativeAd.h"
 #include "module/ads/UnlockParticleManager.h"
 #include "module/catalogue/CategoryManagement.h"
 #include "module/catalogue/ParticleDataCollector.h"
@@ -349,6 +350,28 @@ TEST_F(UnlockScenarioTest, CancellingTheLoadingOverlayShowsNoVideoWhenItArrives)
     EXPECT_FALSE(log.Contains("Load google reward ad"));
     EXPECT_EQ(Store().GetInt(std::to_string(kLockedTemplate)), 0);
     ExpectNothingAttached();
+}
+
+TEST_F(UnlockScenarioTest, TheNativeAdFillsItsCardOnTheLoadingOverlayAndCountsTaps) {
+    GoogleNativeAd& native = *GoogleNativeAd::instance;
+    ASSERT_NE(native.nativeAd, nullptr) << "requested on the editor's first frame";
+    EXPECT_EQ(native.headlines->GetComponent<Text>()->text, AdSimulationSettings::SimulatedNativeAd().headline);
+    OfferTemplate(kLockedTemplate);
+    ASSERT_TRUE(ScreenProbe::Tap(Offer("UnlockParticlePanel", "WatchButton")));
+    engine->RunFrame();
+    ASSERT_TRUE(ScreenProbe::OnScreen(std::string(kLoading) + "/NativeAdCard/CallToAction"));
+    ASSERT_TRUE(ScreenProbe::Tap(*native.buttonText));
+    EXPECT_EQ(native.nativeAd->Clicks(UnifiedNativeAd::Asset::CallToAction), 1);
+}
+
+TEST_F(UnlockScenarioTest, ANativeAdThatFailsLeavesItsCardAsTheSceneMadeIt) {
+    Quit();
+    AdSimulationSettings ads = QuickAds();
+    ads.fill = false;
+    Launch(ads);
+    EXPECT_TRUE(log.Contains(std::string("Native ad failed to load: ") + AdSimulationSettings::kNoFillMessage));
+    EXPECT_EQ(GoogleNativeAd::instance->nativeAd, nullptr);
+    EXPECT_EQ(GoogleNativeAd::instance->headlines->GetComponent<Text>()->text, "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/content/screens/PreviewScreen.h"
 
+#include "tools/content/screens/NativeAdPanel.h"
 #include "tools/content/screens/ScreenDocuments.h"
 
 namespace pulsereel::screens {
@@ -284,6 +285,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     ui.Picture("Spinner", e.adLoading, Rect::At(0, 0, 96, 96), Icon("spinner"), kAccent);
     ui.Label("Caption", e.adLoading, Rect::At(0, -100, 560, 44), "Loading the video...", 28, kText);
     PillButton(ui, "CancelButton", e.adLoading, Rect::At(0, -200, 300, 88), controller, "CancelAd", "Cancel", kRaised);
+    BuildNativeAdPanel(ui, e.adLoading);
     ui.document().SetActive(e.adLoading, false);
     e.assetLoading = ui.Panel("AssetLoading", e.raw, Rect::Stretch(), kDim);
     ui.Picture("Spinner", e.assetLoading, Rect::At(0, 0, 80, 80), Icon("spinner"), kAccent);
