@@ -160,7 +160,14 @@ AdMobClient::AdMobClient(AdNetwork& network)
 void AdMobClient::Initialize(std::string_view appId) { appId_ = appId; }
 
 std::shared_ptr<BannerView> AdMobClient::CreateBannerView(std::string unitId, AdSize size, AdPosition position) {
-    return std::make_shared<BannerView>(network_, std::move(unitId), size, position);
+    auto banner = std::make_shared<BannerView>(network_, std::move(unitId), size, position);
+    lastBanner_ = banner;
+    return banner;
+}
+
+std::shared_ptr<BannerView> AdMobClient::ShownBanner() const {
+    std::shared_ptr<BannerView> banner = lastBanner_.lock();
+    return banner != nullptr && banner->shown() ? banner : nullptr;
 }
 
 std::shared_ptr<InterstitialAd> AdMobClient::CreateInterstitial(std::string unitId) {

@@ -175,6 +175,8 @@ public:
     const std::string& appId() const { return appId_; }
 
     std::shared_ptr<BannerView> CreateBannerView(std::string unitId, AdSize size, AdPosition position);
+    /// The banner made last, while it is on the screen (filled and not destroyed).
+    std::shared_ptr<BannerView> ShownBanner() const;
     /// A new interstitial per call; each loads and shows once.
     std::shared_ptr<InterstitialAd> CreateInterstitial(std::string unitId);
     /// The client's one rewarded-video object, shared by every caller.
@@ -185,6 +187,7 @@ private:
     AdNetwork& network_;
     std::string appId_;
     std::shared_ptr<RewardBasedVideoAd> rewardBasedVideo_;
+    std::weak_ptr<BannerView> lastBanner_;
 };
 
 }  // namespace pulsereel
