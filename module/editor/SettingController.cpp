@@ -52,6 +52,8 @@ void SettingController::Awake() {
 }
 
 void SettingController::OnDestroy() {
+    // The ad handler outlives this screen: an offer left waiting takes its handlers with it.
+    DetachRewardedVideo({});
     if (instance == this) instance = nullptr;
 }
 

@@ -27,6 +27,7 @@
 #include "module/editor/ThemeManager.h"
 #include "module/editor/TransactionManager.h"
 #include "module/export/ExportController.h"
+#include "module/shell/ScreenList.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScreenProbe.h"
 #include "tests/support/TempDir.h"
@@ -338,6 +339,16 @@ TEST_F(UnlockScenarioTest, WithNoVideoTheNoticeShowsAndClosesByItsButtonAndByThe
     EXPECT_FALSE(ScreenProbe::OnScreen(kNotLoaded));
     EXPECT_FALSE(ExportController::instance->shouldRemoveWatermark);
     EXPECT_EQ(Store().GetInt(std::to_string(kLockedTemplate)), 0);
+}
+
+TEST_F(UnlockScenarioTest, LeavingTheEditorWithAnOfferWaitingTakesItsHandlersOffTheAds) {
+    OfferTemplate(kLockedTemplate);
+    ASSERT_TRUE(ScreenProbe::Tap(Offer("UnlockParticlePanel", "WatchButton")));
+    ASSERT_EQ(Ads().onRewardAdLoaded.Count(), 1u);
+    engine->scenes().LoadScene(kExportScene);
+    engine->RunFrame();
+    EXPECT_EQ(Ads().onRewardAdLoaded.Count(), 0u);
+    EXPECT_EQ(Ads().onRewardAdFailedToLoad.Count(), 0u);
 }
 
 TEST_F(UnlockScenarioTest, CancellingTheLoadingOverlayShowsNoVideoWhenItArrives) {
