@@ -10,6 +10,7 @@
 #include "app/host/DesktopHost.h"
 #include "app/make/ModuleSession.h"
 #include "app/studio/StudioWindow.h"
+#include "engine/ads/AdPlatform.h"
 #include "engine/core/Application.h"
 #include "engine/render/PngFile.h"
 #include "module/shell/ScreenList.h"
@@ -51,8 +52,15 @@ std::optional<std::string> ParseStudioArguments(int count, const char* const* ar
                 return "pulsereel studio: --size takes WIDTHxHEIGHT in points, at least 90x160";
         } else if (argument == "--out" && i + 1 < count) {
             options.outputFolder = arguments[++i];
+        } else if (argument == "--ads" && i + 1 < count) {
+            const std::string_view mode = arguments[++i];
+            options.ads.fill = mode != "no-fill";
+            options.ads.grantReward = mode != "closed-early";
+            if (mode != "fill" && mode != "no-fill" && mode != "closed-early")
+                return "pulsereel studio: --ads takes fill, no-fill or closed-early";
         } else {
-            return "pulsereel studio: unknown argument " + std::string(argument) + " (options: --size WxH, --out DIR)";
+            return "pulsereel studio: unknown argument " + std::string(argument) +
+                   " (options: --size WxH, --out DIR, --ads fill|no-fill|closed-early)";
         }
     }
     return std::nullopt;
@@ -89,6 +97,9 @@ int RunStudio(const StudioOptions& options) {
         std::fprintf(stderr, "pulsereel studio: %s\n", failure.what());
         return 1;
     }
+    AdPlatform& ads = AdPlatform::Current();
+    ads.network().Configure(options.ads);
+    ads.ShowOnScreen();
     DesktopHostSettings hostSettings;
     hostSettings.outputFolder = videos;
     auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);

@@ -1,5 +1,7 @@
 #include "engine/ads/AdMobClient.h"
 
+#include <algorithm>
+
 namespace pulsereel {
 
 // ---- banner ------------------------------------------------------------------
@@ -130,6 +132,14 @@ Handle<GameObject> UnifiedNativeAd::RegisteredObject(Asset asset) const {
     return nullptr;
 }
 
+void UnifiedNativeAd::RecordClick(const Handle<GameObject>& object) {
+    if (object == nullptr) return;
+    for (const auto& [asset, registered] : registered_)
+        if (registered == object) clicks_.push_back(asset);
+}
+
+int UnifiedNativeAd::Clicks(Asset asset) const { return static_cast<int>(std::count(clicks_.begin(), clicks_.end(), asset)); }
+
 AdLoader::AdLoader(AdNetwork& network, std::string unitId) : network_(network), unitId_(std::move(unitId)) {}
 
 void AdLoader::LoadAd(const AdRequest& request) {
@@ -150,7 +160,14 @@ AdMobClient::AdMobClient(AdNetwork& network)
 void AdMobClient::Initialize(std::string_view appId) { appId_ = appId; }
 
 std::shared_ptr<BannerView> AdMobClient::CreateBannerView(std::string unitId, AdSize size, AdPosition position) {
-    return std::make_shared<BannerView>(network_, std::move(unitId), size, position);
+    auto banner = std::make_shared<BannerView>(network_, std::move(unitId), size, position);
+    lastBanner_ = banner;
+    return banner;
+}
+
+std::shared_ptr<BannerView> AdMobClient::ShownBanner() const {
+    std::shared_ptr<BannerView> banner = lastBanner_.lock();
+    return banner != nullptr && banner->shown() ? banner : nullptr;
 }
 
 std::shared_ptr<InterstitialAd> AdMobClient::CreateInterstitial(std::string unitId) {

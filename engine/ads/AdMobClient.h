@@ -135,12 +135,17 @@ public:
     enum class Asset { AdChoicesLogo, Icon, Headline, Body, CallToAction, Store };
     /// The object registered for an asset, or null.
     Handle<GameObject> RegisteredObject(Asset asset) const;
+    /// A tap on the tap area of `object`: counts for the asset it is registered for, if any.
+    void RecordClick(const Handle<GameObject>& object);
+    /// Taps counted for an asset.
+    int Clicks(Asset asset) const;
 
 private:
     bool Register(Asset asset, const Handle<GameObject>& object);
 
     NativeAdAssets assets_;
     std::vector<std::pair<Asset, Handle<GameObject>>> registered_;
+    std::vector<Asset> clicks_;
 };
 
 class AdLoader final : public AdListener, public std::enable_shared_from_this<AdLoader> {
@@ -170,6 +175,8 @@ public:
     const std::string& appId() const { return appId_; }
 
     std::shared_ptr<BannerView> CreateBannerView(std::string unitId, AdSize size, AdPosition position);
+    /// The banner made last, while it is on the screen (filled and not destroyed).
+    std::shared_ptr<BannerView> ShownBanner() const;
     /// A new interstitial per call; each loads and shows once.
     std::shared_ptr<InterstitialAd> CreateInterstitial(std::string unitId);
     /// The client's one rewarded-video object, shared by every caller.
@@ -180,6 +187,7 @@ private:
     AdNetwork& network_;
     std::string appId_;
     std::shared_ptr<RewardBasedVideoAd> rewardBasedVideo_;
+    std::weak_ptr<BannerView> lastBanner_;
 };
 
 }  // namespace pulsereel

@@ -15,6 +15,11 @@ AdPlatform::AdPlatform(Engine& engine)
 AdPlatform::~AdPlatform() {
     if (frameStep_ != 0) engine_.RemoveSystem(frameStep_);
     thread_ = {};  // joins before the network goes
+    screen_.reset();
+}
+
+void AdPlatform::ShowOnScreen() {
+    if (screen_ == nullptr) screen_ = std::make_unique<SimulatedAdScreen>(engine_, network_, admob_);
 }
 
 void AdPlatform::UseSimulationThread() {

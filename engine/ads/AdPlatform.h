@@ -13,6 +13,7 @@
 #include "engine/ads/AdMobClient.h"
 #include "engine/ads/AudienceNetworkClient.h"
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/ads/SimulatedAdScreen.h"
 #include "engine/core/Engine.h"
 
 namespace pulsereel {
@@ -36,6 +37,10 @@ public:
 
     /// Drives the network from its own thread from now on (ends with the platform).
     void UseSimulationThread();
+    /// Puts the ads the network plays on the screen from now on (the window; tests of it).
+    void ShowOnScreen();
+    /// The overlay, once ShowOnScreen was called.
+    SimulatedAdScreen* screen() { return screen_.get(); }
 
 private:
     Engine& engine_;
@@ -43,6 +48,7 @@ private:
     AdMobClient admob_;
     AudienceNetworkClient audience_;
     Engine::SystemId frameStep_ = 0;
+    std::unique_ptr<SimulatedAdScreen> screen_;
     std::jthread thread_;
 };
 

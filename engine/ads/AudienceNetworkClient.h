@@ -53,6 +53,16 @@ private:
     bool disposed_ = false;
 };
 
+/// An Audience Network banner view; the module only ever releases one.
+class AudienceAdView {
+public:
+    void Dispose() { disposed_ = true; }
+    bool disposed() const { return disposed_; }
+
+private:
+    bool disposed_ = false;
+};
+
 class AudienceNetworkClient {
 public:
     explicit AudienceNetworkClient(AdNetwork& network) : network_(network) {}

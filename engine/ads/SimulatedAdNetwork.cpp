@@ -1,5 +1,6 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -70,18 +71,33 @@ void SimulatedAdNetwork::Show(AdFormat format, std::weak_ptr<AdListener> listene
     received_.push_back({format, "", {}, true});
     Schedule(0, listener, [](AdListener& l) { l.OnOpening(); });
     if (settings_.userClicksAd) Schedule(0, listener, [](AdListener& l) { l.OnLeftApplication(); });
-    if (format == AdFormat::RewardedVideo) {
+    const bool rewarded = format == AdFormat::RewardedVideo;
+    const double playSeconds = rewarded ? settings_.rewardedPlaySeconds : settings_.interstitialShowSeconds;
+    if (rewarded) {
         Schedule(0, listener, [](AdListener& l) { l.OnStarted(); });
         if (settings_.grantReward)
-            Schedule(settings_.rewardedPlaySeconds, listener, [reward = settings_.reward](AdListener& l) { l.OnRewarded(reward); });
-        Schedule(settings_.rewardedPlaySeconds, listener, [](AdListener& l) { l.OnClosed(); });
-    } else {
-        Schedule(settings_.interstitialShowSeconds, listener, [](AdListener& l) { l.OnClosed(); });
+            Schedule(playSeconds, listener, [reward = settings_.reward](AdListener& l) { l.OnRewarded(reward); }, Ending::Cancellable);
     }
+    Schedule(playSeconds, listener, [](AdListener& l) { l.OnClosed(); }, Ending::Closes);
+    playing_ = Playing{format, now_ + playSeconds, listener};
 }
 
-void SimulatedAdNetwork::Schedule(double delay, const std::weak_ptr<AdListener>& listener, Answer answer) {
-    scheduled_.emplace(std::pair{now_ + delay, nextOrder_++}, Scheduled{listener, std::move(answer)});
+std::optional<ShownAd> SimulatedAdNetwork::Showing() const {
+    std::lock_guard lock(mutex_);
+    if (!playing_) return std::nullopt;
+    return ShownAd{playing_->format, std::max(0.0, playing_->endsAt - now_)};
+}
+
+void SimulatedAdNetwork::CloseShown() {
+    std::lock_guard lock(mutex_);
+    if (!playing_) return;
+    std::erase_if(scheduled_, [](const auto& entry) { return entry.second.ending != Ending::None; });
+    Schedule(0, playing_->listener, [](AdListener& l) { l.OnClosed(); }, Ending::Closes);
+    playing_->endsAt = now_;
+}
+
+void SimulatedAdNetwork::Schedule(double delay, const std::weak_ptr<AdListener>& listener, Answer answer, Ending ending) {
+    scheduled_.emplace(std::pair{now_ + delay, nextOrder_++}, Scheduled{listener, std::move(answer), ending});
 }
 
 void SimulatedAdNetwork::Advance(double seconds) {
@@ -91,6 +107,7 @@ void SimulatedAdNetwork::Advance(double seconds) {
     while (!scheduled_.empty() && scheduled_.begin()->first.first <= now_) {
         Scheduled due = std::move(scheduled_.begin()->second);
         scheduled_.erase(scheduled_.begin());
+        if (due.ending == Ending::Closes) playing_.reset();
         mainThread_.Post([listener = std::move(due.listener), answer = std::move(due.answer)] {
             const std::shared_ptr<AdListener> target = listener.lock();
             if (target == nullptr) return;  // the ad object was released before its answer

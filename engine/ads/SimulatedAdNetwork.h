@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,12 @@ struct AdSimulationSettings {
     static NativeAdAssets SimulatedNativeAd();
 };
 
+/// The full-screen ad the network is playing, for the screen that shows it.
+struct ShownAd {
+    AdFormat format = AdFormat::Interstitial;
+    double secondsLeft = 0;  ///< until a rewarded video's reward and close, or an interstitial's close
+};
+
 /// A load or show the network received, for inspection by the program and tests.
 struct ReceivedAdRequest {
     AdFormat format;
@@ -61,6 +68,12 @@ public:
               std::weak_ptr<AdListener> listener) override;
     void Show(AdFormat format, std::weak_ptr<AdListener> listener) override;
 
+    /// The full-screen ad being played (shown and not yet closed), if any. Thread-safe.
+    std::optional<ShownAd> Showing() const;
+    /// The user's close control on the ad being played: it closes now, and a rewarded
+    /// video closed before its end grants no reward. Thread-safe.
+    void CloseShown();
+
     /// Moves the network's clock by `seconds` and posts every answer now due, oldest
     /// first (answers due at the same time in the order they were scheduled). Thread-safe.
     void Advance(double seconds);
@@ -72,12 +85,20 @@ public:
 
 private:
     using Answer = std::function<void(AdListener&)>;
+    /// What an answer does to the ad being played.
+    enum class Ending { None, Cancellable, Closes };
     struct Scheduled {
         std::weak_ptr<AdListener> listener;
         Answer answer;
+        Ending ending = Ending::None;
+    };
+    struct Playing {
+        AdFormat format;
+        double endsAt;
+        std::weak_ptr<AdListener> listener;
     };
     /// Caller holds mutex_.
-    void Schedule(double delay, const std::weak_ptr<AdListener>& listener, Answer answer);
+    void Schedule(double delay, const std::weak_ptr<AdListener>& listener, Answer answer, Ending ending = Ending::None);
 
     MainThreadQueue& mainThread_;
     mutable std::mutex mutex_;
@@ -86,6 +107,7 @@ private:
     std::uint64_t nextOrder_ = 0;
     std::map<std::pair<double, std::uint64_t>, Scheduled> scheduled_;  // by (due, order)
     std::vector<ReceivedAdRequest> received_;
+    std::optional<Playing> playing_;
 };
 
 }  // namespace pulsereel

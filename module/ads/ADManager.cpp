@@ -7,6 +7,7 @@
 #include "module/ads/UnlockParticleManager.h"
 #include "module/ads/UnlockTheme.h"
 #include "module/ads/UnlockTransaction.h"
+#include "module/editor/SettingController.h"
 #include "module/export/ExportController.h"
 #include "module/shell/PersistentInstance.h"
 
@@ -102,7 +103,8 @@ void ADManager::RewardToUserByUnlockAnEffect() {
 
 void ADManager::RemoveWaterMark() {
     Log::Info("Removing water mark...");
-    HideWaterMarkButton.Raise();
+    if (SettingController* editor = SettingController::instance; editor != nullptr && editor->waterMarkButton)
+        editor->waterMarkButton->SetActive(false);
     if (ExportController::instance != nullptr) ExportController::instance->shouldRemoveWatermark = true;
     Handler().DoRewardToUserWaterMark.Remove(this, &ADManager::RemoveWaterMark);
     Log::Info("Removed water mark...");

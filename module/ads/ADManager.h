@@ -25,9 +25,6 @@ public:
     AdSettings settings;                          ///< read on the first frame
     std::unique_ptr<GoogleADHandlers> googleHanlder;  ///< made on the first frame
     Notification<> OnInterAdClosed;               ///< an interstitial has been closed
-    /// Raised by RemoveWaterMark; the editor attaches the hiding of its watermark
-    /// button here, so the reward works whether or not the editor is loaded.
-    Notification<> HideWaterMarkButton;
 
     /// The handler's load states; they throw NullReferenceError before the first frame.
     ADState rewardADState() const { return Handler().rewardAdState; }
@@ -51,7 +48,8 @@ public:
     void DestoryBannerAds();
     /// The reward dispatch, attached to the handler's DoRewardByUnlockingEffect.
     void RewardToUserByUnlockAnEffect();
-    /// The watermark reward, attached to the handler's DoRewardToUserWaterMark.
+    /// The watermark reward, attached to the handler's DoRewardToUserWaterMark: hides the
+    /// editor's watermark button (when the editor is up) and marks the next recording.
     void RemoveWaterMark();
     /// Attached to the handler's OnInterAdClosed.
     void OnGoogleInerAdClosed();

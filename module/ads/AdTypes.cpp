@@ -1,6 +1,8 @@
 #include "module/ads/AdTypes.h"
 
 #include "module/ads/ADManager.h"
+#include "module/ads/FBAD_Handler.h"
+#include "module/ads/GoogleNativeAd.h"
 #include "module/ads/UnlockParticleManager.h"
 #include "module/ads/UnlockTheme.h"
 #include "module/ads/UnlockTransaction.h"
@@ -12,6 +14,8 @@ void RegisterAdComponents() {
     RegisterComponent<UnlockParticleManager>("UnlockParticleManager");
     RegisterComponent<UnlockTheme>("UnlockTheme");
     RegisterComponent<UnlockTransaction>("UnlockTransaction");
+    RegisterComponent<GoogleNativeAd>("GoogleNativeAd");
+    RegisterComponent<_FBAD_Handler>("_FBAD_Handler");
 }
 
 }  // namespace pulsereel

@@ -1,15 +1,14 @@
 #pragma once
-// Unlocks the themes given for a rewarded video. Declared here so that the
-// reward dispatch of the ad façade can reach it; the unlock itself (storing the
-// key, switching the list entries, applying the item) lands with the editor's
-// lists, until then the entry operation does nothing.
+// Unlocks the themes given for a rewarded video: stores the unlock, switches the
+// theme's list entry to its unlocked look and shows the theme. In unlock-all
+// mode every theme is stored at once and the one at the given position shown.
 
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 
 namespace pulsereel {
 
-class UnlockTheme : public Behaviour {
+class UnlockTheme final : public Behaviour {
 public:
     /// Set on its first frame; cleared when it is destroyed.
     static inline UnlockTheme* instance = nullptr;
@@ -19,8 +18,12 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    /// Called by the reward dispatch with the theme's offer id (above 50).
-    virtual void UnlockAllTheme(int number);
+    /// Called by the reward dispatch with the theme's offer id (above 50); in unlock-all
+    /// mode `number` is the position in the list of the theme to show.
+    void UnlockAllTheme(int number);
+    void UnlockThemeFromAndroid(int id);
+    /// True when every theme that is not free by default has its unlock key stored.
+    bool IsUnlockedAllTheme() const;
 
     static void Describe(FieldList<UnlockTheme>& f);
 };

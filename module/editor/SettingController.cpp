@@ -52,6 +52,8 @@ void SettingController::Awake() {
 }
 
 void SettingController::OnDestroy() {
+    // The ad handler outlives this screen: an offer left waiting takes its handlers with it.
+    DetachRewardedVideo({});
     if (instance == this) instance = nullptr;
 }
 
@@ -316,6 +318,18 @@ void SettingController::DescribeMessages(MessageList<SettingController>& m) {
     m.Receive("OnSelectQuality", &SettingController::OnSelectQuality);
     m.Receive("OnQualityPanelOut", &SettingController::OnQualityPanelOut);
     m.Receive("OnCancelClick", &SettingController::OnCancelClick);
+    m.Receive("OnUnlockClicked", &SettingController::OnUnlockClicked);
+    m.Receive("OnUnlockCancelClicked", &SettingController::OnUnlockCancelClicked);
+    m.Receive("OnUnlockThemeClicked", &SettingController::OnUnlockThemeClicked);
+    m.Receive("OnUnlockThemeCancelClicked", &SettingController::OnUnlockThemeCancelClicked);
+    m.Receive("OnUnlockTransactionClicked", &SettingController::OnUnlockTransactionClicked);
+    m.Receive("OnUnlockTransactionCancelClicked", &SettingController::OnUnlockTransactionCancelClicked);
+    m.Receive("OnRemoveWaterMarkClick", &SettingController::OnRemoveWaterMarkClick);
+    m.Receive("OnWatchVideoClick", &SettingController::OnWatchVideoClick);
+    m.Receive("OnCancelWatermarkClick", &SettingController::OnCancelWatermarkClick);
+    m.Receive("CancelAd", &SettingController::CancelAd);
+    m.Receive("CloseADNotLoadPopup", &SettingController::CloseADNotLoadPopup);
+    m.Receive("FailedToLoadVideoAds", &SettingController::FailedToLoadVideoAds);
 }
 
 void SettingController::Describe(FieldList<SettingController>& f) {

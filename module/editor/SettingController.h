@@ -22,6 +22,7 @@
 
 namespace pulsereel {
 
+class ADManager;
 class AudioSource;
 class Button;
 class Image;
@@ -169,6 +170,26 @@ public:
     void OnCancelClick();
     void FinalExport();
 
+    // Offers of locked items and the rewarded video behind them.
+    void OnUnlockClicked();
+    void OnUnlockCancelClicked();
+    void OnUnlockThemeClicked();
+    void OnUnlockThemeCancelClicked();
+    void OnUnlockTransactionClicked();
+    void OnUnlockTransactionCancelClicked();
+    void OnRemoveWaterMarkClick();
+    void OnWatchVideoClick();
+    void OnCancelWatermarkClick();
+    /// The loading overlay's cancel: the video that may still load is not shown.
+    void CancelAd();
+    void CloseADNotLoadPopup();
+    /// Attached to the AdMob handler's onRewardAdLoaded while an offer waits for its video.
+    void OnRewardAdLoaded();
+    /// Attached to the AdMob handler's onRewardAdFailedToLoad: the not-loaded notice.
+    void OnRewardAdFailedToLoad();
+    /// A host message; its argument is not used.
+    void FailedToLoadVideoAds(const std::string& flag);
+
     static void Describe(FieldList<SettingController>& f);
     static void DescribeMessages(MessageList<SettingController>& m);
 
@@ -192,6 +213,15 @@ private:
     static AudioSource& SongPlayer();
     Routine ScrollTransitionsToStart();
     Routine FindAutoBeat();
+    /// The template panel's way out to the live template, after its watch and its cancel.
+    void CloseTemplateOffer();
+    /// Shows a template again when the offer left the editor with none.
+    void EnsureTemplateShown();
+    using RewardOperation = void (ADManager::*)();
+    /// Attaches this controller's load handlers and the façade's `reward`, then asks for a video.
+    void RequestRewardedVideo(RewardOperation reward);
+    /// Detaches this controller's load handlers and the façade's `rewards`.
+    void DetachRewardedVideo(std::initializer_list<RewardOperation> rewards);
     /// The named host screen, posted to the UI thread; nothing without a host.
     void CallHostScreen(std::string_view method);
 

@@ -25,6 +25,12 @@ void ForEachPixel(const PixelBuffer& picture, const PixelRect& rect, Visit visit
 
 bool ScreenProbe::Tap(std::string_view path) { return PointerInput::Current().ClickObject(path); }
 
+bool ScreenProbe::Tap(GameObject& object) {
+    const PixelRect rect = ScreenRectOf(object);
+    if (rect.empty()) return false;
+    return PointerInput::Current().Click({(rect.x0 + rect.x1) * 0.5f, (rect.y0 + rect.y1) * 0.5f});
+}
+
 PixelRect ScreenProbe::ScreenRectOf(std::string_view path) {
     Handle<GameObject> object = GameObject::Find(path);
     return object ? ScreenRectOf(*object) : PixelRect{};

@@ -23,6 +23,9 @@ public:
     /// A tap on the control at `path`; false (with the reason logged) when there is
     /// no such active control or nothing under its centre took the tap.
     static bool Tap(std::string_view path);
+    /// A tap at the on-screen centre of `object` (for objects made at run time, whose
+    /// paths repeat); false when it is off screen or nothing there took the tap.
+    static bool Tap(GameObject& object);
     /// Where the layout puts the control now, clipped to the screen; empty when it is
     /// inactive, missing or off screen.
     static PixelRect ScreenRectOf(std::string_view path);

@@ -1,7 +1,8 @@
 #pragma once
-// A launched ad façade over a quick simulated network, with the export state,
-// recording unlock managers and a listener component on the handler's
-// notifications, all writing into one journal.
+// A launched ad façade over a quick simulated network, with the export state and
+// a listener component on the handler's notifications writing into a journal.
+// The unlock managers live in the editor screen; here there are none, so the
+// dispatch only consumes the offer (tests/module/editor covers the unlocks).
 
 #include <algorithm>
 #include <string>
@@ -9,9 +10,6 @@
 
 #include "engine/ads/AdPlatform.h"
 #include "module/ads/ADManager.h"
-#include "module/ads/UnlockParticleManager.h"
-#include "module/ads/UnlockTheme.h"
-#include "module/ads/UnlockTransaction.h"
 #include "module/export/ExportController.h"
 #include "module/shell/ModuleTypes.h"
 #include "tests/support/EngineTest.h"
@@ -20,22 +18,20 @@ namespace pulsereel::test {
 
 inline Journal* journal = nullptr;
 
-struct RecordingUnlockTransaction final : UnlockTransaction {
-    void UnlockTransactionFromAndroid(int id) override { journal->Add("transition " + std::to_string(id)); }
-};
-struct RecordingUnlockTheme final : UnlockTheme {
-    void UnlockAllTheme(int number) override { journal->Add("theme " + std::to_string(number)); }
-};
-struct RecordingUnlockParticleManager final : UnlockParticleManager {
-    void UnlockParticalsFromAndroid(int id) override { journal->Add("template " + std::to_string(id)); }
-};
-
 /// Stands for the editor's handlers on the AdMob handler's notifications.
 struct AdListenerComponent final : Behaviour {
     void Loaded() { Note("loaded"); }
     void FailedToLoad() { Note("failed"); }
-    void Closed() { Note("closed"); }
+    void Closed() {
+        Note("closed");
+        ADManager::Instance->googleHanlder->DoRewardByUnlockingEffect.Remove(this, &AdListenerComponent::Rewarded);
+    }
     void InterClosed() { Note("inter closed"); }
+    /// Attached before the façade's dispatch: the offer it is about to hand out.
+    void Rewarded() {
+        const ExportController& offer = *ExportController::instance;
+        Note("reward " + std::to_string(offer.themeToUnlock) + "/" + std::to_string(offer.particleToUnlock));
+    }
     void Note(const std::string& what) {
         journal->Add(what);
         Log::Info("listener: " + what);
@@ -58,10 +54,6 @@ protected:
         network().Configure(QuickAds());
         exportState = GameObject::Create("ExportController")->AddComponent<ExportController>().Get();
         facade = GameObject::Create("ADManager")->AddComponent<ADManager>().Get();
-        Handle<GameObject> managers = GameObject::Create("UnlockManagers");
-        managers->AddComponent<RecordingUnlockTransaction>();
-        managers->AddComponent<RecordingUnlockTheme>();
-        managers->AddComponent<RecordingUnlockParticleManager>();
         listener = GameObject::Create("Listener")->AddComponent<AdListenerComponent>().Get();
         engine.RunFrame();  // the façade's first frame
         handler = facade->googleHanlder.get();
@@ -99,6 +91,7 @@ protected:
         handler->onRewardAdLoaded.Add(listener, &AdListenerComponent::Loaded);
         handler->onRewardAdFailedToLoad.Add(listener, &AdListenerComponent::FailedToLoad);
         handler->onRewardAdClosed.Add(listener, &AdListenerComponent::Closed);
+        handler->DoRewardByUnlockingEffect.Add(listener, &AdListenerComponent::Rewarded);
         handler->DoRewardByUnlockingEffect.Add(facade, &ADManager::RewardToUserByUnlockAnEffect);
         handler->DoRewardToUserWaterMark.Add(facade, &ADManager::RemoveWaterMark);
     }

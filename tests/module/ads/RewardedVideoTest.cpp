@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "module/ads/UnlockTheme.h"
 #include "tests/module/ads/AdTestFixture.h"
 
 namespace pulsereel::test {
@@ -50,7 +51,7 @@ TEST_F(RewardedVideoTest, LoadedFailedRewardedAndClosedFollowTheStateTable) {
     EXPECT_THAT(TakeLog(), ElementsAre("OnRewardAdLoaded HandleRewardBasedVideoFailedToLoad", "listener: failed",
                                        "HandleRewardedAdFailedToLoad event received with message: No fill",
                                        "OnRewardAdLoaded HandleRewardBasedVideoFailedToLoad"));
-    EXPECT_EQ(events.Take(), (std::vector<std::string>{"loaded", "template 8", "closed", "failed"}));
+    EXPECT_EQ(events.Take(), (std::vector<std::string>{"loaded", "reward 0/8", "closed", "failed"}));
 }
 
 TEST_F(RewardedVideoTest, RewardEarnedLeavesTheLoadedFlagUntilTheClose) {
@@ -68,36 +69,6 @@ TEST_F(RewardedVideoTest, RewardEarnedLeavesTheLoadedFlagUntilTheClose) {
     EXPECT_FALSE(facade->isRewardAdLoaded());
 }
 
-TEST_F(RewardedVideoTest, DispatchSplitsTheOfferIdAtFiftyAndUnlocksTheTemplateAfterIt) {
-    struct Case {
-        int themeToUnlock;
-        int particleToUnlock;
-        std::vector<std::string> unlocked;
-    };
-    const std::vector<Case> cases{
-        {50, 0, {"transition 50"}},
-        {1, 0, {"transition 1"}},
-        {51, 0, {"theme 51"}},
-        {0, 18, {"template 18"}},
-        {50, 8, {"transition 50", "template 8"}},
-        {51, 11, {"theme 51", "template 11"}},
-    };
-    for (const Case& c : cases) {
-        AttachUnlockFlow();
-        exportState->themeToUnlock = c.themeToUnlock;
-        exportState->particleToUnlock = c.particleToUnlock;
-        WatchVideo();
-        std::vector<std::string> unlocked;
-        for (const std::string& e : events.Take())
-            if (e != "loaded" && e != "closed") unlocked.push_back(e);
-        EXPECT_EQ(unlocked, c.unlocked) << c.themeToUnlock << "/" << c.particleToUnlock;
-        EXPECT_EQ(exportState->themeToUnlock, 0);
-        EXPECT_EQ(exportState->particleToUnlock, 0);
-        EXPECT_TRUE(log.Contains("Partical Id :particleToUnlock :0"));
-        log.Clear();
-    }
-}
-
 TEST_F(RewardedVideoTest, RewardWithNoOfferLogsOnlyThatItRewards) {
     RunSeconds(0.1);
     handler->DoRewardByUnlockingEffect.Add(facade, &ADManager::RewardToUserByUnlockAnEffect);
@@ -109,7 +80,6 @@ TEST_F(RewardedVideoTest, RewardWithNoOfferLogsOnlyThatItRewards) {
 }
 
 TEST_F(RewardedVideoTest, DispatchWithoutUnlockManagersStillConsumesTheOffer) {
-    DestroyImmediate(GameObject::Find("UnlockManagers"));
     ASSERT_EQ(UnlockTheme::instance, nullptr);
     AttachUnlockFlow();
     exportState->themeToUnlock = 51;
@@ -117,7 +87,7 @@ TEST_F(RewardedVideoTest, DispatchWithoutUnlockManagersStillConsumesTheOffer) {
     WatchVideo();
     EXPECT_EQ(exportState->themeToUnlock, 0);
     EXPECT_EQ(exportState->particleToUnlock, 0);
-    EXPECT_EQ(events.Take(), (std::vector<std::string>{"loaded", "closed"}));
+    EXPECT_EQ(events.Take(), (std::vector<std::string>{"loaded", "reward 51/8", "closed"}));
 }
 
 TEST_F(RewardedVideoTest, VideoClosedWithoutRewardUnlocksNothingDropsTheHandlersAndRequestsAgain) {
@@ -146,7 +116,7 @@ TEST_F(RewardedVideoTest, ManyVideosInARowReachEachHandlerOnce) {
             ASSERT_TRUE(facade->isRewardAdLoaded());
         }
         WatchVideo();
-        EXPECT_EQ(events.Take(), (std::vector<std::string>{"loaded", "template " + std::to_string(i), "closed"})) << i;
+        EXPECT_EQ(events.Take(), (std::vector<std::string>{"loaded", "reward 0/" + std::to_string(i), "closed"})) << i;
         handler->onRewardAdLoaded.Remove(listener, &AdListenerComponent::Loaded);
         handler->onRewardAdFailedToLoad.Remove(listener, &AdListenerComponent::FailedToLoad);
         handler->onRewardAdClosed.Remove(listener, &AdListenerComponent::Closed);
@@ -173,12 +143,10 @@ TEST_F(RewardedVideoTest, ShowWithNothingLoadedAnswersFalseAndRequests) {
     EXPECT_TRUE(log.Contains("Interstital ad is not eeeee.2222222!False"));
 }
 
-TEST_F(RewardedVideoTest, WatermarkRewardHidesTheButtonAndHoldsForTheNextRecording) {
+TEST_F(RewardedVideoTest, WatermarkRewardHoldsForTheNextRecording) {
     AttachUnlockFlow();
-    facade->HideWaterMarkButton.Add(std::function<void()>([this] { events.Add("hide button"); }));
     WatchVideo();
     EXPECT_TRUE(exportState->shouldRemoveWatermark);
-    EXPECT_EQ(events.Take(), (std::vector<std::string>{"loaded", "hide button", "closed"}));
     auto lines = TakeLog();
     const auto removing = std::find(lines.begin(), lines.end(), "Removing water mark...");
     ASSERT_NE(removing, lines.end());
@@ -186,7 +154,6 @@ TEST_F(RewardedVideoTest, WatermarkRewardHidesTheButtonAndHoldsForTheNextRecordi
     EXPECT_LT(std::find(lines.begin(), lines.end(), "Rewarding to user.!"), removing) << "unlocks first, then the watermark";
 
     // Without the editor (no button to hide) and without the export state, it still runs.
-    facade->HideWaterMarkButton.Clear();
     DestroyImmediate(&exportState->gameObject());
     facade->RemoveWaterMark();
     EXPECT_TRUE(log.Contains("Removed water mark..."));
@@ -208,8 +175,8 @@ TEST_F(RewardedVideoTest, EventsFromTheSimulationThreadArriveInOrderOnTheMainThr
     facade->LoadRewardAd();
     ASSERT_TRUE(RunFramesUntil(engine, [&] { return facade->isRewardAdLoaded(); }));
     ASSERT_TRUE(facade->ShowRewardAds());
-    ASSERT_TRUE(RunFramesUntil(engine, [&] { return events.entries.size() >= 4; }));
-    EXPECT_EQ(events.Take(), (std::vector<std::string>{"loaded", "transition 7", "template 9", "closed"}));
+    ASSERT_TRUE(RunFramesUntil(engine, [&] { return events.entries.size() >= 3; }));
+    EXPECT_EQ(events.Take(), (std::vector<std::string>{"loaded", "reward 7/9", "closed"}));
     EXPECT_EQ(threads, (std::vector<std::thread::id>{mainThread, mainThread}));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "engine/data/ObjectFile.h"
 #include "engine/data/ObjectTemplate.h"
 #include "engine/store/StoreRuntime.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
@@ -474,7 +476,17 @@ TEST_P(EditorLayoutTest, EveryStateFitsTheScreenWithControlsAFingerCanHit) {
     ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/VideoQuality/Close"));
     Run(0.4);
     SettingController& editor = *SettingController::instance;
-    for (const Handle<GameObject>& panel : {editor.UnlockParticlePanel, editor.waterMarkPanel}) {
+    // The offers wait below the screen until their animators bring them in.
+    for (const auto& [panel, in, out] : {std::tuple{editor.UnlockParticlePanel, "IN", "OUT"},
+                                         std::tuple{editor.waterMarkPanel, "WatermarkpanelIn", "WaterMarkPanelOut"}}) {
+        panel->GetComponent<Animator>()->Play(in);
+        Run(0.4);
+        Keep(Name(panel->name));
+        ExpectControlsTappable(panel->name);
+        panel->GetComponent<Animator>()->Play(out);
+        Run(0.4);
+    }
+    for (const Handle<GameObject>& panel : {editor.adLoadingPanel, editor.adNotLoadedPanel}) {
         panel->SetActive(true);
         engine.RunFrame();
         Keep(Name(panel->name));

@@ -1,5 +1,6 @@
 #include "tools/content/screens/PreviewScreen.h"
 
+#include "tools/content/screens/NativeAdPanel.h"
 #include "tools/content/screens/ScreenDocuments.h"
 
 namespace pulsereel::screens {
@@ -258,7 +259,8 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
         PillButton(ui, "WatchButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 134, 420, 88}, controller, watch, "Watch a video to unlock",
                    kAccent);
         PillButton(ui, "CancelButton", box, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 420, 88}, controller, cancel, "Not now", kRaised);
-        ui.document().SetActive(panel, false);
+        // Waits below the screen until its offer plays "IN".
+        ui.document().Component(panel, "Animator", Animator("OfferPanel"));
         return panel;
     };
     e.unlockTemplate = unlockPanel("UnlockParticlePanel", "OnUnlockClicked", "OnUnlockCancelClicked", &e.unlockTemplateRaw,
@@ -272,15 +274,20 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     e.waterMark = BuildDialog(ui, "WaterMarkPanel", e.panel, "Remove the watermark",
                               "Watch a short video and your next\nvideo is saved without the logo.", 420, &card);
     ui.document().Component(e.waterMark, "Animator", Animator("WaterMarkPanel"));
+    ui.document().SetActive(e.waterMark, true);
     PillButton(ui, "WatchButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 130, 420, 88}, controller, "OnWatchVideoClick", "Watch video",
                kAccent);
     PillButton(ui, "CancelButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 30, 420, 88}, controller, "OnCancelWatermarkClick", "Not now",
                kRaised);
 
     e.adNotLoaded = BuildDialog(ui, "AdNotLoadedPanel", e.panel, "No video right now", "Please try again in a moment.", 300, &card);
+    PillButton(ui, "CloseButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 240, 88}, controller, "CloseADNotLoadPopup", "OK", kAccent);
     e.enablePanel = BuildDialog(ui, "MessagePanel", e.panel, "Pulsereel", "", 300, &card);
     e.adLoading = ui.Panel("AdLoadingPanel", e.panel, Rect::Stretch(), kDim);
     ui.Picture("Spinner", e.adLoading, Rect::At(0, 0, 96, 96), Icon("spinner"), kAccent);
+    ui.Label("Caption", e.adLoading, Rect::At(0, -100, 560, 44), "Loading the video...", 28, kText);
+    PillButton(ui, "CancelButton", e.adLoading, Rect::At(0, -200, 300, 88), controller, "CancelAd", "Cancel", kRaised);
+    BuildNativeAdPanel(ui, e.adLoading);
     ui.document().SetActive(e.adLoading, false);
     e.assetLoading = ui.Panel("AssetLoading", e.raw, Rect::Stretch(), kDim);
     ui.Picture("Spinner", e.assetLoading, Rect::At(0, 0, 80, 80), Icon("spinner"), kAccent);
@@ -622,7 +629,11 @@ std::vector<std::pair<std::string, Json>> PreviewScreenAnimators() {
         {Controller("EditTextPanel"),
          controller("Shown", {SlideState("Shown", 0, 0, 0, 0, 0), SlideState("EditTextOut", 0, 0, 0, -420, kSheet)})},
         {Controller("WaterMarkPanel"),
-         controller("Shown", {SlideState("Shown", 0, 0, 0, 0, 0), SlideState("WaterMarkPanelOut", 0, 0, 0, -1300, kSheet)})},
+         controller("Hidden", {SlideState("Hidden", 0, -1300, 0, -1300, 0), SlideState("WatermarkpanelIn", 0, -1300, 0, 0, kSheet),
+                               SlideState("WaterMarkPanelOut", 0, 0, 0, -1300, kSheet)})},
+        {Controller("OfferPanel"),
+         controller("Hidden", {SlideState("Hidden", 0, -1300, 0, -1300, 0), SlideState("IN", 0, -1300, 0, 0, kSheet),
+                               SlideState("OUT", 0, 0, 0, -1300, kSheet)})},
         {Controller("CategoryPanel"),
          controller("CategoryIN", {SlideState("CategoryIN", -kSlide, 0, 0, 0, kSheet), SlideState("CategoryOUT", 0, 0, -kSlide, 0, kSheet)})},
         {Controller("TemplatePanel"),
