@@ -13,6 +13,8 @@ struct StudioOptions {
     int width = 450;                    ///< window points; default 450
     int height = 800;                   ///< window points; default 800
     std::filesystem::path outputFolder; ///< where videos go; empty: the user's videos folder
+    std::filesystem::path picturesFolder; ///< where the gallery opens; empty: the user's pictures folder
+    std::filesystem::path musicFolder;    ///< where the song picker opens; empty: the user's music folder
 };
 
 /// Parses the studio's arguments (after "studio"); an error message instead when they are wrong.

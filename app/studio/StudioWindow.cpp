@@ -81,13 +81,38 @@ bool StudioWindow::PumpEvents() {
     return open_;
 }
 
-bool StudioWindow::ToScreen(int windowX, int windowY, Vector2& screen) const {
-    // The module may have asked for another screen size than the letterbox; the picture is scaled to fit.
+bool StudioWindow::ToBox(int windowX, int windowY, Vector2& fraction) const {
     const float x = (static_cast<float>(windowX) * pixelsPerPoint_ - static_cast<float>(box_.x)) / static_cast<float>(box_.width);
     const float y = (static_cast<float>(windowY) * pixelsPerPoint_ - static_cast<float>(box_.y)) / static_cast<float>(box_.height);
     if (x < 0 || x >= 1 || y < 0 || y >= 1) return false;
-    screen = {x * static_cast<float>(engine_.screen().width), y * static_cast<float>(engine_.screen().height)};
+    fraction = {x, y};
     return true;
+}
+
+bool StudioWindow::ToScreen(int windowX, int windowY, Vector2& screen) const {
+    // The module may have asked for another screen size than the letterbox; the picture is scaled to fit.
+    Vector2 fraction;
+    if (!ToBox(windowX, windowY, fraction)) return false;
+    screen = {fraction.x * static_cast<float>(engine_.screen().width), fraction.y * static_cast<float>(engine_.screen().height)};
+    return true;
+}
+
+void StudioWindow::Press(int windowX, int windowY) {
+    Vector2 point;
+    if (cover_ != nullptr) {
+        const PixelBuffer& picture = cover_->picture();
+        if (ToBox(windowX, windowY, point))
+            cover_->Click({point.x * static_cast<float>(picture.width), point.y * static_cast<float>(picture.height)});
+    } else if (ToScreen(windowX, windowY, point)) {
+        PointerInput::Current().Click(point);
+    }
+}
+
+void StudioWindow::Back() {
+    if (cover_ != nullptr)
+        cover_->Back();
+    else
+        PointerInput::Current().PressBack();
 }
 
 std::pair<int, int> StudioWindow::WindowPointOf(int screenX, int screenY) const {
@@ -117,29 +142,35 @@ void StudioWindow::Handle(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) pointer.PressBack();
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                Back();
+            else if (cover_ != nullptr)
+                cover_->Key(event.key.keysym.sym);
+            break;
+        case SDL_TEXTINPUT:
+            if (cover_ != nullptr) cover_->Text(event.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
             if (event.button.button == SDL_BUTTON_X1) {
-                pointer.PressBack();
-            } else if (event.button.button == SDL_BUTTON_LEFT && ToScreen(event.button.x, event.button.y, screen)) {
-                pointer.Click(screen);
+                Back();
+            } else if (event.button.button == SDL_BUTTON_LEFT) {
+                Press(event.button.x, event.button.y);
             }
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            if (ToScreen(x, y, screen))
+            if (cover_ != nullptr)
+                cover_->Scroll(static_cast<float>(event.wheel.y));
+            else if (ToScreen(x, y, screen))
                 pointer.Scroll(screen, {-static_cast<float>(event.wheel.x) * kScrollPerNotch, static_cast<float>(event.wheel.y) * kScrollPerNotch});
             break;
         }
         case SDL_FINGERDOWN: {
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);
-            if (ToScreen(static_cast<int>(event.tfinger.x * static_cast<float>(width)),
-                         static_cast<int>(event.tfinger.y * static_cast<float>(height)), screen))
-                pointer.Click(screen);
+            Press(static_cast<int>(event.tfinger.x * static_cast<float>(width)), static_cast<int>(event.tfinger.y * static_cast<float>(height)));
             break;
         }
         default:
@@ -148,7 +179,7 @@ void StudioWindow::Handle(const SDL_Event& event) {
 }
 
 void StudioWindow::Draw() {
-    const PixelBuffer& picture = RenderRuntime::Current().device().Screen().pixels();
+    const PixelBuffer& picture = cover_ != nullptr ? cover_->picture() : RenderRuntime::Current().device().Screen().pixels();
     if (texture_ == nullptr || textureWidth_ != picture.width || textureHeight_ != picture.height) {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         // The screen picture is opaque, so its premultiplied bytes show as they are.

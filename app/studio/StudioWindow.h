@@ -6,6 +6,7 @@
 // what the module lays out is always drawn pixel for pixel.
 
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -32,6 +33,19 @@ struct Letterbox {
     static Letterbox Fit(int drawableWidth, int drawableHeight);
 };
 
+/// A picture of the host's own over the module's screen: while one is set, the
+/// window shows it in the letterbox and gives it the user's input instead.
+class WindowCover {
+public:
+    virtual ~WindowCover() = default;
+    virtual const PixelBuffer& picture() const = 0;
+    virtual void Click(Vector2 pixel) = 0;   ///< pixels of the picture, from its top left
+    virtual void Scroll(float notches) = 0;  ///< positive: the wheel turned away from the user
+    virtual void Text(std::string_view text) = 0;  ///< UTF-8 from the input method
+    virtual void Key(int key) = 0;           ///< SDL key code of a key pressed (not Escape)
+    virtual void Back() = 0;                 ///< Escape or the mouse's back button
+};
+
 class StudioWindow {
 public:
     /// Opens the window; throws std::runtime_error with SDL's reason when there is no display.
@@ -51,13 +65,19 @@ public:
     /// What the window shows for the engine's last screen picture, in drawable pixels.
     PixelBuffer Capture();
     const Letterbox& letterbox() const { return box_; }
+    /// Shows `cover` instead of the module's screen from the next picture on; null: the module's.
+    void SetCover(WindowCover* cover) { cover_ = cover; }
 
 private:
     void FitScreen();
     /// The letterboxed picture into the back buffer.
     void Draw();
+    /// Where a window point falls inside the letterbox, 0..1 across and down; false outside.
+    bool ToBox(int windowX, int windowY, Vector2& fraction) const;
     /// The module's screen point under a window point, or nothing outside the letterbox.
     bool ToScreen(int windowX, int windowY, Vector2& screen) const;
+    void Press(int windowX, int windowY);
+    void Back();
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -67,6 +87,7 @@ private:
     float pixelsPerPoint_ = 1.0f;
     Letterbox box_;
     bool open_ = true;
+    WindowCover* cover_ = nullptr;
 };
 
 }  // namespace pulsereel
