@@ -84,7 +84,7 @@ public:
             canvas.Fill({box.x, box.y, box.width, 6}, palette::kDim);
             canvas.Label({box.x + 6, box.y + 6, box.width - 12, box.height - 12}, folder.filename().string(), 12,
                          palette::kText, TextAnchor::MiddleCenter);
-            canvas.Region(box, [this, folder] { Browse(folder); });
+            canvas.Region(box, [this, folder] { Browse(folder); }, folder.filename().string());
             next();
         }
         for (const auto& photo : listing_.files) {
@@ -147,7 +147,7 @@ private:
             canvas.Fill(badge, palette::kAccent);
             canvas.Label(badge, std::to_string(chosen - picked_.begin() + 1), 13, palette::kText, TextAnchor::MiddleCenter);
         }
-        canvas.Region(box, [this, photo, done, failed = entry.failed] { Pick(photo, done && failed); });
+        canvas.Region(box, [this, photo, done, failed = entry.failed] { Pick(photo, done && failed); }, photo.filename().string());
     }
 
     void DrawPickBar(HostCanvas& canvas) {

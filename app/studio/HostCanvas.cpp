@@ -68,15 +68,15 @@ void HostCanvas::Label(const Box& box, std::string_view text, float size, Color 
 void HostCanvas::Button(const Box& box, std::string_view label, std::function<void()> action, Color fill) {
     Fill(box, fill);
     Label(box, label, std::min(16.0f, box.height * 0.42f), palette::kText, TextAnchor::MiddleCenter);
-    Region(box, std::move(action));
+    Region(box, std::move(action), std::string(label));
 }
 
-void HostCanvas::Region(const Box& box, std::function<void()> action) {
-    hits_.push_back({box, [action = std::move(action)](Vector2) { action(); }});
+void HostCanvas::Region(const Box& box, std::function<void()> action, std::string name) {
+    hits_.push_back({box, std::move(name), [action = std::move(action)](Vector2) { action(); }});
 }
 
-void HostCanvas::Track(const Box& box, std::function<void(float)> action) {
-    hits_.push_back({box, [box, action = std::move(action)](Vector2 point) {
+void HostCanvas::Track(const Box& box, std::function<void(float)> action, std::string name) {
+    hits_.push_back({box, std::move(name), [box, action = std::move(action)](Vector2 point) {
                          action(std::clamp((point.x - box.x) / box.width, 0.0f, 1.0f));
                      }});
 }
@@ -105,6 +105,19 @@ void HostCanvas::Render(RenderDevice& device) {
     device.Render(camera, list_);
     clickable_ = std::move(hits_);
     hits_.clear();
+    shown_.clear();
+    for (const TextItem& text : list_.texts) shown_.push_back(text.text);
+}
+
+std::optional<Vector2> HostCanvas::PixelOf(std::string_view name) const {
+    for (auto hit = clickable_.rbegin(); hit != clickable_.rend(); ++hit)
+        if (hit->name == name)
+            return Vector2{(hit->box.x + hit->box.width * 0.5f) * scale_, (hit->box.y + hit->box.height * 0.5f) * scale_};
+    return std::nullopt;
+}
+
+bool HostCanvas::Shows(std::string_view part) const {
+    return std::any_of(shown_.begin(), shown_.end(), [part](const std::string& text) { return text.find(part) != std::string::npos; });
 }
 
 const PixelBuffer& HostCanvas::picture() const {

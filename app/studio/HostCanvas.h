@@ -5,6 +5,8 @@
 // engine's renderer. Buttons drawn this frame are what the next click can hit.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,10 +51,10 @@ public:
                TextAnchor alignment = TextAnchor::MiddleLeft);
     /// A filled box with its label centred; a click inside runs `action`.
     void Button(const Box& box, std::string_view label, std::function<void()> action, Color fill = palette::kAccent);
-    /// A click inside the box runs `action` (over what is drawn there).
-    void Region(const Box& box, std::function<void()> action);
+    /// A click inside the box runs `action` (over what is drawn there); `name` finds it.
+    void Region(const Box& box, std::function<void()> action, std::string name = {});
     /// A click inside the box runs `action` with how far across it landed, 0..1 (seek bars).
-    void Track(const Box& box, std::function<void(float across)> action);
+    void Track(const Box& box, std::function<void(float across)> action, std::string name = {});
 
     /// Runs the action of the last button drawn under `pixel` (screen pixels from the
     /// top left); false when none is there.
@@ -61,6 +63,11 @@ public:
     void Render(RenderDevice& device);
     /// The last picture drawn (premultiplied, opaque).
     const PixelBuffer& picture() const;
+    /// Where the last picture shows the button or region of that name (its label for a
+    /// button), in screen pixels from the top left: where a user clicks it.
+    std::optional<Vector2> PixelOf(std::string_view name) const;
+    /// True when a text of the last picture contains `part`.
+    bool Shows(std::string_view part) const;
 
 private:
     RectF Local(const Box& box) const;
@@ -70,10 +77,12 @@ private:
     DrawList list_;
     struct Hit {
         Box box;
+        std::string name;
         std::function<void(Vector2 point)> action;  // the click in layout units
     };
     std::vector<Hit> hits_;      // drawn this frame
     std::vector<Hit> clickable_; // of the last picture rendered, what a click sees
+    std::vector<std::string> shown_;  // the texts of the last picture
     RenderTargetPtr target_;
     std::uint32_t order_ = 0;
 };

@@ -101,10 +101,10 @@ void HostScreens::CloseAll() {
 void HostScreens::ForgetClosed() { closed_.clear(); }
 
 void HostScreens::Send(std::string object, std::string message, std::string argument, int frames) {
-    outbox_.push_back({std::move(object), std::move(message), std::move(argument), frames});
+    outbox_.push_back({{std::move(object), std::move(message), std::move(argument)}, frames});
 }
 
-void HostScreens::Deliver(HostMessages& messages, bool editorRunning) {
+void HostScreens::Deliver(const std::function<void(HostMessage)>& send, bool editorRunning) {
     if (!editorRunning) return;
     while (!outbox_.empty()) {
         Outgoing& next = outbox_.front();
@@ -112,7 +112,7 @@ void HostScreens::Deliver(HostMessages& messages, bool editorRunning) {
             --next.frames;
             return;
         }
-        messages.Send(next.object, next.message, next.argument);
+        send(std::move(next.message));
         outbox_.pop_front();
     }
 }

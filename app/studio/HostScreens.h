@@ -63,14 +63,15 @@ public:
 
     /// Queues a message for the module, sent `frames` editor frames after the one before it.
     void Send(std::string object, std::string message, std::string argument, int frames = 0);
-    /// The editor's frame: sends what is due. `editorRunning` is false while another module
-    /// screen is shown (nothing is sent then).
-    void Deliver(HostMessages& messages, bool editorRunning);
-    bool pendingMessages() const { return !outbox_.empty(); }
+    /// The editor's frame: hands `send` what is due. `editorRunning` is false while another
+    /// module screen is shown (nothing is due then).
+    void Deliver(const std::function<void(HostMessage)>& send, bool editorRunning);
 
     /// Lays out and draws the top screen into a `width` x `height` picture.
     void Draw(RenderDevice& device, int width, int height);
 
+    /// What the last picture showed, and where.
+    const HostCanvas& canvas() const { return canvas_; }
     HostChoices& choices() { return choices_; }
     const HostScreenSettings& settings() const { return settings_; }
     /// Threads for reading and decoding files off the window's thread.
@@ -93,7 +94,7 @@ private:
     std::vector<std::unique_ptr<HostScreen>> stack_;
     std::vector<std::unique_ptr<HostScreen>> closed_;  // kept until the event that closed them ends
     struct Outgoing {
-        std::string object, message, argument;
+        HostMessage message;
         int frames = 0;
     };
     std::deque<Outgoing> outbox_;

@@ -63,7 +63,7 @@ public:
         canvas.Fill(bar, palette::kPanel);
         canvas.Fill({bar.x, bar.y, bar.width * static_cast<float>(std::clamp(position / duration, 0.0, 1.0)), bar.height},
                     palette::kAccent);
-        canvas.Track({bar.x, bar.y - 10, bar.width, bar.height + 20}, [this, duration](float across) { SeekTo(across * duration); });
+        canvas.Track({bar.x, bar.y - 10, bar.width, bar.height + 20}, [this, duration](float across) { SeekTo(across * duration); }, "seek");
         canvas.Label({16, y + 18, 200, 20}, MinutesAndSeconds(position) + " / " + MinutesAndSeconds(reader_.duration()), 12,
                      palette::kDim);
 

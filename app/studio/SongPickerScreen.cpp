@@ -61,12 +61,12 @@ public:
         canvas.Fill(builtIn, palette::kPanel);
         canvas.Fill({builtIn.x, builtIn.y, 4, builtIn.height}, palette::kAccent);
         canvas.Label({builtIn.x + 14, builtIn.y, builtIn.width - 20, builtIn.height}, "Built-in song", 14);
-        canvas.Region(builtIn, [this] { Choose(screens_.settings().builtInSong); });
+        canvas.Region(builtIn, [this] { Choose(screens_.settings().builtInSong); }, "Built-in song");
         for (const auto& folder : listing_.folders) {
             const Box box = row();
             canvas.Fill(box, palette::kPanel);
             canvas.Label({box.x + 14, box.y, box.width - 20, box.height}, folder.filename().string() + "  /", 14, palette::kDim);
-            canvas.Region(box, [this, folder] { Browse(folder); });
+            canvas.Region(box, [this, folder] { Browse(folder); }, folder.filename().string());
         }
         const float bottom = canvas.unitsHigh();
         for (const auto& song : listing_.files) {
@@ -81,7 +81,7 @@ public:
                 detail += (detail.empty() ? "" : "  ·  ") + MinutesAndSeconds(facts.seconds);
             canvas.Label({box.x + 14, box.y + 26, box.width - 20, 18}, detail, 11,
                          read && !facts.error.empty() ? palette::kWarning : palette::kDim);
-            canvas.Region(box, [this, song] { Choose(song); });
+            canvas.Region(box, [this, song] { Choose(song); }, song.filename().string());
         }
         if (!listing_.error.empty()) {
             canvas.Label({16, y, HostCanvas::kUnitsWide - 32, 60}, "This folder cannot be read: " + listing_.error, 13,

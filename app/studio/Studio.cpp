@@ -49,7 +49,11 @@ bool Studio::Step() {
     if (!screens_.covering()) {
         const bool inEditor = engine_.scenes().ActiveScene().name() == kPreviewScreen;
         editorFrames_ = inEditor ? editorFrames_ + 1 : 0;
-        screens_.Deliver(engine_.hostMessages(), editorFrames_ > kEditorFramesBeforeMessages);
+        screens_.Deliver(
+            [this](HostMessage message) {
+                engine_.hostMessages().Send(std::move(message.objectName), std::move(message.operation), std::move(message.argument));
+            },
+            editorFrames_ > kEditorFramesBeforeMessages);
         engine_.RunFrame();
     }
     host_->OnFrame(std::nullopt);
