@@ -37,7 +37,7 @@ public:
         Play();
     }
 
-    std::string title() const override { return file_.filename().string(); }
+    std::string title() const override { return "Your video"; }
 
     void Draw(HostCanvas& canvas) override {
         audio_.AdvanceTo(std::chrono::duration<double>(PlayerClock::now() - openedAt_).count());
@@ -64,8 +64,10 @@ public:
         canvas.Fill({bar.x, bar.y, bar.width * static_cast<float>(std::clamp(position / duration, 0.0, 1.0)), bar.height},
                     palette::kAccent);
         canvas.Track({bar.x, bar.y - 10, bar.width, bar.height + 20}, [this, duration](float across) { SeekTo(across * duration); }, "seek");
-        canvas.Label({16, y + 18, 200, 20}, MinutesAndSeconds(position) + " / " + MinutesAndSeconds(reader_.duration()), 12,
+        canvas.Label({16, y + 18, 90, 20}, MinutesAndSeconds(position) + " / " + MinutesAndSeconds(reader_.duration()), 12,
                      palette::kDim);
+        canvas.Label({110, y + 18, HostCanvas::kUnitsWide - 126, 20}, file_.filename().string(), 11, palette::kDim,
+                     TextAnchor::MiddleRight);
 
         const float buttons = y + 44;
         const bool atEnd = position >= reader_.duration();

@@ -19,7 +19,21 @@ constexpr int kAspectHeight = 16;
 /// Wheel notches to canvas units: one notch scrolls about a list button.
 constexpr float kScrollPerNotch = 60.0f;
 
+/// The display rate assumed when the display does not say.
+constexpr int kFallbackRefreshRate = 60;
+
 std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+/// True for an OpenGL renderer whose driver is a CPU rasteriser (a virtual display's).
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strstr(info.name, "opengl") == nullptr) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr);
+}
 
 }  // namespace
 
@@ -45,6 +59,11 @@ StudioWindow::StudioWindow(Engine& engine, StudioWindowSettings settings) : engi
     SDL_SetWindowMinimumSize(window_, 90, 160);
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (renderer_ != nullptr && DrawsOnTheCpu(renderer_)) {
+        // A GL that renders on the CPU costs more than SDL's own copy of our finished picture.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         SDL_DestroyWindow(window_);
@@ -52,6 +71,16 @@ StudioWindow::StudioWindow(Engine& engine, StudioWindowSettings settings) : engi
         throw SdlError("cannot draw into the window");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if (settings.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0) {
+        // No vertical sync to wait for: the loop is held to the display's rate instead.
+        SDL_DisplayMode mode{};
+        const int rate = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0
+                             ? mode.refresh_rate
+                             : kFallbackRefreshRate;
+        paceTicks_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
+    }
     FitScreen();
 }
 
@@ -199,6 +228,14 @@ void StudioWindow::Draw() {
 void StudioWindow::Present() {
     Draw();
     SDL_RenderPresent(renderer_);
+    if (paceTicks_ == 0) return;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now < nextPresent_) {
+        SDL_Delay(static_cast<Uint32>((nextPresent_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+        nextPresent_ += paceTicks_;
+    } else {
+        nextPresent_ = now + paceTicks_;  // late: the next frame is due a whole frame from now
+    }
 }
 
 PixelBuffer StudioWindow::Capture() {

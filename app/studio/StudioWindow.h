@@ -5,6 +5,7 @@
 // closing the window as quitting. The engine's screen follows the window, so
 // what the module lays out is always drawn pixel for pixel.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -22,7 +23,7 @@ namespace pulsereel {
 struct StudioWindowSettings {
     int width = 450;       ///< window points; default 450
     int height = 800;      ///< window points; default 800
-    bool vsync = true;     ///< present at the display's rate; default true
+    bool vsync = true;     ///< present at the display's rate (waiting for it when the display cannot); default true
     bool hidden = false;   ///< no window shown (tests); default false
 };
 
@@ -88,6 +89,8 @@ private:
     Letterbox box_;
     bool open_ = true;
     WindowCover* cover_ = nullptr;
+    std::uint64_t paceTicks_ = 0;    // performance-counter ticks per display frame, without vsync; 0 with it
+    std::uint64_t nextPresent_ = 0;  // when the next picture is due, in those ticks
 };
 
 }  // namespace pulsereel

@@ -168,7 +168,8 @@ TEST_F(StudioTest, AWholeVideoByClicksAndKeysFromTheHomeScreenToThePlayer) {
     ASSERT_TRUE(StepUntil([&] { return engine.scenes().ActiveScene().name() == kExportScene; }, 60));
     ASSERT_TRUE(StepUntil([&] { return studio->handOver().has_value(); }, 30 * 20)) << "recorded and handed over";
     const std::filesystem::path video = studio->handOver()->path;
-    ASSERT_TRUE(OnHostScreen(video.filename().string())) << "the player opens on the file";
+    ASSERT_TRUE(OnHostScreen("Your video")) << "the player opens on the file";
+    EXPECT_TRUE(studio->screens().canvas().Shows(video.filename().string()));
     EXPECT_EQ(video.parent_path(), folder / "videos");
     const FileFacts facts = Inspect(video);
     EXPECT_EQ(facts.video.width, 360);
