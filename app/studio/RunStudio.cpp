@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/studio/Studio.h"
+#include "engine/core/Log.h"
 
 namespace pulsereel {
 
@@ -65,6 +66,8 @@ int RunStudio(const StudioOptions& options) {
                      error.message().c_str());
         return 1;
     }
+    // The module logs every step; as with make, only what went wrong reaches the terminal.
+    Log::SetMinimumLevel(LogLevel::Warning);
     EngineSettings settings;
     settings.clockMode = ClockMode::Realtime;
     Engine engine(settings);
