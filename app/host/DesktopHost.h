@@ -34,7 +34,7 @@ struct DesktopHostSettings {
     /// The host's own screens: called with the call's name for CallGallery, CallSongs,
     /// editInput and CallHome, and with the file for playerscreen, on the host's UI turn
     /// (OnFrame) for the posted calls. Default none: those calls answer nothing.
-    std::function<void(std::string_view call, const std::string& file)> openScreen;
+    std::function<void(std::string_view call, const std::string& file)> openScreen = {};
 };
 
 /// The module's hand-over to the host's player screen.

@@ -85,8 +85,9 @@ bool HostCanvas::Click(Vector2 pixel) {
     const Vector2 point{pixel.x / scale_, pixel.y / scale_};
     for (auto hit = clickable_.rbegin(); hit != clickable_.rend(); ++hit) {
         if (!hit->box.Contains(point)) continue;
-        // The action may start the next frame's layout; it runs on its own copy.
-        const std::function<void(Vector2)> action = hit->action;
+        // What the action changes is only seen in the next picture: until then nothing can be hit.
+        const std::function<void(Vector2)> action = std::move(hit->action);
+        ForgetClicks();
         action(point);
         return true;
     }
@@ -108,6 +109,8 @@ void HostCanvas::Render(RenderDevice& device) {
     shown_.clear();
     for (const TextItem& text : list_.texts) shown_.push_back(text.text);
 }
+
+void HostCanvas::ForgetClicks() { clickable_.clear(); }
 
 std::optional<Vector2> HostCanvas::PixelOf(std::string_view name) const {
     for (auto hit = clickable_.rbegin(); hit != clickable_.rend(); ++hit)

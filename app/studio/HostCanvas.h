@@ -59,6 +59,8 @@ public:
     /// Runs the action of the last button drawn under `pixel` (screen pixels from the
     /// top left); false when none is there.
     bool Click(Vector2 pixel);
+    /// Nothing can be hit until the next picture (the screen it showed has changed).
+    void ForgetClicks();
     /// Draws the frame into its picture.
     void Render(RenderDevice& device);
     /// The last picture drawn (premultiplied, opaque).

@@ -98,7 +98,11 @@ void HostScreens::CloseAll() {
     while (!stack_.empty()) Pop();
 }
 
-void HostScreens::ForgetClosed() { closed_.clear(); }
+void HostScreens::ForgetClosed() {
+    // The last picture's buttons act on the screens it showed.
+    if (!closed_.empty()) canvas_.ForgetClicks();
+    closed_.clear();
+}
 
 void HostScreens::Send(std::string object, std::string message, std::string argument, int frames) {
     outbox_.push_back({{std::move(object), std::move(message), std::move(argument)}, frames});

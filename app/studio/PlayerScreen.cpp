@@ -49,15 +49,21 @@ public:
         const float controls = 150.0f;
         const Box area{0, kTitleBarHeight, HostCanvas::kUnitsWide, canvas.unitsHigh() - kTitleBarHeight - controls};
         canvas.Fill(area, {0, 0, 0, 1});
+        const float y = area.y + area.height + 10;
+        const float buttons = y + 44;
+        canvas.Button({128, buttons, 104, 40}, "Show file", [this] { ShowInFolder(); }, palette::kPanel);
+        canvas.Button({240, buttons, 104, 40}, "Copy path", [this] { CopyPath(); }, palette::kPanel);
         if (!reader_.ok() && !shown_) {
             canvas.Label({16, area.y, area.width - 32, area.height}, "This video cannot be played: " + reader_.error(), 14,
                          palette::kWarning, TextAnchor::MiddleCenter);
-        } else if (const Texture* picture = reader_.PictureAt(std::max(0.0, position - SoundLatency()))) {
+            DrawMessage(canvas);
+            return;
+        }
+        if (const Texture* picture = reader_.PictureAt(std::max(0.0, position - SoundLatency()))) {
             shown_ = true;
             canvas.Picture(Fit(area, picture->width(), picture->height()), *picture);
         }
 
-        const float y = area.y + area.height + 10;
         const double duration = std::max(reader_.duration(), 0.001);
         const Box bar{16, y + 6, HostCanvas::kUnitsWide - 32, 8};
         canvas.Fill(bar, palette::kPanel);
@@ -69,7 +75,6 @@ public:
         canvas.Label({110, y + 18, HostCanvas::kUnitsWide - 126, 20}, file_.filename().string(), 11, palette::kDim,
                      TextAnchor::MiddleRight);
 
-        const float buttons = y + 44;
         const bool atEnd = position >= reader_.duration();
         canvas.Button({16, buttons, 104, 40}, playing_ ? "Pause" : atEnd ? "Replay" : "Play", [this, atEnd] {
             if (playing_) {
@@ -79,8 +84,6 @@ public:
                 Play();
             }
         });
-        canvas.Button({128, buttons, 104, 40}, "Show file", [this] { ShowInFolder(); }, palette::kPanel);
-        canvas.Button({240, buttons, 104, 40}, "Copy path", [this] { CopyPath(); }, palette::kPanel);
         DrawMessage(canvas);
     }
 

@@ -159,6 +159,35 @@ TEST_F(HostScreensTest, TheTextInputTakesTypedTextInAnyScriptAndRefusesAnEmptyOn
     EXPECT_TRUE(screens->canvas().Shows("Grüße 世")) << "the last text is offered again";
 }
 
+TEST_F(HostScreensTest, ThePlayerSaysWhenTheVideoCannotBePlayedAndBackClosesIt) {
+    screens->Open(host::kPlayerScreen, (folder / "pictures" / "notes.txt").string());
+    Draw();
+    EXPECT_TRUE(screens->canvas().Shows("This video cannot be played"));
+    EXPECT_FALSE(screens->canvas().PixelOf("Play")) << "nothing to play";
+    EXPECT_TRUE(screens->canvas().PixelOf("Show file"));
+    Click("Back");
+    EXPECT_FALSE(screens->covering());
+    EXPECT_TRUE(Sent().empty()) << "the module went back to its editor by itself";
+}
+
+TEST_F(HostScreensTest, AClickAfterTheScreenChangedHitsNothingUntilItIsDrawnAgain) {
+    screens->choices().photos = {Photo("a.jpg")};
+    screens->Open(host::kCallHome, "");
+    Draw();
+    const auto gallery = screens->canvas().PixelOf("One photo");
+    const auto make = screens->canvas().PixelOf("Make the video");
+    ASSERT_TRUE(gallery && make);
+    screens->Click(*gallery);
+    screens->Click(*make);  // queued in the same turn: the home's button is gone from the screen
+    Draw();
+    ASSERT_TRUE(screens->covering()) << "the video was not started from a screen no longer shown";
+    EXPECT_EQ(screens->top()->title(), "Choose a photo");
+    screens->Back();
+    screens->Click(*gallery);  // what the closed gallery showed there is not hit either
+    Draw();
+    EXPECT_EQ(screens->top()->title(), "Home");
+}
+
 TEST(WithoutLastCharacter, TakesAWholeCodePoint) {
     const struct {
         const char* text;

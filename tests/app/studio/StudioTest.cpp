@@ -180,6 +180,8 @@ TEST_F(StudioTest, AWholeVideoByClicksAndKeysFromTheHomeScreenToThePlayer) {
     EXPECT_GT(MeanGreen(playing, playing.height / 4, playing.height / 2), 0.05) << "the video's pictures are shown";
     ClickHost("Pause");
     EXPECT_TRUE(studio->screens().canvas().PixelOf("Play")) << "paused";
+    ClickHost("seek");
+    EXPECT_TRUE(studio->screens().canvas().Shows("0:01 / 0:02")) << "a click halfway along the bar";
     ClickHost("Back");
     ASSERT_TRUE(StepUntil([&] { return !studio->screens().covering(); }, 5));
     Steps(10);
