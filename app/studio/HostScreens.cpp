@@ -42,14 +42,12 @@ void HostScreens::Open(std::string_view call, const std::string& file) {
             *this, choices_.severalPhotos,
             [this](std::vector<std::filesystem::path> photos) {
                 choices_.photos = std::move(photos);
+                // A new slideshow starts over on the default template and song: the user's song and text follow.
                 if (choices_.severalPhotos) {
-                    // A new slideshow starts over on the built-in song; the user's song follows.
-                    Send(kCatalogueObject, std::string(host::catalogue::kLoadDefaultMultipleImageData), SlideshowArgument(choices_.photos));
-                    if (!choices_.song.empty())
-                        Send(kCatalogueObject, std::string(host::catalogue::kLoadSound), choices_.song.string(), kFramesAfterStart);
-                } else {
-                    Send(kCatalogueObject, std::string(host::catalogue::kLoadPhoto), choices_.photos.front().string());
+                    StartVideo();
+                    return;
                 }
+                Send(kCatalogueObject, std::string(host::catalogue::kLoadPhoto), choices_.photos.front().string());
                 CloseAll();
             },
             [this] {

@@ -106,6 +106,18 @@ TEST_F(HostScreensTest, SeveralPhotosAreSentInTheOrderPickedAndAFolderWithoutPho
     EXPECT_THAT(Sent(), ElementsAre("CategoryManagement.LoadDefaultMultipleImageData=" + Photo("c.jpg") + "?" + Photo("b.jpg")));
 }
 
+TEST_F(HostScreensTest, ANewSlideshowFromTheEditorKeepsTheUsersText) {
+    screens->choices().severalPhotos = true;
+    screens->choices().text = "Hi";
+    screens->Open(host::kCallGallery, "");
+    for (const char* photo : {"b.jpg", "a.jpg"}) Click(photo);
+    Click("Use these photos");
+    EXPECT_FALSE(screens->covering());
+    EXPECT_THAT(Sent(), ElementsAre("CategoryManagement.LoadDefaultMultipleImageData=" + Photo("b.jpg") + "?" + Photo("a.jpg"),
+                                    "EditTextHelper.EditText=Hi"))
+        << "the slideshow starts on the default template, which the text then fills";
+}
+
 TEST_F(HostScreensTest, TheHomeStartSendsTheSongAndTextOnceTheTemplateIsInPlace) {
     screens->Open(host::kCallHome, "");
     Click("Make the video");
