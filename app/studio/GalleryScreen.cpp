@@ -65,7 +65,7 @@ public:
         Browse(last.empty() ? screens.settings().picturesFolder : last);
     }
 
-    std::string title() const override { return several_ ? "Choose up to 6 photos" : "Choose a photo"; }
+    std::string title() const override { return several_ ? "Choose photos" : "Choose a photo"; }
 
     void Draw(HostCanvas& canvas) override {
         const float bottom = canvas.unitsHigh() - (several_ ? kPickBarHeight : 0.0f);

@@ -200,8 +200,13 @@ TEST_F(StudioTest, ATinyWindowKeepsTheHostScreensRunning) {
     Steps(5);
     ClickHost("Several photos");
     Steps(5);
-    EXPECT_TRUE(OnHostScreen("Choose up to 6 photos")) << "clicks still land at the small size";
+    EXPECT_TRUE(OnHostScreen("Choose photos")) << "clicks still land at the small size";
     Shot("tiny_window");
+    SDL_SetWindowSize(SDL_GetWindowFromID(1), 360, 640);
+    Steps(40);
+    ClickHost("photo.jpg");
+    EXPECT_TRUE(studio->screens().canvas().Shows("1 of 6 chosen")) << "and at the full size again";
+    Shot("gallery_several");
 }
 
 }  // namespace
