@@ -87,6 +87,11 @@ HostValue DesktopHost::Plugin(std::string_view method, std::span<const HostValue
     }
     if (method == host::kCallHome) {
         ++homeCalls_;
+        if (settings_.openScreen) settings_.openScreen(method, {});
+        return {};
+    }
+    if (settings_.openScreen && (method == host::kCallGallery || method == host::kCallSongs || method == host::kEditInput)) {
+        settings_.openScreen(method, {});
         return {};
     }
     if (method == host::kCallTokenApi) {
@@ -104,8 +109,12 @@ HostValue DesktopHost::Plugin(std::string_view method, std::span<const HostValue
         return {};
     }
     if (method == host::kPlayerScreen) {
-        std::lock_guard lock(mutex_);
-        handOver_ = HandOver{StringArgument(arguments, 0), StringArgument(arguments, 1)};
+        HandOver handOver{StringArgument(arguments, 0), StringArgument(arguments, 1)};
+        {
+            std::lock_guard lock(mutex_);
+            handOver_ = handOver;
+        }
+        if (settings_.openScreen) settings_.openScreen(method, handOver.path);
         return std::string();
     }
     if (method == host::kSetRfailedTrue || method == host::kSetRfailedFalse) {

@@ -31,6 +31,10 @@ struct DesktopHostSettings {
     std::string interstitialUnit = "desktop-interstitial";  ///< as `interid`
     std::string bannerUnit = "desktop-banner";              ///< as `google_banner`
     std::string rewardUnit = "desktop-reward";              ///< as `Google_Reward`
+    /// The host's own screens: called with the call's name for CallGallery, CallSongs,
+    /// editInput and CallHome, and with the file for playerscreen, on the host's UI turn
+    /// (OnFrame) for the posted calls. Default none: those calls answer nothing.
+    std::function<void(std::string_view call, const std::string& file)> openScreen = {};
 };
 
 /// The module's hand-over to the host's player screen.

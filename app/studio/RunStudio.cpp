@@ -6,14 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/demo/SamplePhotos.h"
-#include "app/host/DesktopHost.h"
-#include "app/make/ModuleSession.h"
-#include "app/studio/StudioWindow.h"
-#include "engine/ads/AdPlatform.h"
-#include "engine/core/Application.h"
-#include "engine/render/PngFile.h"
-#include "module/shell/ScreenList.h"
+#include "app/studio/Studio.h"
+#include "engine/core/Log.h"
 
 namespace pulsereel {
 
@@ -32,14 +26,6 @@ bool ParseSize(std::string_view text, int& width, int& height) {
         return false;
     }
     return width >= 90 && height >= 160 && width <= 8192 && height <= 8192;
-}
-
-/// Until the host has screens of its own to start from, the editor opens on the sample
-/// photo with the built-in song, as the phone host's "start" does with a gallery pick.
-std::string SampleStart() {
-    const std::filesystem::path file = Application::PersistentDataPath() / "sample_photo.png";
-    if (!std::filesystem::exists(file)) SavePng(MakeSamplePhotos().front()->pixels(), file.string());
-    return file.string();
 }
 
 }  // namespace
@@ -87,32 +73,21 @@ int RunStudio(const StudioOptions& options) {
                      error.message().c_str());
         return 1;
     }
+    // The module logs every step; as with make, only what went wrong reaches the terminal.
+    Log::SetMinimumLevel(LogLevel::Warning);
     EngineSettings settings;
     settings.clockMode = ClockMode::Realtime;
     Engine engine(settings);
-    std::unique_ptr<StudioWindow> window;
+    std::unique_ptr<Studio> studio;
     try {
-        window = std::make_unique<StudioWindow>(engine, StudioWindowSettings{options.width, options.height});
+        studio = std::make_unique<Studio>(engine, options, videos, StudioWindowSettings{options.width, options.height});
     } catch (const std::runtime_error& failure) {
         std::fprintf(stderr, "pulsereel studio: %s\n", failure.what());
         return 1;
     }
-    AdPlatform& ads = AdPlatform::Current();
-    ads.network().Configure(options.ads);
-    ads.ShowOnScreen();
-    DesktopHostSettings hostSettings;
-    hostSettings.outputFolder = videos;
-    auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
-    ModuleSession session(engine, host, LaunchMode::Started);
     std::optional<HandOver> shown;
-    int editorFrames = 0;  // the start goes once the editor's lists are built, on its first frame
-    while (window->PumpEvents() && !Application::QuitRequested()) {
-        if (engine.scenes().ActiveScene().name() == kPreviewScreen && ++editorFrames == 2)
-            engine.hostMessages().Send("CategoryManagement", "LoadDefaultData", SampleStart());
-        engine.RunFrame();
-        host->OnFrame(std::nullopt);
-        window->Present();
-        if (const auto handOver = host->handOver(); handOver && handOver != shown) {
+    while (studio->Step()) {
+        if (const auto handOver = studio->handOver(); handOver && handOver != shown) {
             std::printf("%s\n", handOver->path.c_str());
             std::fflush(stdout);
             shown = handOver;

@@ -15,7 +15,9 @@ struct StudioOptions {
     int width = 450;                    ///< window points; default 450
     int height = 800;                   ///< window points; default 800
     std::filesystem::path outputFolder; ///< where videos go; empty: the user's videos folder
-    AdSimulationSettings ads;           ///< how the simulated ad network answers; default every ad filled and watched
+    std::filesystem::path picturesFolder; ///< where the gallery opens; empty: the user's pictures folder
+    std::filesystem::path musicFolder;    ///< where the song picker opens; empty: the user's music folder
+    AdSimulationSettings ads;             ///< how the simulated ad network answers; default every ad filled and watched
 };
 
 /// Parses the studio's arguments (after "studio"); an error message instead when they are wrong.

@@ -19,7 +19,21 @@ constexpr int kAspectHeight = 16;
 /// Wheel notches to canvas units: one notch scrolls about a list button.
 constexpr float kScrollPerNotch = 60.0f;
 
+/// The display rate assumed when the display does not say.
+constexpr int kFallbackRefreshRate = 60;
+
 std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+/// True for an OpenGL renderer whose driver is a CPU rasteriser (a virtual display's).
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strstr(info.name, "opengl") == nullptr) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr);
+}
 
 }  // namespace
 
@@ -45,6 +59,11 @@ StudioWindow::StudioWindow(Engine& engine, StudioWindowSettings settings) : engi
     SDL_SetWindowMinimumSize(window_, 90, 160);
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (renderer_ != nullptr && DrawsOnTheCpu(renderer_)) {
+        // A GL that renders on the CPU costs more than SDL's own copy of our finished picture.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         SDL_DestroyWindow(window_);
@@ -52,6 +71,16 @@ StudioWindow::StudioWindow(Engine& engine, StudioWindowSettings settings) : engi
         throw SdlError("cannot draw into the window");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if (settings.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0) {
+        // No vertical sync to wait for: the loop is held to the display's rate instead.
+        SDL_DisplayMode mode{};
+        const int rate = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0
+                             ? mode.refresh_rate
+                             : kFallbackRefreshRate;
+        paceTicks_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
+    }
     FitScreen();
 }
 
@@ -81,13 +110,38 @@ bool StudioWindow::PumpEvents() {
     return open_;
 }
 
-bool StudioWindow::ToScreen(int windowX, int windowY, Vector2& screen) const {
-    // The module may have asked for another screen size than the letterbox; the picture is scaled to fit.
+bool StudioWindow::ToBox(int windowX, int windowY, Vector2& fraction) const {
     const float x = (static_cast<float>(windowX) * pixelsPerPoint_ - static_cast<float>(box_.x)) / static_cast<float>(box_.width);
     const float y = (static_cast<float>(windowY) * pixelsPerPoint_ - static_cast<float>(box_.y)) / static_cast<float>(box_.height);
     if (x < 0 || x >= 1 || y < 0 || y >= 1) return false;
-    screen = {x * static_cast<float>(engine_.screen().width), y * static_cast<float>(engine_.screen().height)};
+    fraction = {x, y};
     return true;
+}
+
+bool StudioWindow::ToScreen(int windowX, int windowY, Vector2& screen) const {
+    // The module may have asked for another screen size than the letterbox; the picture is scaled to fit.
+    Vector2 fraction;
+    if (!ToBox(windowX, windowY, fraction)) return false;
+    screen = {fraction.x * static_cast<float>(engine_.screen().width), fraction.y * static_cast<float>(engine_.screen().height)};
+    return true;
+}
+
+void StudioWindow::Press(int windowX, int windowY) {
+    Vector2 point;
+    if (cover_ != nullptr) {
+        const PixelBuffer& picture = cover_->picture();
+        if (ToBox(windowX, windowY, point))
+            cover_->Click({point.x * static_cast<float>(picture.width), point.y * static_cast<float>(picture.height)});
+    } else if (ToScreen(windowX, windowY, point)) {
+        PointerInput::Current().Click(point);
+    }
+}
+
+void StudioWindow::Back() {
+    if (cover_ != nullptr)
+        cover_->Back();
+    else
+        PointerInput::Current().PressBack();
 }
 
 std::pair<int, int> StudioWindow::WindowPointOf(int screenX, int screenY) const {
@@ -117,29 +171,35 @@ void StudioWindow::Handle(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) pointer.PressBack();
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                Back();
+            else if (cover_ != nullptr)
+                cover_->Key(event.key.keysym.sym);
+            break;
+        case SDL_TEXTINPUT:
+            if (cover_ != nullptr) cover_->Text(event.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
             if (event.button.button == SDL_BUTTON_X1) {
-                pointer.PressBack();
-            } else if (event.button.button == SDL_BUTTON_LEFT && ToScreen(event.button.x, event.button.y, screen)) {
-                pointer.Click(screen);
+                Back();
+            } else if (event.button.button == SDL_BUTTON_LEFT) {
+                Press(event.button.x, event.button.y);
             }
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            if (ToScreen(x, y, screen))
+            if (cover_ != nullptr)
+                cover_->Scroll(static_cast<float>(event.wheel.y));
+            else if (ToScreen(x, y, screen))
                 pointer.Scroll(screen, {-static_cast<float>(event.wheel.x) * kScrollPerNotch, static_cast<float>(event.wheel.y) * kScrollPerNotch});
             break;
         }
         case SDL_FINGERDOWN: {
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);
-            if (ToScreen(static_cast<int>(event.tfinger.x * static_cast<float>(width)),
-                         static_cast<int>(event.tfinger.y * static_cast<float>(height)), screen))
-                pointer.Click(screen);
+            Press(static_cast<int>(event.tfinger.x * static_cast<float>(width)), static_cast<int>(event.tfinger.y * static_cast<float>(height)));
             break;
         }
         default:
@@ -148,7 +208,7 @@ void StudioWindow::Handle(const SDL_Event& event) {
 }
 
 void StudioWindow::Draw() {
-    const PixelBuffer& picture = RenderRuntime::Current().device().Screen().pixels();
+    const PixelBuffer& picture = cover_ != nullptr ? cover_->picture() : RenderRuntime::Current().device().Screen().pixels();
     if (texture_ == nullptr || textureWidth_ != picture.width || textureHeight_ != picture.height) {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         // The screen picture is opaque, so its premultiplied bytes show as they are.
@@ -168,6 +228,14 @@ void StudioWindow::Draw() {
 void StudioWindow::Present() {
     Draw();
     SDL_RenderPresent(renderer_);
+    if (paceTicks_ == 0) return;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now < nextPresent_) {
+        SDL_Delay(static_cast<Uint32>((nextPresent_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+        nextPresent_ += paceTicks_;
+    } else {
+        nextPresent_ = now + paceTicks_;  // late: the next frame is due a whole frame from now
+    }
 }
 
 PixelBuffer StudioWindow::Capture() {

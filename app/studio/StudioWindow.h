@@ -5,7 +5,9 @@
 // closing the window as quitting. The engine's screen follows the window, so
 // what the module lays out is always drawn pixel for pixel.
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -21,7 +23,7 @@ namespace pulsereel {
 struct StudioWindowSettings {
     int width = 450;       ///< window points; default 450
     int height = 800;      ///< window points; default 800
-    bool vsync = true;     ///< present at the display's rate; default true
+    bool vsync = true;     ///< present at the display's rate (waiting for it when the display cannot); default true
     bool hidden = false;   ///< no window shown (tests); default false
 };
 
@@ -30,6 +32,19 @@ struct Letterbox {
     int x = 0, y = 0, width = 0, height = 0;
     /// The largest 9:16 box centred in `drawableWidth` x `drawableHeight`.
     static Letterbox Fit(int drawableWidth, int drawableHeight);
+};
+
+/// A picture of the host's own over the module's screen: while one is set, the
+/// window shows it in the letterbox and gives it the user's input instead.
+class WindowCover {
+public:
+    virtual ~WindowCover() = default;
+    virtual const PixelBuffer& picture() const = 0;
+    virtual void Click(Vector2 pixel) = 0;   ///< pixels of the picture, from its top left
+    virtual void Scroll(float notches) = 0;  ///< positive: the wheel turned away from the user
+    virtual void Text(std::string_view text) = 0;  ///< UTF-8 from the input method
+    virtual void Key(int key) = 0;           ///< SDL key code of a key pressed (not Escape)
+    virtual void Back() = 0;                 ///< Escape or the mouse's back button
 };
 
 class StudioWindow {
@@ -51,13 +66,19 @@ public:
     /// What the window shows for the engine's last screen picture, in drawable pixels.
     PixelBuffer Capture();
     const Letterbox& letterbox() const { return box_; }
+    /// Shows `cover` instead of the module's screen from the next picture on; null: the module's.
+    void SetCover(WindowCover* cover) { cover_ = cover; }
 
 private:
     void FitScreen();
     /// The letterboxed picture into the back buffer.
     void Draw();
+    /// Where a window point falls inside the letterbox, 0..1 across and down; false outside.
+    bool ToBox(int windowX, int windowY, Vector2& fraction) const;
     /// The module's screen point under a window point, or nothing outside the letterbox.
     bool ToScreen(int windowX, int windowY, Vector2& screen) const;
+    void Press(int windowX, int windowY);
+    void Back();
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -67,6 +88,9 @@ private:
     float pixelsPerPoint_ = 1.0f;
     Letterbox box_;
     bool open_ = true;
+    WindowCover* cover_ = nullptr;
+    std::uint64_t paceTicks_ = 0;    // performance-counter ticks per display frame, without vsync; 0 with it
+    std::uint64_t nextPresent_ = 0;  // when the next picture is due, in those ticks
 };
 
 }  // namespace pulsereel
