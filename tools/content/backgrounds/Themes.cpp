@@ -9,6 +9,10 @@ namespace pulsereel::backgrounds {
 namespace {
 
 constexpr float kBackdropSize = 2300.0f;  // covers the 720 x 1280 frame for photos from 16:9 to 9:16
+// A window crops a photo by at most about a tenth of one side (a 3:4 photo
+// fills a frame's window); shapes further off show whole over their blurred copy.
+constexpr float kWindowCoverLimit = 1.1f;
+const Json kWindowBackdropTint = Colour(0.55f, 0.55f, 0.58f);
 const std::vector<std::string> kThemeArrays = {"effectSyncWithColor", "effectWithFilleImage", "effectWithLight",
                                                "effectWithGivenAxis", "effectObjectVibration",
                                                "effectWithLensFlareBright", "effetcMTone", "grayscaleTone"};
@@ -38,7 +42,7 @@ public:
         const int window = w.Object("Backdrop", root, Rect::Stretch());
         w.Component(window, "RectMask");
         slots.emplace_back();
-        return CoverPhoto(w, window, "BackdropPhoto", kBackdropSize, 0, tint, slots.back());
+        return BlurredBackdropImage(w, window, "BackdropPhoto", kBackdropSize, 0, tint, slots.back());
     }
 
     /// A darkening towards one edge (bottom when `bottom`), for depth.
@@ -65,13 +69,16 @@ public:
     }
 
     /// A clipping window of the given size inside `parent`, showing the photo
-    /// cover-cropped; returns the photo object. Windows sit inside their frame's
-    /// stroke so its rounded corners hide the window's square ones.
+    /// framed for its shape over a darkened blurred copy; returns the photo
+    /// object. Windows sit inside their frame's stroke so its rounded corners
+    /// hide the window's square ones.
     int FramedPhoto(int parent, float x, float y, float width, float height, int placeholder) {
         const int window = w.Object("Window", parent, Rect::At(x, y, width, height));
         w.Component(window, "RectMask");
         slots.emplace_back();
-        return CoverPhoto(w, window, "Photo", std::max(width, height) * 1.8f, placeholder, Colour(1, 1, 1), slots.back());
+        const float size = std::max(width, height) * 1.8f;
+        BlurredBackdropImage(w, window, "PhotoBackdrop", size, placeholder, kWindowBackdropTint, slots.back());
+        return FramedPhotoImage(w, window, "Photo", size, kWindowCoverLimit, placeholder, Colour(1, 1, 1), slots.back());
     }
 
     int Decoration(int parent, const std::string& name, const std::string& sprite, const Rect& rect, const Json& colour,

@@ -12,6 +12,9 @@ namespace {
 constexpr int kSlots = 6;                 // photos a slideshow shows
 constexpr float kBackdropSize = 2300.0f;  // covers the frame for photos from 16:9 to 9:16
 constexpr float kFrameWidth = 720.0f;
+// A photo fills the 9:16 frame when at most a quarter of its width goes (a 3:4
+// portrait); a landscape keeps three quarters of its width over its blurred copy.
+constexpr float kSlideCoverLimit = 1.34f;
 const std::vector<std::string> kSlideshowArrays = {"audioSyncWithColor", "audioSyncWithImageFillAmount",
                                                    "audioSyncWithLight", "audioSyncWithGivenAxis",
                                                    "audioSyncWithRandomLocalPos", "audioSyncWithLensFlareBright",
@@ -146,19 +149,17 @@ BuiltTransition Build(const Look& look) {
                 w.Component(stage, "AudioSyncWithGivenAxis", BeatFields(true, {{"min", {1, 1, 1}}, {"max", {1.035f, 1.035f, 1}}})));
     Json slots = Json::array();
     for (int k = 0; k < kSlots; ++k) {
-        // Each slot is clipped to the frame: the blurred-looking cover copy, then
-        // the whole photo fitted inside a margin.
+        // Each slot is clipped to the frame: a blurred darkened copy, then the
+        // photo filling the frame or, when much wider, most of it over the copy.
         const int slot = w.Object("Slot" + std::to_string(k), stage, Rect::Stretch(), k == 0);
         w.Component(slot, "RectMask");
         std::vector<int> images;
-        const int backdrop = w.Object("Backdrop", slot, Rect::At(0, 0, kBackdropSize, kBackdropSize));
-        images.push_back(w.Image(backdrop, Placeholder(k), Colour(0.42f, 0.42f, 0.46f), {{"preserveAspect", true}, {"raycastTarget", false}}));
+        const int backdrop = BlurredBackdropImage(w, slot, "Backdrop", kBackdropSize, k, Colour(0.5f, 0.5f, 0.54f), images);
         if (look.toneOnBeat) {
             w.Component(backdrop, "UITone", {{"toneMode", "Sepia"}, {"factor", 0}});
             effects.Add("audioSyncWithMtone", w.Component(backdrop, "AudioSyncWithMtone", BeatFields(k % 2 == 0, {{"min", 0.0f}, {"max", 0.9f}})));
         }
-        const int photo = w.Object("Photo", slot, Rect::At(0, 20, 660, 1120));
-        images.push_back(w.Image(photo, Placeholder(k), Colour(1, 1, 1), {{"preserveAspect", true}, {"raycastTarget", false}}));
+        FramedPhotoImage(w, slot, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1), images);
         slots.push_back({{"_Image", images}});
     }
 
