@@ -1,7 +1,5 @@
 #include "tools/content/backgrounds/Themes.h"
 
-#include <cmath>
-
 #include "tools/content/backgrounds/BackgroundParts.h"
 
 namespace pulsereel::backgrounds {
@@ -157,7 +155,7 @@ BuiltTheme GoldenHour() {
     t.Light(0, 120, Colour(1, 0.86f, 0.62f), 1100, 1.0f, 1.6f);
     t.Backdrop(Colour(1, 0.8f, 0.6f, 0.32f));
     t.Shade(true, 380, Colour(0.3f, 0.08f, 0.1f, 0.6f));
-    const int card = t.PulsingHolder("Card", Rect::At(0, 20, 640, 780).Turned(-3), 1.045f, true);
+    const int card = t.PulsingHolder("Card", Rect::At(0, 20, 640, 780).Turned(-3), 1.06f, true);
     t.FramedPhoto(card, 0, 50, 520, 560, 1);
     t.Decoration(card, "Polaroid", Sprite("frames", "frame_polaroid"), Rect::At(0, 0, 640, 780), Colour(1, 1, 1));
     t.Scatter(Sprite("particles", "sparkle"), {{-300, 440, 120}, {280, 470, 90}, {310, -330, 110}, {-290, -420, 80}, {0, 560, 70}},
@@ -194,16 +192,6 @@ BuiltTheme NeonPulse() {
     t.FramedPhoto(frame, 0, 0, 530, 730, 0);
     const int border = t.Decoration(frame, "Border", Sprite("frames", "frame_neon"), Rect::At(0, 0, 620, 820), Colour(0.3f, 0.95f, 1));
     t.ColourBeat(border, true, {Colour(1, 0.3f, 0.85f), Colour(0.6f, 0.4f, 1), Colour(0.3f, 1, 0.8f)}, Colour(0.3f, 0.95f, 1));
-    for (int i = 0; i < 9; ++i) {
-        // An equaliser under the frame: every bar a fill that jumps on the beat.
-        const float x = (i - 4) * 44.0f;
-        const float rest = 0.18f + 0.04f * (i % 3);
-        const int bar = t.Decoration(t.root, "Bar" + std::to_string(i), Sprite("frames", "eq_bar"), Rect::At(x, -470, 24, 120),
-                                     i % 2 == 0 ? Colour(1, 0.35f, 0.85f, 0.9f) : Colour(0.35f, 0.9f, 1, 0.9f),
-                                     {{"type", "Filled"}, {"fillMethod", "Vertical"}, {"fillOrigin", 0}, {"fillAmount", rest}});
-        const float peak = 0.7f + 0.3f * std::fabs(std::sin(i * 1.3f));
-        t.Fill(bar, i != 4, rest, peak);
-    }
     return t.Finish(54, "Neon Pulse", false, false, true);
 }
 

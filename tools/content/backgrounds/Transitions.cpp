@@ -1,6 +1,5 @@
 #include "tools/content/backgrounds/Transitions.h"
 
-#include <cmath>
 #include <functional>
 
 #include "tools/content/backgrounds/BackgroundParts.h"
@@ -180,15 +179,6 @@ BuiltTransition Build(const Look& look) {
     w.Component(glow, "Light", {{"color", look.accent}, {"intensity", 0.4f}, {"range", 440}});
     effects.Add("audioSyncWithLight", w.Component(glow, "AudioSyncWithLight", BeatFields(true, {{"min", 0.4f}, {"max", 1.2f}})));
 
-    for (int i = 0; i < 7; ++i) {
-        // A short equaliser along the bottom edge.
-        const int bar = w.Object("Bar" + std::to_string(i), root, Rect::At((i - 3) * 40.0f, -560, 22, 110));
-        w.Image(bar, Sprite("frames", "eq_bar"), i % 2 == 0 ? look.accent : look.accent2,
-                {{"type", "Filled"}, {"fillMethod", "Vertical"}, {"fillOrigin", 0}, {"fillAmount", 0.3f}, {"raycastTarget", false}});
-        const float peak = 0.65f + 0.35f * std::fabs(std::sin(i * 1.7f + look.id));
-        effects.Add("audioSyncWithImageFillAmount",
-                    w.Component(bar, "AudioSyncWithImageFillAmount", BeatFields(i != 3, {{"min", 0.3f}, {"max", peak}})));
-    }
     const std::array<std::array<float, 3>, 4> sparkles{{{-300, 560, 90}, {290, 600, 70}, {310, -470, 80}, {-310, -430, 60}}};
     for (std::size_t i = 0; i < sparkles.size(); ++i) {
         const auto [x, y, size] = sparkles[i];
