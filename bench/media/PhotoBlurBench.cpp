@@ -1,6 +1,6 @@
 // The blurred copy behind a fitted photo, made once per photo: from a decoded
 // display-size photo (1080 x 1440, what a 12-megapixel photo is decoded to for
-// the 720 x 1280 output). Run: build/release/bench/bench_media --benchmark_filter=Blur
+// the 720 x 1280 output). Run: build/release/bench/media/bench_media --benchmark_filter=Blur
 #include <benchmark/benchmark.h>
 
 #include "engine/media/PhotoBlur.h"
