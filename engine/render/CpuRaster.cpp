@@ -1247,7 +1247,8 @@ void DrawGlow(const Glow& g, const IRect& strip, PixelBuffer& target) {
         for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
             const int n = std::min(kMaxSpan, hi - x0);
             GlowSpan(g, inv, dy2, x0, n, px);
-            BlendSpan(BlendMode::Additive, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, n);
+            // A glow brightens with a shoulder, as the additive particles do.
+            BlendSpan(BlendMode::SoftAdditive, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, n);
         }
     }
 }

@@ -84,7 +84,7 @@ struct LineStripItem : DrawOrder {
     const Material* material = nullptr;  ///< blend and tint; null: alpha blended
 };
 
-/// A soft round light spot, added onto the picture.
+/// A soft round light spot, added onto the picture with a shoulder (soft additive).
 struct GlowItem : DrawOrder {
     Vector2 center;                  ///< world position
     float radius = 1.0f;            ///< world units where the glow fades to nothing; default 1

@@ -8,7 +8,9 @@ ShaderRegistry MakeBuiltIn() {
     ShaderRegistry r;
     r.Add({"UI/Default", BlendMode::Alpha, ColorOp::Tint});
     r.Add({"Sprites/Default", BlendMode::Alpha, ColorOp::Tint});
-    r.Add({"Mobile/Particles/Additive", BlendMode::Additive, ColorOp::ParticleTint});
+    // Additive particles (and the flares drawn with them) add with a shoulder:
+    // plain as on dark pictures, never clipping a bright photo to white.
+    r.Add({"Mobile/Particles/Additive", BlendMode::SoftAdditive, ColorOp::ParticleTint});
     r.Add({"Mobile/Particles/Alpha Blended", BlendMode::Alpha, ColorOp::ParticleTint});
     r.Add({"Particles/Additive (Soft)", BlendMode::SoftAdditive, ColorOp::ParticleTint});
     r.Add({"UI/Grayscale", BlendMode::Alpha, ColorOp::Grayscale});

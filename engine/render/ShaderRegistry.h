@@ -3,7 +3,8 @@
 // shaders our content names. "Particles/Alpha Blended" is deliberately absent:
 // bundles that name it are remapped to "Mobile/Particles/Alpha Blended", which
 // draws the same, so the remapping runs on real content. "Particles/Additive
-// (Soft)" exists and is the one soft additive shader.
+// (Soft)" and "Mobile/Particles/Additive" both blend soft additive: light adds
+// with a shoulder, so no glow or flash turns a bright photo white.
 
 #include <string_view>
 #include <deque>

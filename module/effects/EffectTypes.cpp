@@ -7,6 +7,7 @@
 #include "module/effects/LevelEffects.h"
 #include "module/effects/ParticleData.h"
 #include "module/effects/ParticleEffects.h"
+#include "module/effects/PhotoFraming.h"
 #include "module/effects/TransformEffects.h"
 
 namespace pulsereel {
@@ -23,6 +24,8 @@ void RegisterEffectComponents() {
     RegisterComponent<AudioSyncWithMtone>("AudioSyncWithMtone");
     RegisterComponent<AudioSyncWithGivenTone>("AudioSyncWithGivenTone");
     RegisterComponent<GrayscaleEffectApplier>("GrayscaleEffectApplier");
+    RegisterComponent<PhotoFraming>("PhotoFraming");
+    RegisterComponent<BlurredBackdrop>("BlurredBackdrop");
     RegisterComponent<AudioSyncWithImageFillAmount>("AudioSyncWithImageFillAmount");
     RegisterComponent<AudioSyncWithGradiant>("AudioSyncWithGradiant");
     RegisterComponent<AudioSyncWithParticleSimulation>("AudioSyncWithParticleSimulation");

@@ -45,13 +45,14 @@ TEST(Blend, RowsOfEveryModeMatchThePixelFormulaWithEitherVectorWidth) {
     const auto over = MakeTexture(kW, kH, [&](int x, int) {
         return x % 5 == 0 ? Pixel{0, 0, 0, 0} : Pixel{next(), next(), next(), next()};
     });
-    const std::pair<const char*, BlendMode> shaders[] = {{"UI/Default", BlendMode::Alpha},
-                                                         {"Mobile/Particles/Additive", BlendMode::Additive},
-                                                         {"Particles/Additive (Soft)", BlendMode::SoftAdditive}};
-    for (const auto& [shader, mode] : shaders) {
-        Material material{"m", ShaderRegistry::BuiltIn().Find(shader)};
+    const Shader shaders[] = {{"alpha", BlendMode::Alpha, ColorOp::ParticleTint},
+                              {"additive", BlendMode::Additive, ColorOp::ParticleTint},
+                              {"soft additive", BlendMode::SoftAdditive, ColorOp::ParticleTint}};
+    for (const Shader& shaderOfMode : shaders) {
+        const char* shader = shaderOfMode.name.c_str();
+        const BlendMode mode = shaderOfMode.blend;
+        Material material{"m", &shaderOfMode};
         material.SetColor("_TintColor", {0.5f, 0.5f, 0.5f, 0.5f});  // doubled: the texels as they are
-        ASSERT_EQ(material.shader()->blend, mode);
         for (const bool wide : {true, false}) {
             raster::UseWideVectors(wide);
             PixelScene scene(kW, kH);
@@ -82,7 +83,8 @@ TEST(Shaders, RegistryHoldsTheContentShadersAndLacksOneRemappedName) {
                              "Particles/Additive (Soft)", "UI/Grayscale", "Sprites/Lit"})
         EXPECT_NE(r.Find(name), nullptr) << name;
     EXPECT_EQ(r.Find("Particles/Alpha Blended"), nullptr);  // bundles naming it are remapped
-    EXPECT_EQ(r.Find("Mobile/Particles/Additive")->blend, BlendMode::Additive);
+    // Light from particles and flares adds with a shoulder, so it never bleaches a bright photo.
+    EXPECT_EQ(r.Find("Mobile/Particles/Additive")->blend, BlendMode::SoftAdditive);
     EXPECT_EQ(r.Find("Particles/Additive (Soft)")->blend, BlendMode::SoftAdditive);
     EXPECT_EQ(r.Find("ui/default"), nullptr);  // names are exact
 

@@ -198,6 +198,63 @@ TEST_F(BackgroundContentTest, ThemesShowThePhotoUpright) {
     }
 }
 
+/// The share of a photo's height and width that shows through its window (the
+/// clipping parent), from the two rectangles' world corners.
+std::pair<float, float> ShownShare(Image& photo) {
+    auto& rect = static_cast<RectTransform&>(photo.transform());
+    const auto p = rect.WorldCorners();
+    const auto w = static_cast<RectTransform&>(*rect.parent()).WorldCorners();
+    const auto share = [](float lo, float hi, float windowLo, float windowHi) {
+        return std::max(0.0f, std::min(hi, windowHi) - std::max(lo, windowLo)) / (hi - lo);
+    };
+    return {share(p[0].y, p[1].y, w[0].y, w[1].y), share(p[0].x, p[3].x, w[0].x, w[3].x)};
+}
+
+/// A phone photo of either orientation keeps its subject: in a theme window a
+/// 3:4 portrait shows at least 90 % of its height and a 4:3 landscape most of
+/// its width; in a slideshow a portrait fills the frame and a landscape keeps
+/// three quarters of its width.
+TEST_F(BackgroundContentTest, PhotosOfEitherOrientationKeepTheirSubject) {
+    const auto portrait = test::QuadrantSprite(300, 400, 0x202020, 0xE0E0E0, 0xA0A0A0, 0x606060);
+    const auto landscape = test::QuadrantSprite(400, 300, 0x202020, 0xE0E0E0, 0xA0A0A0, 0x606060);
+    for (const ThemePrefabList& entry : themes->lstOFThemePrefab) {
+        CompositionStage stage(180, 320);
+        Handle<GameObject> shown = stage.Place(*entry._Prefab);
+        auto details = shown->GetComponent<ThemeDetails>();
+        Image& framed = *details->lstOfUserImage.back()._Images.back();
+        for (const auto& [photo, least] : {std::pair{portrait, 0.9f}, std::pair{landscape, 0.85f}}) {
+            for (const UserImageList& slot : details->lstOfUserImage)
+                for (const auto& image : slot._Images) image->sprite = photo;
+            engine.RunFrames(2);
+            const auto [height, width] = ShownShare(framed);
+            EXPECT_GE(std::min(height, width), least) << entry.ThemeName << (photo == portrait ? " portrait" : " landscape");
+        }
+        DestroyImmediate(shown);
+    }
+    for (const Transactions& entry : transitions->lstOfTranscation) {
+        CompositionStage stage(180, 320);
+        Handle<GameObject> shown = stage.Place(*entry.Prefab);
+        auto slides = shown->GetComponent<ImageSetupManager>();
+        Image& first = *slides->lstOFImage.front()._Image.back();
+        for (const auto& photo : {portrait, landscape}) {
+            for (const ImageData& slot : slides->lstOFImage)
+                for (const auto& image : slot._Image) image->sprite = photo;
+            engine.RunFrames(2);
+            auto& rect = static_cast<RectTransform&>(first.transform());
+            const Vector2 frame = static_cast<RectTransform&>(*rect.parent()).size();
+            const auto [height, width] = ShownShare(first);
+            if (photo == portrait) {
+                EXPECT_GE(rect.size().x, frame.x - 0.5f) << entry.TransactionName << ": a portrait fills the frame";
+                EXPECT_GE(rect.size().y, frame.y - 0.5f) << entry.TransactionName << ": a portrait fills the frame";
+            } else {
+                EXPECT_GE(width, 0.74f) << entry.TransactionName << ": a landscape keeps most of its width";
+                EXPECT_GE(rect.size().y, frame.y * 0.5f) << entry.TransactionName << ": and half the frame's height";
+            }
+        }
+        DestroyImmediate(shown);
+    }
+}
+
 std::shared_ptr<Sprite> Solid(std::uint32_t rgb) { return test::QuadrantSprite(4, 4, rgb, rgb, rgb, rgb); }
 
 /// Setting "Image"+k moves each transition from photo k to photo k + 1: the

@@ -7,11 +7,19 @@ std::string Placeholder(int index) {
     return Sprite("backgrounds", kNames[index % 3]);
 }
 
-int CoverPhoto(PrefabWriter& w, int parent, const std::string& name, float size, int placeholder, const Json& colour,
-               std::vector<int>& imageIds) {
+int FramedPhotoImage(PrefabWriter& w, int parent, const std::string& name, float size, float coverLimit, int placeholder,
+                     const Json& colour, std::vector<int>& imageIds) {
     const int photo = w.Object(name, parent, Rect::At(0, 0, size, size));
     imageIds.push_back(w.Image(photo, Placeholder(placeholder), colour, {{"preserveAspect", true}, {"raycastTarget", false}}));
+    w.Component(photo, "PhotoFraming", {{"coverLimit", coverLimit}});
     return photo;
+}
+
+int BlurredBackdropImage(PrefabWriter& w, int parent, const std::string& name, float size, int placeholder,
+                         const Json& colour, std::vector<int>& imageIds) {
+    const int backdrop = FramedPhotoImage(w, parent, name, size, kAlwaysCover, placeholder, colour, imageIds);
+    w.Component(backdrop, "BlurredBackdrop", {{"radius", 0.05f}});
+    return backdrop;
 }
 
 Json BeatFields(bool marked, Json fields) {

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces shared by the built-in themes and transitions: sprite paths, the
-// photo framing (a cover-cropped copy in a clipping window, or the whole
-// photo fitted), beat effect fields and the lists an object template's
+// photo framing (the photo fitted or covering its clipping window by its
+// shape, over a blurred copy of itself), beat effect fields and the lists an object template's
 // effect arrays name.
 
 #include <string>
@@ -24,11 +24,18 @@ inline std::string Sprite(const std::string& group, const std::string& name) {
 /// The placeholder photos slots show until the user picks theirs, in turn.
 std::string Placeholder(int index);
 
-/// A photo as big as `size` square, keeping its shape: inside a clipping
-/// window it covers the window for any photo from 16:9 to 9:16 when `size`
-/// is at least 1.78 times the window's longer side.
-int CoverPhoto(PrefabWriter& w, int parent, const std::string& name, float size, int placeholder, const Json& colour,
-               std::vector<int>& imageIds);
+/// PhotoFraming's cover limit for a copy that always fills its window.
+inline constexpr float kAlwaysCover = 100.0f;
+
+/// A photo in the clipping window `parent`, sized for each photo's shape by
+/// PhotoFraming with `coverLimit`; `size` square until it first frames.
+int FramedPhotoImage(PrefabWriter& w, int parent, const std::string& name, float size, float coverLimit, int placeholder,
+                     const Json& colour, std::vector<int>& imageIds);
+
+/// A blurred copy of the photo covering the window `parent`, tinted by `colour`
+/// (a darkening keeps it behind the sharp photo).
+int BlurredBackdropImage(PrefabWriter& w, int parent, const std::string& name, float size, int placeholder,
+                         const Json& colour, std::vector<int>& imageIds);
 
 /// The fields every beat effect of the content starts from: the threshold the
 /// editor's beat slider resets to, a spacing of a fifth of a second so only

@@ -1,7 +1,5 @@
 #include "tools/content/backgrounds/Themes.h"
 
-#include <cmath>
-
 #include "tools/content/backgrounds/BackgroundParts.h"
 
 namespace pulsereel::backgrounds {
@@ -9,6 +7,10 @@ namespace pulsereel::backgrounds {
 namespace {
 
 constexpr float kBackdropSize = 2300.0f;  // covers the 720 x 1280 frame for photos from 16:9 to 9:16
+// A window crops a photo by at most about a tenth of one side (a 3:4 photo
+// fills a frame's window); shapes further off show whole over their blurred copy.
+constexpr float kWindowCoverLimit = 1.1f;
+const Json kWindowBackdropTint = Colour(0.55f, 0.55f, 0.58f);
 const std::vector<std::string> kThemeArrays = {"effectSyncWithColor", "effectWithFilleImage", "effectWithLight",
                                                "effectWithGivenAxis", "effectObjectVibration",
                                                "effectWithLensFlareBright", "effetcMTone", "grayscaleTone"};
@@ -38,7 +40,7 @@ public:
         const int window = w.Object("Backdrop", root, Rect::Stretch());
         w.Component(window, "RectMask");
         slots.emplace_back();
-        return CoverPhoto(w, window, "BackdropPhoto", kBackdropSize, 0, tint, slots.back());
+        return BlurredBackdropImage(w, window, "BackdropPhoto", kBackdropSize, 0, tint, slots.back());
     }
 
     /// A darkening towards one edge (bottom when `bottom`), for depth.
@@ -65,13 +67,16 @@ public:
     }
 
     /// A clipping window of the given size inside `parent`, showing the photo
-    /// cover-cropped; returns the photo object. Windows sit inside their frame's
-    /// stroke so its rounded corners hide the window's square ones.
+    /// framed for its shape over a darkened blurred copy; returns the photo
+    /// object. Windows sit inside their frame's stroke so its rounded corners
+    /// hide the window's square ones.
     int FramedPhoto(int parent, float x, float y, float width, float height, int placeholder) {
         const int window = w.Object("Window", parent, Rect::At(x, y, width, height));
         w.Component(window, "RectMask");
         slots.emplace_back();
-        return CoverPhoto(w, window, "Photo", std::max(width, height) * 1.8f, placeholder, Colour(1, 1, 1), slots.back());
+        const float size = std::max(width, height) * 1.8f;
+        BlurredBackdropImage(w, window, "PhotoBackdrop", size, placeholder, kWindowBackdropTint, slots.back());
+        return FramedPhotoImage(w, window, "Photo", size, kWindowCoverLimit, placeholder, Colour(1, 1, 1), slots.back());
     }
 
     int Decoration(int parent, const std::string& name, const std::string& sprite, const Rect& rect, const Json& colour,
@@ -150,7 +155,7 @@ BuiltTheme GoldenHour() {
     t.Light(0, 120, Colour(1, 0.86f, 0.62f), 1100, 1.0f, 1.6f);
     t.Backdrop(Colour(1, 0.8f, 0.6f, 0.32f));
     t.Shade(true, 380, Colour(0.3f, 0.08f, 0.1f, 0.6f));
-    const int card = t.PulsingHolder("Card", Rect::At(0, 20, 640, 780).Turned(-3), 1.045f, true);
+    const int card = t.PulsingHolder("Card", Rect::At(0, 20, 640, 780).Turned(-3), 1.06f, true);
     t.FramedPhoto(card, 0, 50, 520, 560, 1);
     t.Decoration(card, "Polaroid", Sprite("frames", "frame_polaroid"), Rect::At(0, 0, 640, 780), Colour(1, 1, 1));
     t.Scatter(Sprite("particles", "sparkle"), {{-300, 440, 120}, {280, 470, 90}, {310, -330, 110}, {-290, -420, 80}, {0, 560, 70}},
@@ -187,16 +192,6 @@ BuiltTheme NeonPulse() {
     t.FramedPhoto(frame, 0, 0, 530, 730, 0);
     const int border = t.Decoration(frame, "Border", Sprite("frames", "frame_neon"), Rect::At(0, 0, 620, 820), Colour(0.3f, 0.95f, 1));
     t.ColourBeat(border, true, {Colour(1, 0.3f, 0.85f), Colour(0.6f, 0.4f, 1), Colour(0.3f, 1, 0.8f)}, Colour(0.3f, 0.95f, 1));
-    for (int i = 0; i < 9; ++i) {
-        // An equaliser under the frame: every bar a fill that jumps on the beat.
-        const float x = (i - 4) * 44.0f;
-        const float rest = 0.18f + 0.04f * (i % 3);
-        const int bar = t.Decoration(t.root, "Bar" + std::to_string(i), Sprite("frames", "eq_bar"), Rect::At(x, -470, 24, 120),
-                                     i % 2 == 0 ? Colour(1, 0.35f, 0.85f, 0.9f) : Colour(0.35f, 0.9f, 1, 0.9f),
-                                     {{"type", "Filled"}, {"fillMethod", "Vertical"}, {"fillOrigin", 0}, {"fillAmount", rest}});
-        const float peak = 0.7f + 0.3f * std::fabs(std::sin(i * 1.3f));
-        t.Fill(bar, i != 4, rest, peak);
-    }
     return t.Finish(54, "Neon Pulse", false, false, true);
 }
 

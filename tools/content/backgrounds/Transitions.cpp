@@ -1,6 +1,5 @@
 #include "tools/content/backgrounds/Transitions.h"
 
-#include <cmath>
 #include <functional>
 
 #include "tools/content/backgrounds/BackgroundParts.h"
@@ -12,6 +11,9 @@ namespace {
 constexpr int kSlots = 6;                 // photos a slideshow shows
 constexpr float kBackdropSize = 2300.0f;  // covers the frame for photos from 16:9 to 9:16
 constexpr float kFrameWidth = 720.0f;
+// A photo fills the 9:16 frame when at most a quarter of its width goes (a 3:4
+// portrait); a landscape keeps three quarters of its width over its blurred copy.
+constexpr float kSlideCoverLimit = 1.34f;
 const std::vector<std::string> kSlideshowArrays = {"audioSyncWithColor", "audioSyncWithImageFillAmount",
                                                    "audioSyncWithLight", "audioSyncWithGivenAxis",
                                                    "audioSyncWithRandomLocalPos", "audioSyncWithLensFlareBright",
@@ -146,19 +148,17 @@ BuiltTransition Build(const Look& look) {
                 w.Component(stage, "AudioSyncWithGivenAxis", BeatFields(true, {{"min", {1, 1, 1}}, {"max", {1.035f, 1.035f, 1}}})));
     Json slots = Json::array();
     for (int k = 0; k < kSlots; ++k) {
-        // Each slot is clipped to the frame: the blurred-looking cover copy, then
-        // the whole photo fitted inside a margin.
+        // Each slot is clipped to the frame: a blurred darkened copy, then the
+        // photo filling the frame or, when much wider, most of it over the copy.
         const int slot = w.Object("Slot" + std::to_string(k), stage, Rect::Stretch(), k == 0);
         w.Component(slot, "RectMask");
         std::vector<int> images;
-        const int backdrop = w.Object("Backdrop", slot, Rect::At(0, 0, kBackdropSize, kBackdropSize));
-        images.push_back(w.Image(backdrop, Placeholder(k), Colour(0.42f, 0.42f, 0.46f), {{"preserveAspect", true}, {"raycastTarget", false}}));
+        const int backdrop = BlurredBackdropImage(w, slot, "Backdrop", kBackdropSize, k, Colour(0.5f, 0.5f, 0.54f), images);
         if (look.toneOnBeat) {
             w.Component(backdrop, "UITone", {{"toneMode", "Sepia"}, {"factor", 0}});
             effects.Add("audioSyncWithMtone", w.Component(backdrop, "AudioSyncWithMtone", BeatFields(k % 2 == 0, {{"min", 0.0f}, {"max", 0.9f}})));
         }
-        const int photo = w.Object("Photo", slot, Rect::At(0, 20, 660, 1120));
-        images.push_back(w.Image(photo, Placeholder(k), Colour(1, 1, 1), {{"preserveAspect", true}, {"raycastTarget", false}}));
+        FramedPhotoImage(w, slot, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1), images);
         slots.push_back({{"_Image", images}});
     }
 
@@ -179,15 +179,6 @@ BuiltTransition Build(const Look& look) {
     w.Component(glow, "Light", {{"color", look.accent}, {"intensity", 0.4f}, {"range", 440}});
     effects.Add("audioSyncWithLight", w.Component(glow, "AudioSyncWithLight", BeatFields(true, {{"min", 0.4f}, {"max", 1.2f}})));
 
-    for (int i = 0; i < 7; ++i) {
-        // A short equaliser along the bottom edge.
-        const int bar = w.Object("Bar" + std::to_string(i), root, Rect::At((i - 3) * 40.0f, -560, 22, 110));
-        w.Image(bar, Sprite("frames", "eq_bar"), i % 2 == 0 ? look.accent : look.accent2,
-                {{"type", "Filled"}, {"fillMethod", "Vertical"}, {"fillOrigin", 0}, {"fillAmount", 0.3f}, {"raycastTarget", false}});
-        const float peak = 0.65f + 0.35f * std::fabs(std::sin(i * 1.7f + look.id));
-        effects.Add("audioSyncWithImageFillAmount",
-                    w.Component(bar, "AudioSyncWithImageFillAmount", BeatFields(i != 3, {{"min", 0.3f}, {"max", peak}})));
-    }
     const std::array<std::array<float, 3>, 4> sparkles{{{-300, 560, 90}, {290, 600, 70}, {310, -470, 80}, {-310, -430, 60}}};
     for (std::size_t i = 0; i < sparkles.size(); ++i) {
         const auto [x, y, size] = sparkles[i];

@@ -80,12 +80,6 @@ void Corner(const SpriteWriter& write) {
     write("corner_flourish", c);
 }
 
-void EqualiserBar(const SpriteWriter& write) {
-    SpriteCanvas c(24, 120);
-    c.Paint(Solid(Box(c.Centre(), {9.0f, 57.0f}, 9.0f)), kWhite);
-    write("eq_bar", c);
-}
-
 /// White at the bottom fading to clear at the top; tinted and turned as needed.
 void Shade(const SpriteWriter& write) {
     SpriteCanvas c(8, 256);
@@ -104,7 +98,6 @@ const bool kRegistered = RegisterSpriteGroup("frames", [](const SpriteWriter& wr
     Polaroid(write);
     LargeRing(write);
     Corner(write);
-    EqualiserBar(write);
     Shade(write);
 });
 

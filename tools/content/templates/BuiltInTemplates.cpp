@@ -11,14 +11,15 @@ const std::vector<BuiltInCategory>& BuiltInCategories() {
 }
 
 const std::vector<BuiltInTemplate>& BuiltInTemplates() {
+    // Each watermark position keeps to the frame edge away from the template's texts.
     static const std::vector<BuiltInTemplate> templates{
         {{18, "Birthday Glow", "Birthday", true, "BottomRandom"}, BuildBirthdayGlow},
-        {{5, "Wish Candles", "Birthday", true, "TopRandom"}, BuildWishCandles},
+        {{5, "Wish Candles", "Birthday", true, "BottomRandom"}, BuildWishCandles},
         {{21, "Star Shower", "Birthday", false, "BottomRight"}, BuildStarShower},
         {{8, "Floating Hearts", "Love", true, "TopRandom"}, BuildFloatingHearts},
-        {{11, "Heart Halo", "Love", true, "BottomRandom"}, BuildHeartHalo},
+        {{11, "Heart Halo", "Love", true, "TopRandom"}, BuildHeartHalo},
         {{12, "Rose Petals", "Love", false, "TopLeft"}, BuildRosePetals},
-        {{14, "Love Sparks", "Love", false, "Random"}, BuildLoveSparks},
+        {{14, "Love Sparks", "Love", false, "TopRandom"}, BuildLoveSparks},
         {{9, "Confetti Blast", "Party", true, "TopRandom"}, BuildConfettiBlast},
         {{15, "Neon Night", "Party", false, "BottomLeft"}, BuildNeonNight},
         {{20, "Disco Lights", "Party", false, "TopRight"}, BuildDiscoLights},
