@@ -70,7 +70,8 @@ void TemplateStore::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
+        // What was asked is done before the store closes (a download in progress ends by its timeouts).
+        if (jobs_.empty()) return;
         std::function<void()> job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
