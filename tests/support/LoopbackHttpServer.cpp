@@ -66,6 +66,12 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 
 std::string LoopbackHttpServer::address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
+void LoopbackHttpServer::StallFilesUnder(std::string prefix) {
+    std::lock_guard lock(mutex_);
+    stallPrefix_ = std::move(prefix);
+    stalling_ = true;
+}
+
 std::string LoopbackHttpServer::lastRange() const {
     std::lock_guard lock(mutex_);
     return lastRange_;
@@ -93,9 +99,11 @@ void LoopbackHttpServer::Answer(int client) {
     const std::size_t pathStart = request.find(' ') + 2;
     const std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
     const std::string range = HeaderValue(request, "Range");
+    bool stall = false;
     {
         std::lock_guard lock(mutex_);
         lastRange_ = range;
+        stall = stalling_ && path.rfind(stallPrefix_, 0) == 0;
     }
     const std::filesystem::path file = root_ / path;
     std::error_code error;
@@ -118,26 +126,22 @@ void LoopbackHttpServer::Answer(int client) {
     head += "Connection: close\r\n\r\n";
     if (!SendAll(client, head.data(), head.size())) return;
 
+    // Stalled: hold the connection until told otherwise or stopped.
+    if (stall)
+        while (stalling_ && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (stopping_) return;
+
     std::ifstream in(file, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
     const std::int64_t cut = cutAfter_.exchange(-1);
-    std::uintmax_t sent = 0;
+    std::uintmax_t left = size - from;
+    if (cut >= 0) left = std::min<std::uintmax_t>(left, static_cast<std::uintmax_t>(cut));
     std::vector<char> chunk(64 * 1024);
-    while (sent < size - from) {
-        const std::int64_t stall = stallAfter_;
-        std::uintmax_t step = std::min<std::uintmax_t>(chunk.size(), size - from - sent);
-        if (cut >= 0) step = std::min<std::uintmax_t>(step, static_cast<std::uintmax_t>(cut) - sent);
-        if (stall >= 0) step = std::min<std::uintmax_t>(step, sent < static_cast<std::uintmax_t>(stall) ? static_cast<std::uintmax_t>(stall) - sent : 0);
-        if (cut >= 0 && sent >= static_cast<std::uintmax_t>(cut)) return;
-        if (step == 0) {
-            // Stalled: hold the connection until told otherwise or stopped.
-            while (stallAfter_ >= 0 && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (stopping_) return;
-            continue;
-        }
+    while (left > 0) {
+        const std::uintmax_t step = std::min<std::uintmax_t>(chunk.size(), left);
         in.read(chunk.data(), static_cast<std::streamsize>(step));
         if (!SendAll(client, chunk.data(), step)) return;
-        sent += step;
+        left -= step;
     }
 }
 

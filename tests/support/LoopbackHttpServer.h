@@ -1,7 +1,7 @@
 #pragma once
 // A static file server on the loopback address for tests and benchmarks: GET of
 // the files under a folder, with "Range: bytes=N-" answered by 206, missing files
-// by 404, and faults on demand (cut a body off, stall mid-body). One connection at
+// by 404, and faults on demand (cut a body off, stall a body). One connection at
 // a time, each closed after its answer. Stopped (and joined) by its destructor.
 
 #include <atomic>
@@ -22,9 +22,10 @@ public:
     std::string address() const;
     /// The next body sent is closed after this many bytes (once).
     void CutNextBodyAfter(std::uintmax_t bytes) { cutAfter_ = static_cast<std::int64_t>(bytes); }
-    /// Every body stops sending after this many bytes and holds the connection open.
-    void StallBodiesAfter(std::uintmax_t bytes) { stallAfter_ = static_cast<std::int64_t>(bytes); }
-    void StopStalling() { stallAfter_ = -1; }
+    /// Files whose path starts with `prefix` send their headers and then nothing, holding
+    /// the connection open until StopStalling.
+    void StallFilesUnder(std::string prefix);
+    void StopStalling() { stalling_ = false; }
     /// Requests answered so far, and the Range header of the last one ("" for none).
     int requests() const { return requests_; }
     std::string lastRange() const;
@@ -38,7 +39,8 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_ = false;
     std::atomic<std::int64_t> cutAfter_ = -1;
-    std::atomic<std::int64_t> stallAfter_ = -1;
+    std::atomic<bool> stalling_ = false;
+    std::string stallPrefix_;
     std::atomic<int> requests_ = 0;
     mutable std::mutex mutex_;
     std::string lastRange_;

@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadFault{"NotFound",
                       [](TemplateStoreTest& t, store::StoreSettings&) { std::filesystem::remove(t.tree / "bundles/101.sealed"); },
                       "404"},
-        DownloadFault{"Stalls", [](TemplateStoreTest& t, store::StoreSettings&) { t.server.StallBodiesAfter(kBundleBytes / 3); },
+        DownloadFault{"Stalls", [](TemplateStoreTest& t, store::StoreSettings&) { t.server.StallFilesUnder("bundles/"); },
                       "timed out"},
         DownloadFault{"LargerThanTheCap", [](TemplateStoreTest&, store::StoreSettings& s) { s.maxBundleBytes = 100000; },
                       "larger than the store allows"},
