@@ -1,0 +1,114 @@
+// Downloaded templates in the editor: the host's catalogue message filed into
+// the category strip, a tap's exchanges with the host, and favourites of both
+// kinds kept in marking order.
+
+#include "module/catalogue/LoadJsonData.h"
+#include "module/catalogue/ParticleDataCollector.h"
+#include "module/shell/HostProtocol.h"
+#include "module/shell/PlayerPrefsHelper.h"
+#include "tests/module/editor/EditorFlowsFixture.h"
+
+namespace pulsereel::test {
+namespace {
+
+std::string Entry(const std::string& id, const std::string& extra = "") {
+    return R"({"UniqueIDNo": ")" + id + R"(", "BundlePath": "http://store/)" + id + R"(.sealed", "ImgPath": "", "ThemeName": "T)" +
+           id + R"(", "prefbName": "P)" + id + R"(", "NewFlag": "0")" + extra + "}";
+}
+std::string Category(const std::string& name, const std::string& entries) {
+    return R"({"ParticleCatName": ")" + name + R"(", "ParticalCatImg": "", "ParticalInfo": [)" + entries + "]}";
+}
+std::string Message(const std::string& categories) { return R"({"ParticalDetails": [)" + categories + "]}"; }
+
+class DownloadedTemplatesTest : public EditorFlowsTest {
+protected:
+    void SetUp() override {
+        EditorFlowsTest::SetUp();
+        Handle<GameObject> object = GameObject::Create("LoadJsonData");
+        ingest = object->AddComponent<LoadJsonData>().Get();
+        ingest->Particle1 = browser->catList[0]._myParticleList->_ParticleButton;
+        browser->particle1 = ingest->Particle1;
+        browser->generalContent = GameObject::Create("Favourites");
+    }
+    ParticleDataCollector& Button(std::size_t index) { return *ingest->listofobject.at(index)->GetComponent<ParticleDataCollector>(); }
+    std::string CategoryOf(std::size_t index) {
+        return ingest->listofobject.at(index)->transform().parent()->gameObject().name;
+    }
+
+    LoadJsonData* ingest = nullptr;
+};
+
+TEST_F(DownloadedTemplatesTest, TheCatalogueFilesTemplatesUnderExistingAndNewCategoriesOnce) {
+    const std::string message = Message(Category("Sparkle", Entry("101") + "," + Entry("102", R"(, "NewFlag": "1")")) + "," +
+                                        Category("Love", Entry("103") + "," + Entry("101")) + "," + Category("Sparkle", Entry("104")));
+    Send("LoadJsonData", "LoadJson", message);
+    // One new category, registered after the built-in ones, its button in the strip.
+    ASSERT_EQ(browser->catRegisterd.size(), 3u);
+    EXPECT_TRUE(browser->catRegisterd[2].isGeneratedFromJson);
+    EXPECT_EQ(browser->catRegisterd[2].GeneratedcategoryButton->name, "Sparkle");
+    EXPECT_EQ(browser->catRegisterd[2].CategoryContainer->name, "Sparkle_Container");
+    EXPECT_EQ(browser->lstOfGeneratedContainer.size(), 3u);
+    // 101 has one button, in the first category that listed it; the second "Sparkle" joins the first.
+    EXPECT_EQ(ingest->lstOfUiD, (std::vector<std::string>{"101", "102", "103", "104"}));
+    EXPECT_EQ(Button(2)._MyCategoryName, "Love");
+    EXPECT_EQ(Button(3)._MyCategoryName, "Sparkle");
+    EXPECT_TRUE(Button(0)._IsBundle);
+    EXPECT_EQ(Button(0).ParticleName->text, "T101");
+
+    // The same message again makes nothing; the download mark shows for a missing decrypted file.
+    Send("LoadJsonData", "LoadJson", message);
+    EXPECT_EQ(ingest->listofobject.size(), 4u);
+    EXPECT_EQ(browser->catRegisterd.size(), 3u);
+    if (Button(0).UnlockButton) EXPECT_TRUE(Button(0).UnlockButton->gameObject().activeSelf());
+
+    // Not JSON: nothing changes.
+    Send("LoadJsonData", "LoadJson", "{not json");
+    EXPECT_EQ(ingest->listofobject.size(), 4u);
+}
+
+TEST_F(DownloadedTemplatesTest, ATapAsksTheHostToDownloadThenForTheDecryptedBundle) {
+    Send("LoadJsonData", "LoadJson", Message(Category("Sparkle", Entry("101"))));
+    ASSERT_TRUE(Tap(Button(0).SelectParticleButton->gameObject()));
+    const auto downloads = host->CallsOf(host::kDownloadTheme);
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(downloads[0].arguments.at(1)), "101");
+    EXPECT_EQ(std::get<int>(downloads[0].arguments.at(2)), 4);
+    EXPECT_EQ(std::get<int>(downloads[0].arguments.at(3)), 1);
+    EXPECT_EQ(std::get<std::string>(downloads[0].arguments.at(7)), "http://store/101.sealed");
+
+    // The reply names no decrypted file: the host is asked for it with the catalogue tag.
+    Send("LoadJsonData", "Loadndata_fromdownload", Message(Category("Sparkle", Entry("101"))));
+    const auto asked = host->CallsOf(host::kGetParticlePath);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(asked[0].arguments.at(1)), "http://store/101.sealed?0");
+    EXPECT_EQ(state->particleToUnlock, 101);
+    EXPECT_TRUE(state->shouldLoadPartileFromBundle);
+    EXPECT_EQ(state->prefabName, "P101");
+    EXPECT_EQ(ingest->decryptHelper.UniqueNo, "101");
+    EXPECT_EQ(editor->selectedParticle, ingest->listofobject[0]);
+
+    // The answer loads the waiting template (no such file here: the loader logs and ends) and forgets it.
+    Send("LoadJsonData", "LoadAssetBundle", (folder / "missing.bundle").string());
+    EXPECT_EQ(ingest->decryptHelper.UniqueNo, "");
+    EXPECT_EQ(ingest->decryptHelper.NewFlag, "0");
+}
+
+TEST_F(DownloadedTemplatesTest, FavouritesOfBothKindsAreListedInMarkingOrderAfterOneSecond) {
+    PlayerPrefsHelper& prefs = *PlayerPrefsHelper::instance;
+    prefs.SetToFavouriteTemplate(101, true);   // order 1
+    prefs.SetToFavouriteTemplate(18, false);   // order 2, built-in
+    prefs.SetToFavouriteTemplate(103, true);   // order 3
+    prefs.RemoveFromFavouriteTemplate(103, true);
+    Send("LoadJsonData", "LoadJson", Message(Category("Sparkle", Entry("103") + "," + Entry("101"))));
+    // Records exist for 101 (catalogue) and 18 (built-in list); 103 was unmarked.
+    ASSERT_TRUE(RunUntil([&] { return browser->generalContent->transform().childCount() >= 1; }, 3));
+    engine.RunFrame();
+    std::vector<std::string> names;
+    for (int i = 0; i < browser->generalContent->transform().childCount(); ++i)
+        names.push_back(browser->generalContent->transform().GetChild(i).gameObject().GetComponent<ParticleDataCollector>()->ParticleName->text);
+    EXPECT_EQ(names, (std::vector<std::string>{"T101", "Template 18"}));
+    EXPECT_EQ(browser->lstOfId, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+}  // namespace pulsereel::test
