@@ -93,21 +93,31 @@ TEST_F(DownloadedTemplatesTest, ATapAsksTheHostToDownloadThenForTheDecryptedBund
     EXPECT_EQ(ingest->decryptHelper.NewFlag, "0");
 }
 
-TEST_F(DownloadedTemplatesTest, FavouritesOfBothKindsAreListedInMarkingOrderAfterOneSecond) {
+TEST_F(DownloadedTemplatesTest, TheToggleMarksInOrderAndUnmarksEveryRecordOfTheId) {
     PlayerPrefsHelper& prefs = *PlayerPrefsHelper::instance;
-    prefs.SetToFavouriteTemplate(101, true);   // order 1
-    prefs.SetToFavouriteTemplate(18, false);   // order 2, built-in
-    prefs.SetToFavouriteTemplate(103, true);   // order 3
-    prefs.RemoveFromFavouriteTemplate(103, true);
-    Send("LoadJsonData", "LoadJson", Message(Category("Sparkle", Entry("103") + "," + Entry("101"))));
-    // Records exist for 101 (catalogue) and 18 (built-in list); 103 was unmarked.
-    ASSERT_TRUE(RunUntil([&] { return browser->generalContent->transform().childCount() >= 1; }, 3));
+    const Transform& panel = browser->generalContent->transform();
+    state->shouldLoadPartileFromBundle = true;
+    state->particlePath = "http://store/5.sealed";
+    state->themeName = "Downloaded five";
+    editor->favouriteTemplateManagement(5);
+    state->shouldLoadPartileFromBundle = false;
+    state->particlePrefab = browser->catList[1]._myParticleList->_particlePrefab[0];
+    editor->favouriteTemplateManagement(5);
+    // Two independent favourites, numbered in marking order, their buttons in that order.
+    EXPECT_EQ(prefs.ShortingNo(5, true), 1);
+    EXPECT_EQ(prefs.ShortingNo(5, false), 2);
+    ASSERT_EQ(browser->favoriteTemplates.size(), 2u);
+    EXPECT_TRUE(browser->favoriteTemplates[0].IsBundle);
+    EXPECT_EQ(*browser->favoriteTemplates[0]._bundlePath, "http://store/5.sealed");
+    EXPECT_EQ(panel.childCount(), 2);
+
+    // Unmarking the built-in one removes both buttons; the downloaded key stays.
+    editor->favouriteTemplateManagement(5);
     engine.RunFrame();
-    std::vector<std::string> names;
-    for (int i = 0; i < browser->generalContent->transform().childCount(); ++i)
-        names.push_back(browser->generalContent->transform().GetChild(i).gameObject().GetComponent<ParticleDataCollector>()->ParticleName->text);
-    EXPECT_EQ(names, (std::vector<std::string>{"T101", "Template 18"}));
-    EXPECT_EQ(browser->lstOfId, (std::vector<int>{1, 2}));
+    EXPECT_EQ(prefs.ShortingNo(5, false), -1);
+    EXPECT_TRUE(prefs.IsFav(5, true));
+    EXPECT_TRUE(browser->favoriteTemplates.empty());
+    EXPECT_EQ(panel.childCount(), 0);
 }
 
 }  // namespace
