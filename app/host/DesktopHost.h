@@ -32,7 +32,7 @@ struct DesktopHostSettings {
     std::string interstitialUnit = "desktop-interstitial";  ///< as `interid`
     std::string bannerUnit = "desktop-banner";              ///< as `google_banner`
     std::string rewardUnit = "desktop-reward";              ///< as `Google_Reward`
-    std::optional<store::StoreSettings> store;  ///< the template store; default none (no downloaded templates)
+    std::optional<store::StoreSettings> store = std::nullopt;  ///< the template store; default none (no downloaded templates)
 };
 
 /// The module's hand-over to the host's player screen.

@@ -167,9 +167,11 @@ void LoadJsonData::AddToParticleList(const std::vector<ParticalInfo>& lstOfParti
             favourite.IsBundle = true;
             browser.favoriteTemplates.push_back(std::move(favourite));
         }
-        if (detail.SelectParticleButton) {
+        // The download mark lies over the button: a tap on it is a tap on the template.
+        for (const Handle<Button>& control : {detail.SelectParticleButton, detail.UnlockButton}) {
+            if (!control) continue;
             const Handle<LoadJsonData> self(this);
-            detail.SelectParticleButton->onClick.Add([self, entry, button] {
+            control->onClick.Add([self, entry, button] {
                 if (self) self->OnDownloadedTemplateTap(entry, button);
             });
         }

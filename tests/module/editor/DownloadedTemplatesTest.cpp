@@ -2,6 +2,8 @@
 // the category strip, a tap's exchanges with the host, and favourites of both
 // kinds kept in marking order.
 
+#include "engine/ui/Controls.h"
+#include "engine/ui/Text.h"
 #include "module/catalogue/LoadJsonData.h"
 #include "module/catalogue/ParticleDataCollector.h"
 #include "module/shell/HostProtocol.h"
@@ -59,7 +61,8 @@ TEST_F(DownloadedTemplatesTest, TheCatalogueFilesTemplatesUnderExistingAndNewCat
     Send("LoadJsonData", "LoadJson", message);
     EXPECT_EQ(ingest->listofobject.size(), 4u);
     EXPECT_EQ(browser->catRegisterd.size(), 3u);
-    if (Button(0).UnlockButton) EXPECT_TRUE(Button(0).UnlockButton->gameObject().activeSelf());
+    ASSERT_TRUE(Button(0).UnlockButton);
+    EXPECT_TRUE(Button(0).UnlockButton->gameObject().activeSelf());
 
     // Not JSON: nothing changes.
     Send("LoadJsonData", "LoadJson", "{not json");
@@ -68,6 +71,10 @@ TEST_F(DownloadedTemplatesTest, TheCatalogueFilesTemplatesUnderExistingAndNewCat
 
 TEST_F(DownloadedTemplatesTest, ATapAsksTheHostToDownloadThenForTheDecryptedBundle) {
     Send("LoadJsonData", "LoadJson", Message(Category("Sparkle", Entry("101"))));
+    // Listed again: the download mark shows over the button and takes the tap the same way.
+    Send("LoadJsonData", "LoadJson", Message(Category("Sparkle", Entry("101"))));
+    Button(0).transform().localPosition = Vector3{-200, -250, 0};
+    ASSERT_TRUE(Button(0).UnlockButton->gameObject().activeSelf());
     ASSERT_TRUE(Tap(Button(0).SelectParticleButton->gameObject()));
     const auto downloads = host->CallsOf(host::kDownloadTheme);
     ASSERT_EQ(downloads.size(), 1u);
