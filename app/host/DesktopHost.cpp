@@ -25,6 +25,7 @@ DesktopHost::DesktopHost(HostMessages& messages, DesktopHostSettings settings)
     };
     outlets.tell = [this](const std::string& text) {
         messages_.Send(std::string(kToastObject), std::string(host::editor::kShow), text);
+        Log::Info("Desktop host: " + text);
         Notice("store", text);
     };
     store_ = std::make_unique<store::TemplateStore>(*settings_.store, std::move(outlets));

@@ -34,7 +34,7 @@ struct Sink {
     const TransferProgress* progress = nullptr;
 };
 
-std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
+std::size_t WriteReceived(char* data, std::size_t size, std::size_t count, void* user) {
     Sink& sink = *static_cast<Sink*>(user);
     const std::size_t bytes = size * count;
     if (sink.already + sink.received + bytes > sink.maxBytes) {
@@ -51,7 +51,7 @@ std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
     return bytes;
 }
 
-int Progress(void* user, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
+int ReportProgress(void* user, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
     const Sink& sink = *static_cast<Sink*>(user);
     if (sink.progress != nullptr && *sink.progress && done > 0)
         (*sink.progress)(sink.already + static_cast<std::uintmax_t>(done),
@@ -76,16 +76,16 @@ std::unique_ptr<CURL, CurlDeleter> Prepare(const std::string& url, const Transfe
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Write);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteReceived);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &ReportProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     return curl;
 }
 
-std::string Describe(CURLcode code, const Sink& sink, const char* errorText, const std::string& url) {
+std::string DescribeFailure(CURLcode code, const Sink& sink, const char* errorText, const std::string& url) {
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return url + ": larger than the store allows";
     if (sink.writeFailed) return url + ": cannot be written to disk";
     if (code == CURLE_OPERATION_TIMEDOUT) return url + ": the server stopped sending (timed out)";
@@ -111,7 +111,7 @@ Fetched FetchDocument(const std::string& url, const TransferLimits& limits) {
     const CURLcode code = curl_easy_perform(curl.get());
     if (code != CURLE_OK) {
         fetched.body.clear();
-        fetched.error = Describe(code, sink, errorText, url);
+        fetched.error = DescribeFailure(code, sink, errorText, url);
     }
     return fetched;
 }
@@ -154,7 +154,7 @@ Downloaded DownloadToFile(const std::string& url, const std::filesystem::path& p
         }
         const bool keep = Resumable(code) && !sink.tooLarge && flushed;
         if (!keep) std::filesystem::remove(partial, ignored);
-        return {Describe(code, sink, errorText, url), keep};
+        return {DescribeFailure(code, sink, errorText, url), keep};
     }
     return {url + ": the server cannot resume the download", false};
 }

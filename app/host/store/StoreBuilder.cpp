@@ -8,21 +8,21 @@
 namespace pulsereel::store {
 namespace {
 
-std::vector<std::uint8_t> Read(const std::filesystem::path& path) {
+std::vector<std::uint8_t> ReadSourceFile(const std::filesystem::path& path) {
     FileBytes file = ReadFileBytes(path);
     if (!file.error.empty()) throw std::runtime_error(file.error);
     return std::move(file.bytes);
 }
 
 /// A file of the tree, readable by the web server that serves it.
-void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+void WriteTreeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::filesystem::create_directories(path.parent_path());
     if (std::string error = WriteWhole(path, bytes); !error.empty()) throw std::runtime_error(error);
     using std::filesystem::perms;
     std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 }
 
-std::string Trimmed(std::vector<std::uint8_t> bytes) {
+std::string TrimmedKeyText(std::vector<std::uint8_t> bytes) {
     std::string text(bytes.begin(), bytes.end());
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.pop_back();
     return text;
@@ -43,9 +43,9 @@ std::string LoadOrMakeKeys(const std::filesystem::path& folder, StoreKeys& keys)
         return {};
     }
     try {
-        if (!KeyFromHex(Trimmed(Read(file("store.public"))), keys.publicKey) ||
-            !KeyFromHex(Trimmed(Read(file("store.secret"))), keys.secretKey) ||
-            !KeyFromHex(Trimmed(Read(file("content.key"))), keys.contentKey))
+        if (!KeyFromHex(TrimmedKeyText(ReadSourceFile(file("store.public"))), keys.publicKey) ||
+            !KeyFromHex(TrimmedKeyText(ReadSourceFile(file("store.secret"))), keys.secretKey) ||
+            !KeyFromHex(TrimmedKeyText(ReadSourceFile(file("content.key"))), keys.contentKey))
             return folder.string() + ": the key files do not hold keys";
     } catch (const std::exception& error) {
         return error.what();
@@ -59,17 +59,17 @@ StoreCatalogue BuildStoreTree(const std::vector<SourceCategory>& source, const S
     for (std::size_t c = 0; c < source.size(); ++c) {
         const SourceCategory& from = source[c];
         StoreCategory category{from.name, "icons/category-" + std::to_string(c) + from.iconFile.extension().string(), {}};
-        Write(root / category.icon, Read(from.iconFile));
+        WriteTreeFile(root / category.icon, ReadSourceFile(from.iconFile));
         for (const SourceTemplate& item : from.templates) {
-            Write(root / item.entry.bundle, Seal(Read(item.bundleFile), item.entry.id, keys.secretKey, keys.contentKey));
-            Write(root / item.entry.thumbnail, Read(item.thumbnailFile));
+            WriteTreeFile(root / item.entry.bundle, Seal(ReadSourceFile(item.bundleFile), item.entry.id, keys.secretKey, keys.contentKey));
+            WriteTreeFile(root / item.entry.thumbnail, ReadSourceFile(item.thumbnailFile));
             category.templates.push_back(item.entry);
         }
         catalogue.categories.push_back(std::move(category));
     }
     const std::string text = WriteStoreCatalogue(catalogue);
     if (ParsedCatalogue check = ParseStoreCatalogue(text); !check.error.empty()) throw std::runtime_error(check.error);
-    Write(root / "catalogue.json", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    WriteTreeFile(root / "catalogue.json", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return catalogue;
 }
 

@@ -11,6 +11,8 @@
 #include "app/host/store/StoreBuilder.h"
 #include "app/make/ModuleSession.h"
 #include "engine/bundle/BundlePacker.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreRuntime.h"
 #include "engine/ui/Text.h"
 #include "module/catalogue/CategoryManagement.h"
 #include "module/catalogue/LoadJsonData.h"
@@ -64,6 +66,10 @@ protected:
         storeSettings.dataFolder = folder / "data";
     }
 
+    /// The settings file in the user's data folder, opened as a new run opens it.
+    void OpenSettings() {
+        engine.Service<StoreRuntime>().Use(std::make_shared<SqliteStore>(folder / SqliteStore::kFileName));
+    }
     std::shared_ptr<DesktopHost> MakeHost() {
         DesktopHostSettings settings;
         settings.outputFolder = folder.path();
@@ -83,9 +89,13 @@ protected:
             host->OnFrame(std::nullopt);
         }
     }
-    /// The editor after the host's start message, with the catalogue filed.
+    /// The editor after the host's start message (built-in template 18 and a photo), with the catalogue filed.
     void OpenEditor() {
-        engine.hostMessages().Send("CategoryManagement", "OnLoadUserData", R"({"themeid": 18})");
+        Run(0.4);  // the host answers once the editor's lists are filled
+        const auto photo = test::EncodeJpeg(test::QuadrantPicture(120, 160, {0xE04060, 0x40A0E0, 0xF0C040, 0x60C080}));
+        const auto photoFile = folder.Write("photo.jpg", std::string_view(reinterpret_cast<const char*>(photo.data()), photo.size()));
+        engine.hostMessages().Send("CategoryManagement", "OnLoadUserData",
+                                   R"({"themeid": 18, "image": ")" + photoFile.string() + R"(", "selectedThemeId": "1"})");
         ASSERT_TRUE(RunUntil([] { return LoadJsonData::instance != nullptr && !LoadJsonData::instance->lstOfUiD.empty(); }, 5));
         ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/PreviewPanel/BottomBar/EditButton"));
         Run(0.6);
@@ -104,6 +114,7 @@ protected:
 };
 
 TEST_F(DownloadedTemplateScenarioTest, DownloadShowMarkAndReopenFromTheCacheAfterARestart) {
+    OpenSettings();
     host = MakeHost();
     {
         const ModuleSession session(engine, host);
@@ -126,6 +137,7 @@ TEST_F(DownloadedTemplateScenarioTest, DownloadShowMarkAndReopenFromTheCacheAfte
 
     // A restart: a new host over the same data folder, the editor opened again.
     host.reset();
+    OpenSettings();
     host = MakeHost();
     const ModuleSession again(engine, host);
     OpenEditor();
