@@ -8,6 +8,7 @@
 
 #include "app/demo/SamplePhotos.h"
 #include "app/host/DesktopHost.h"
+#include "app/host/store/StoreSettingsFile.h"
 #include "app/make/ModuleSession.h"
 #include "app/studio/StudioWindow.h"
 #include "engine/core/Application.h"
@@ -91,6 +92,7 @@ int RunStudio(const StudioOptions& options) {
     }
     DesktopHostSettings hostSettings;
     hostSettings.outputFolder = videos;
+    hostSettings.store = store::StoreSettingsIn(Application::PersistentDataPath());
     auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
     ModuleSession session(engine, host, LaunchMode::Started);
     std::optional<HandOver> shown;

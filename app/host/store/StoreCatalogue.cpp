@@ -70,13 +70,6 @@ std::string ReadCategory(const Json& json, StoreCategory& category, std::set<std
 
 }  // namespace
 
-const StoreTemplate* StoreCatalogue::Find(std::string_view id) const {
-    for (const StoreCategory& category : categories)
-        for (const StoreTemplate& entry : category.templates)
-            if (entry.id == id) return &entry;
-    return nullptr;
-}
-
 bool IsTreePath(std::string_view path) {
     if (path.empty()) return false;
     std::size_t start = 0;

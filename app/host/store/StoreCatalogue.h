@@ -33,7 +33,6 @@ struct StoreCategory {
 
 struct StoreCatalogue {
     std::vector<StoreCategory> categories;
-    const StoreTemplate* Find(std::string_view id) const;
 };
 
 struct ParsedCatalogue {

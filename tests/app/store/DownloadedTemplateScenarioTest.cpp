@@ -1,6 +1,6 @@
-// A downloaded template the way a user meets it, headless with the desktop host
-// and a store served on the loopback address, only by taps where the screen
-// shows its controls: the catalogue's category joins the strip, a tap downloads
+// A downloaded template the way a user meets it in the editor, headless with the
+// desktop host (past its launch) and a store served on the loopback address,
+// only by taps where the screen shows its controls: the catalogue's category joins the strip, a tap downloads
 // (with progress), verifies, decrypts and shows the template; marked as a
 // favourite it is listed again after a restart and opens from the decrypted
 // cache without asking the server for anything.
@@ -9,7 +9,6 @@
 
 #include "app/host/DesktopHost.h"
 #include "app/host/store/StoreBuilder.h"
-#include "app/make/ModuleSession.h"
 #include "engine/bundle/BundlePacker.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreRuntime.h"
@@ -20,7 +19,9 @@
 #include "module/editor/SettingController.h"
 #include "module/export/ExportController.h"
 #include "module/shell/PlayerPrefsHelper.h"
+#include "module/shell/HostProtocol.h"
 #include "module/shell/Toasts.h"
+#include "tests/support/EditorStage.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -89,6 +90,17 @@ protected:
             host->OnFrame(std::nullopt);
         }
     }
+    /// A run of the program up to its editor: a new host over the same data folder,
+    /// past the launch's go-ahead, and the settings file opened again.
+    void StartRun() {
+        if (host) HostBridge::Detach();
+        host.reset();
+        host = MakeHost();
+        HostBridge::Attach(host);
+        host->CallStatic(host::kPluginClass, host::kLaunchApp, {});
+        OpenSettings();
+        stage.Open();
+    }
     /// The editor after the host's start message (built-in template 18 and a photo), with the catalogue filed.
     void OpenEditor() {
         Run(0.4);  // the host answers once the editor's lists are filled
@@ -107,17 +119,18 @@ protected:
                shown->name.rfind("Downloaded", 0) == 0;
     }
 
+    void TearDown() override { HostBridge::Detach(); }
+
     test::TempDir folder;
+    test::EditorStage stage{engine, folder.path()};
     std::unique_ptr<test::LoopbackHttpServer> server;
     store::StoreSettings storeSettings;
     std::shared_ptr<DesktopHost> host;
 };
 
 TEST_F(DownloadedTemplateScenarioTest, DownloadShowMarkAndReopenFromTheCacheAfterARestart) {
-    OpenSettings();
-    host = MakeHost();
+    StartRun();
     {
-        const ModuleSession session(engine, host);
         OpenEditor();
         const CategoryRegister& sparkle = CategoryManagement::instance->catRegisterd.back();
         ASSERT_EQ(sparkle.catName, "Sparkle");
@@ -136,10 +149,7 @@ TEST_F(DownloadedTemplateScenarioTest, DownloadShowMarkAndReopenFromTheCacheAfte
     }
 
     // A restart: a new host over the same data folder, the editor opened again.
-    host.reset();
-    OpenSettings();
-    host = MakeHost();
-    const ModuleSession again(engine, host);
+    StartRun();
     OpenEditor();
     Run(1.2);  // the favourites are listed one second after the editor starts
     const int requests = server->requests();
