@@ -1,9 +1,12 @@
-// pulsereel-store-build KEYS_FOLDER STORE_FOLDER SOURCE.json
+// pulsereel-store-build KEYS_FOLDER STORE_FOLDER SOURCE.json [ADDRESS [HOST_DATA]]
 //
 // Builds a template store tree that any static web server can serve, from plain
 // bundles (pulsereel-pack-bundle makes them) and the store's keys (made in
 // KEYS_FOLDER when it holds none), then prints the store's public key and the
-// catalogue message a host with nothing downloaded yet sends for it. SOURCE.json:
+// catalogue message a host with nothing downloaded yet sends for it when the tree
+// is served at ADDRESS (default http://localhost:8000/) and the host keeps its
+// data in HOST_DATA (default: "host-data" beside the tree, which gets the
+// catalogue the host would fetch). SOURCE.json:
 //
 //   {"categories": [{"name": "Sparkle", "icon": "sparkle.png",
 //     "templates": [{"id": "101", "name": "Stars", "prefab": "Stars",
@@ -51,8 +54,8 @@ std::vector<SourceCategory> ReadSource(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: pulsereel-store-build KEYS_FOLDER STORE_FOLDER SOURCE.json\n");
+    if (argc < 4 || argc > 6) {
+        std::fprintf(stderr, "usage: pulsereel-store-build KEYS_FOLDER STORE_FOLDER SOURCE.json [ADDRESS [HOST_DATA]]\n");
         return 2;
     }
     try {
@@ -62,14 +65,14 @@ int main(int argc, char** argv) {
         BuildStoreTree(ReadSource(argv[3]), keys, root);
         std::printf("store public key: %s\n", KeyToHex(keys.publicKey).c_str());
         std::printf("content key file: %s\n", (std::filesystem::path(argv[1]) / "content.key").c_str());
-        // The message a host serving the tree at localhost:8000 would send, with its data in the tree's
-        // sibling "host-data"; a real host names its own address and folder.
-        const std::filesystem::path hostData = std::filesystem::absolute(root).parent_path() / "host-data";
+        const std::filesystem::path hostData =
+            argc > 5 ? std::filesystem::path(argv[5]) : std::filesystem::absolute(root).parent_path() / "host-data";
         std::filesystem::create_directories(hostData / "store");
         std::filesystem::copy_file(root / "catalogue.json", hostData / "store" / "catalogue.json",
                                    std::filesystem::copy_options::overwrite_existing);
         StoreSettings settings;
-        settings.address = "http://localhost:8000/";
+        settings.address = argc > 4 ? argv[4] : "http://localhost:8000/";
+        if (settings.address.empty() || settings.address.back() != '/') settings.address += '/';
         settings.dataFolder = hostData;
         const TemplateStore preview(settings, {});
         std::printf("catalogue message (served at %s):\n%s\n", settings.address.c_str(), preview.CatalogueMessage().c_str());
