@@ -1,7 +1,7 @@
 // The template store's two costs a user waits for: downloading and installing a
 // 5 MB bundle from a server on the loopback address (fetch, signature check,
 // keep), and decrypting it into the cache (the signature checked again, then
-// decryption). Run: build/release/bench/bench_store --benchmark_filter=Template
+// decryption). Run: build/release/bench/store/bench_store --benchmark_filter=Template
 #include <benchmark/benchmark.h>
 
 #include <mutex>
