@@ -1,14 +1,15 @@
-// A downloaded template the way a user meets it in the editor, headless with the
-// desktop host (past its launch) and a store served on the loopback address,
-// only by taps where the screen shows its controls: the catalogue's category joins the strip, a tap downloads
-// (with progress), verifies, decrypts and shows the template; marked as a
-// favourite it is listed again after a restart and opens from the decrypted
-// cache without asking the server for anything.
+// A downloaded template the way a user meets it, headless with the desktop host
+// and a store served on the loopback address, only by taps where the screen
+// shows its controls: the catalogue's category joins the strip, a tap downloads
+// (with progress), verifies, decrypts and shows the template, which exports;
+// marked as a favourite it is listed again after a restart and opens from the
+// decrypted cache without asking the server for anything.
 
 #include <gtest/gtest.h>
 
 #include "app/host/DesktopHost.h"
 #include "app/host/store/StoreBuilder.h"
+#include "app/make/ModuleSession.h"
 #include "engine/bundle/BundlePacker.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreRuntime.h"
@@ -24,9 +25,12 @@
 #include "tests/support/EditorStage.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/KickSong.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/Mp4Inspector.h"
 #include "tests/support/ScreenProbe.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToneFile.h"
 
 namespace pulsereel {
 namespace {
@@ -90,9 +94,10 @@ protected:
             host->OnFrame(std::nullopt);
         }
     }
-    /// A run of the program up to its editor: a new host over the same data folder,
-    /// past the launch's go-ahead, and the settings file opened again.
-    void StartRun() {
+    /// A run of the program up to its editor (straight from the host's go-ahead, as
+    /// the launch leaves it): a new host over the same data folder, the settings file
+    /// opened again.
+    void StartRun(test::EditorStage& stage) {
         if (host) HostBridge::Detach();
         host.reset();
         host = MakeHost();
@@ -101,16 +106,28 @@ protected:
         OpenSettings();
         stage.Open();
     }
-    /// The editor after the host's start message (built-in template 18 and a photo), with the catalogue filed.
-    void OpenEditor() {
+    /// The editor after the host's start message (built-in template 18, a photo, and
+    /// `song` when given), with the catalogue filed.
+    void OpenEditor(const std::string& song = "") {
         Run(0.4);  // the host answers once the editor's lists are filled
         const auto photo = test::EncodeJpeg(test::QuadrantPicture(120, 160, {0xE04060, 0x40A0E0, 0xF0C040, 0x60C080}));
         const auto photoFile = folder.Write("photo.jpg", std::string_view(reinterpret_cast<const char*>(photo.data()), photo.size()));
         engine.hostMessages().Send("CategoryManagement", "OnLoadUserData",
-                                   R"({"themeid": 18, "image": ")" + photoFile.string() + R"(", "selectedThemeId": "1"})");
+                                   R"({"themeid": 18, "sound": ")" + song + R"(", "image": ")" + photoFile.string() +
+                                       R"(", "selectedThemeId": "1"})");
         ASSERT_TRUE(RunUntil([] { return LoadJsonData::instance != nullptr && !LoadJsonData::instance->lstOfUiD.empty(); }, 5));
         ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/PreviewPanel/BottomBar/EditButton"));
         Run(0.6);
+    }
+    /// Opens the catalogue's category and taps its template, which downloads and shows.
+    void DownloadAndShow() {
+        ASSERT_EQ(CategoryManagement::instance->catRegisterd.back().catName, "Sparkle");
+        ASSERT_TRUE(ScreenProbe::Tap(std::string(kStrip) + "Categories/Scroll/Content/Sparkle"));
+        Run(0.4);
+        const Handle<GameObject> button = LoadJsonData::instance->listofobject.at(0);
+        EXPECT_EQ(button->GetComponent<ParticleDataCollector>()->ParticleName->text, "Stars");
+        ASSERT_TRUE(ScreenProbe::Tap(PathOf(*button) + "/Select"));
+        ASSERT_TRUE(RunUntil([&] { return ShowsTheDownloadedTemplate(); }, 10));
     }
     bool ShowsTheDownloadedTemplate() const {
         const ExportController& state = *ExportController::instance;
@@ -122,34 +139,25 @@ protected:
     void TearDown() override { HostBridge::Detach(); }
 
     test::TempDir folder;
-    test::EditorStage stage{engine, folder.path()};
     std::unique_ptr<test::LoopbackHttpServer> server;
     store::StoreSettings storeSettings;
     std::shared_ptr<DesktopHost> host;
 };
 
 TEST_F(DownloadedTemplateScenarioTest, DownloadShowMarkAndReopenFromTheCacheAfterARestart) {
-    StartRun();
-    {
-        OpenEditor();
-        const CategoryRegister& sparkle = CategoryManagement::instance->catRegisterd.back();
-        ASSERT_EQ(sparkle.catName, "Sparkle");
-        ASSERT_TRUE(ScreenProbe::Tap(std::string(kStrip) + "Categories/Scroll/Content/Sparkle"));
-        Run(0.4);
-        const Handle<GameObject> button = LoadJsonData::instance->listofobject.at(0);
-        EXPECT_EQ(button->GetComponent<ParticleDataCollector>()->ParticleName->text, "Stars");
-        ASSERT_TRUE(ScreenProbe::Tap(PathOf(*button) + "/Select"));
-        ASSERT_TRUE(RunUntil([&] { return ShowsTheDownloadedTemplate(); }, 10));
-        EXPECT_TRUE(std::filesystem::exists(host->templateStore()->DecryptedFile("101")));
-        EXPECT_TRUE(log.Contains("Downloading Stars 100%"));
-
-        ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/FavouriteButton"));
-        EXPECT_TRUE(PlayerPrefsHelper::instance->IsFav(101, true));
-        Run(0.2);
-    }
+    test::EditorStage stage(engine, folder.path());
+    StartRun(stage);
+    OpenEditor();
+    DownloadAndShow();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(std::filesystem::exists(host->templateStore()->DecryptedFile("101")));
+    EXPECT_TRUE(log.Contains("Downloading Stars 100%"));
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/FavouriteButton"));
+    EXPECT_TRUE(PlayerPrefsHelper::instance->IsFav(101, true));
+    Run(0.2);
 
     // A restart: a new host over the same data folder, the editor opened again.
-    StartRun();
+    StartRun(stage);
     OpenEditor();
     Run(1.2);  // the favourites are listed one second after the editor starts
     const int requests = server->requests();
@@ -161,6 +169,27 @@ TEST_F(DownloadedTemplateScenarioTest, DownloadShowMarkAndReopenFromTheCacheAfte
     ASSERT_TRUE(ScreenProbe::Tap(PathOf(*favourites[0].ParticleButton) + "/Select"));
     ASSERT_TRUE(RunUntil([&] { return ShowsTheDownloadedTemplate(); }, 5));
     EXPECT_EQ(server->requests(), requests);
+}
+
+TEST_F(DownloadedTemplateScenarioTest, ADownloadedTemplateExports) {
+    OpenSettings();
+    host = MakeHost();
+    const ModuleSession session(engine, host);
+    test::KickPattern kicks;
+    kicks.seconds = 1.5;
+    kicks.sampleRate = test::kWav.sampleRate;
+    const auto song = test::MakeKickSong(kicks);
+    test::WriteSongFile(folder / "kicks.wav", test::kWav, song->data(), song->channels());
+    OpenEditor((folder / "kicks.wav").string());
+    DownloadAndShow();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/EditPanel/TopBar/ExportButton"));
+    Run(0.4);
+    ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/VideoQuality/Res360"));
+    ASSERT_TRUE(RunUntil([&] { return host->handOver().has_value(); }, 30));
+    const test::FileFacts video = test::Inspect(host->handOver()->path);
+    EXPECT_EQ(video.video.width, 360);
+    EXPECT_NEAR(video.duration, kicks.seconds, 0.1);
 }
 
 }  // namespace
