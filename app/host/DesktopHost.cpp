@@ -1,6 +1,7 @@
 #include "app/host/DesktopHost.h"
 
 #include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -16,7 +17,20 @@ std::string StringArgument(std::span<const HostValue> arguments, std::size_t ind
 }  // namespace
 
 DesktopHost::DesktopHost(HostMessages& messages, DesktopHostSettings settings)
-    : messages_(messages), settings_(std::move(settings)) {}
+    : messages_(messages), settings_(std::move(settings)) {
+    if (!settings_.store) return;
+    store::StoreOutlets outlets;
+    outlets.send = [this](const std::string& object, const std::string& operation, const std::string& argument) {
+        messages_.Send(object, operation, argument);
+    };
+    outlets.tell = [this](const std::string& text) {
+        messages_.Send(std::string(kToastObject), std::string(host::editor::kShow), text);
+        Log::Info("Desktop host: " + text);
+        Notice("store", text);
+    };
+    store_ = std::make_unique<store::TemplateStore>(*settings_.store, std::move(outlets));
+    store_->RefreshCatalogue();
+}
 
 void DesktopHost::OnFrame(std::optional<double> recordingSeconds) {
     std::vector<std::function<void()>> posted;
@@ -27,6 +41,8 @@ void DesktopHost::OnFrame(std::optional<double> recordingSeconds) {
         listener = focusListener_;
     }
     for (auto& call : posted) call();
+    // The phone's host sends its catalogue whenever the editor opens.
+    if (std::exchange(catalogueWanted_, false) && store_) store_->SendCatalogue();
 
     const bool due = settings_.loseFocusAt && recordingSeconds && *recordingSeconds >= *settings_.loseFocusAt;
     if (!due || !listener || focusLost_.exchange(true)) return;
@@ -55,6 +71,7 @@ std::vector<std::string> DesktopHost::openedUrls() const {
 
 HostValue DesktopHost::CallStatic(std::string_view className, std::string_view method,
                                   std::span<const HostValue> arguments) {
+    if (className == host::kBridgeClass) return Bridge(method, arguments);
     if (className != host::kPluginClass) return Unknown(className, method);
     if (method == host::kInstance) return kPlugin;
     return Plugin(method, arguments);
@@ -70,6 +87,7 @@ HostValue DesktopHost::Plugin(std::string_view method, std::span<const HostValue
         std::lock_guard lock(mutex_);
         if (!arguments.empty())
             if (const auto* activity = std::get_if<HostObject>(&arguments[0])) context_ = *activity;
+        catalogueWanted_ = catalogueWanted_ || launched_;
         return {};
     }
     if (method == host::kLoadRemoteConfig) {
@@ -83,6 +101,7 @@ HostValue DesktopHost::Plugin(std::string_view method, std::span<const HostValue
     if (method == host::kLaunchApp) {
         // Posted at the end of the splash; the phone's host answers once its own start-up is done.
         messages_.Send(std::string(kLaunchObject), std::string(host::launch::kLoadPreviewScreen), "");
+        launched_ = true;
         return {};
     }
     if (method == host::kCallHome) {
@@ -122,7 +141,23 @@ HostValue DesktopHost::Plugin(std::string_view method, std::span<const HostValue
         return {};
     }
     if (method == host::kGetRfailed) return std::string(failed_ ? "true" : "false");
+    if (method == host::kDownloadTheme && store_) {
+        store_->DownloadTheme(StringArgument(arguments, 1));
+        return {};
+    }
     return Unknown(host::kPluginClass, method);
+}
+
+HostValue DesktopHost::Bridge(std::string_view method, std::span<const HostValue> arguments) {
+    if (method == host::kGetParticlePath && store_) {
+        store_->GetParticlePath(StringArgument(arguments, 1));
+        return {};
+    }
+    if (method == host::kRemoveParticleTag && store_) {
+        store_->RemoveNewTag(StringArgument(arguments, 1));
+        return {};
+    }
+    return Unknown(host::kBridgeClass, method);
 }
 
 HostValue DesktopHost::Unknown(std::string_view target, std::string_view method) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host/store/TemplateStore.h"
 #include "engine/core/HostMessages.h"
 #include "engine/host/Host.h"
 #include "module/shell/HostProtocol.h"
@@ -35,6 +36,7 @@ struct DesktopHostSettings {
     /// editInput and CallHome, and with the file for playerscreen, on the host's UI turn
     /// (OnFrame) for the posted calls. Default none: those calls answer nothing.
     std::function<void(std::string_view call, const std::string& file)> openScreen = {};
+    std::optional<store::StoreSettings> store = std::nullopt;  ///< the template store; default none (no downloaded templates)
 };
 
 /// The module's hand-over to the host's player screen.
@@ -87,12 +89,18 @@ public:
     static constexpr std::string_view kLaunchObject = "LaunchApp";
     /// The export screen's object that receives OnStopCapturing.
     static constexpr std::string_view kDialogObject = "DialogManager";
+    /// The editor's object that shows the in-screen toast.
+    static constexpr std::string_view kToastObject = "SettingController";
+
+    /// The template store, when the settings name one.
+    store::TemplateStore* templateStore() const { return store_.get(); }
 
 private:
     /// The plug-in object's calls; the module makes them on the class or on the object.
     HostValue Plugin(std::string_view method, std::span<const HostValue> arguments);
     HostValue Unknown(std::string_view target, std::string_view method);
     void Notice(std::string_view kind, std::string_view text) const;
+    HostValue Bridge(std::string_view method, std::span<const HostValue> arguments);
 
     HostMessages& messages_;
     const DesktopHostSettings settings_;
@@ -108,6 +116,9 @@ private:
     std::atomic<int> tokenApiCalls_ = 0;
     std::atomic<bool> failed_ = false;
     std::atomic<bool> focusLost_ = false;
+    bool launched_ = false;         ///< LuanchApp answered: a later setContext on the plug-in is the editor's
+    bool catalogueWanted_ = false;  ///< the editor opened this frame
+    std::unique_ptr<store::TemplateStore> store_;
 };
 
 }  // namespace pulsereel

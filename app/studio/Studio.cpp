@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "app/host/store/StoreSettingsFile.h"
 #include "app/studio/FolderListing.h"
 #include "engine/ads/AdPlatform.h"
 #include "engine/core/Application.h"
@@ -37,6 +38,7 @@ Studio::Studio(Engine& engine, const StudioOptions& options, const std::filesyst
     : engine_(engine), window_(std::make_unique<StudioWindow>(engine, window)), screens_(ScreenSettings(options)) {
     DesktopHostSettings hostSettings;
     hostSettings.outputFolder = videos;
+    hostSettings.store = store::StoreSettingsIn(Application::PersistentDataPath());
     hostSettings.openScreen = [this](std::string_view call, const std::string& file) { screens_.Open(call, file); };
     AdPlatform& ads = AdPlatform::Current();
     ads.network().Configure(options.ads);

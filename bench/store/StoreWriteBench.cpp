@@ -1,6 +1,6 @@
 // What one durable settings write costs (a committed, synced transaction) and what
 // a read costs. The folder is on the same disk as the system's temporary folder.
-// Run: build/release/bench/bench_store
+// Run: build/release/bench/store/bench_store
 #include <benchmark/benchmark.h>
 
 #include "engine/store/SqliteStore.h"

@@ -15,7 +15,8 @@
 // A derived class lists its base's fields first with f.Inherit<Base>().
 // Field types: bool, int (32-bit), float, std::string, enums (with names from an
 // ADL function EnumEntries(E)), Vector2, Vector3, Quaternion, Color,
-// std::vector and std::array of any field type, records (types with Describe),
+// std::vector and std::array of any field type, std::optional of one (a JSON null
+// or an absent key is no value), records (types with Describe),
 // Handle<GameObject>, Handle<SomeComponent>, and assets (std::shared_ptr<A> for
 // an asset type A registered with the asset database).
 
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -325,6 +327,37 @@ struct Traits<std::vector<E>> {
         auto& destination = *static_cast<std::vector<E>*>(d);
         destination.resize(source.size());
         for (std::size_t i = 0; i < source.size(); ++i) Traits<E>::Copy(&destination[i], &source[i], context);
+    }
+};
+
+/// A value that may be missing: JSON null reads and prints as no value.
+template <class E>
+struct Traits<std::optional<E>> {
+    static constexpr FieldKind kind = Traits<E>::kind;
+    static std::string Name() { return "optional " + Traits<E>::Name(); }
+    static void Load(void* v, const nlohmann::json& j, const LoadContext& context) {
+        auto& value = *static_cast<std::optional<E>*>(v);
+        if (j.is_null()) {
+            value.reset();
+            return;
+        }
+        E loaded{};
+        Traits<E>::Load(&loaded, j, context);
+        value = std::move(loaded);
+    }
+    static nlohmann::json Save(const void* v, const SaveContext& context) {
+        const auto& value = *static_cast<const std::optional<E>*>(v);
+        return value ? Traits<E>::Save(&*value, context) : nlohmann::json();
+    }
+    static void Copy(void* d, const void* s, const CopyContext& context) {
+        const auto& source = *static_cast<const std::optional<E>*>(s);
+        auto& destination = *static_cast<std::optional<E>*>(d);
+        if (!source) {
+            destination.reset();
+            return;
+        }
+        if (!destination) destination.emplace();
+        Traits<E>::Copy(&*destination, &*source, context);
     }
 };
 

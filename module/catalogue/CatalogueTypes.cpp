@@ -1,6 +1,7 @@
 #include "module/catalogue/CatalogueTypes.h"
 
 #include "module/catalogue/CategoryManagement.h"
+#include "module/catalogue/LoadJsonData.h"
 #include "module/catalogue/LoadTemplate.h"
 #include "module/catalogue/ParticleDataCollector.h"
 
@@ -13,6 +14,7 @@ void RegisterCatalogueComponents() {
     RegisterComponent<CategoryContainer>("CategoryContainer");
     RegisterComponent<ParticleDataCollector>("ParticleDataCollector");
     RegisterComponent<LoadTemplate>("LoadTemplate");
+    RegisterComponent<LoadJsonData>("LoadJsonData");
 }
 
 }  // namespace pulsereel

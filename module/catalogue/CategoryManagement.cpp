@@ -119,7 +119,8 @@ void CategoryManagement::BuildCategory(CategoryList& list) {
 
 void CategoryManagement::CreateMoreButton(Transform& instantiateParent, const std::string& catName, bool isGeneratedJson,
                                           Handle<GameObject> catContainer, Handle<GameObject> generatedCatButton,
-                                          const CategoryList* categoryList) {
+                                          const CategoryList* categoryList,
+                                          const JSonCategoryInformation* jsonInformation) {
     Log::Info("gameObject:::: : " + instantiateParent.gameObject().name);
     Handle<GameObject> more = Instantiate(Required(createMoreButton), Vector3{}, Quaternion::Identity());
     more->transform().SetParent(&instantiateParent);
@@ -132,6 +133,7 @@ void CategoryManagement::CreateMoreButton(Transform& instantiateParent, const st
     record.catName = catName;
     record.GeneratedcategoryButton = std::move(generatedCatButton);
     if (categoryList != nullptr && !isGeneratedJson) record._CatList = *categoryList;
+    if (jsonInformation != nullptr && isGeneratedJson) record._JsonCategoryInformation = *jsonInformation;
     catRegisterd.push_back(std::move(record));
 
     const Handle<CategoryManagement> self(this);
@@ -208,7 +210,7 @@ void CategoryManagement::Start() {
         host_.Connect();
         host_.Call(host::kSetContext, {activityContext});
     }
-    Log::Info("Favourite templates are not available yet");
+    StartCoroutine("FavoriteManager", FavoriteManager());
     if (!Application::IsHostAttached()) FakeJsonCall();
 }
 
@@ -265,10 +267,6 @@ void CategoryManagement::LoadPhoto(const std::string& path) { Required(ImageLoad
 
 void CategoryManagement::LoadSound(const std::string& musicPath) {
     Required(AudioHelperMain::instance).GetSelectedMusicPath(musicPath);
-}
-
-void CategoryManagement::LoadAssetBundle(const std::string& /*path*/) {
-    Log::Info("Favourite templates are not available yet");
 }
 
 void CategoryManagement::OnLoadUserData(const std::string& json) {
@@ -404,6 +402,8 @@ void CategoryManagement::Describe(FieldList<CategoryManagement>& f) {
     f.Field("createMoreButton", &CategoryManagement::createMoreButton);
     f.Field("catIcon", &CategoryManagement::catIcon);
     f.Field("newCategorySpriteRegister", &CategoryManagement::newCategorySpriteRegister);
+    f.Field("particle1", &CategoryManagement::particle1);
+    f.Field("generalContent", &CategoryManagement::generalContent);
 }
 
 void CategoryManagement::DescribeMessages(MessageList<CategoryManagement>& m) {

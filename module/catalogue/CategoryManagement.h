@@ -4,7 +4,10 @@
 // when it wakes, keeps the registry of every category, opens and closes the
 // panels, and receives the host's start messages that choose the first
 // template, photo, song and theme. It also finds a built-in template by id and
-// loads it, which is how the host's choice reaches the preview.
+// loads it, which is how the host's choice reaches the preview. The
+// favourites panel is built here one second after the browser starts, and a
+// tap on a favourite loads it again, asking the host for a downloaded one's
+// decrypted bundle when the catalogue names none.
 
 #include <memory>
 #include <string>
@@ -12,9 +15,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/data/Reflection.h"
 #include "engine/host/Host.h"
 #include "engine/render/Sprite.h"
+#include "module/catalogue/CatalogueRecords.h"
 #include "module/catalogue/ParticleList.h"
 #include "module/shell/HostCalls.h"
 
@@ -41,6 +46,7 @@ struct CategoryRegister {
     CategoryList _CatList;                   ///< set for a built-in category only
     Handle<GameObject> GeneratedcategoryButton;  ///< the category's button in the strip
     Handle<GameObject> CategoryContainer;    ///< the category's panel of template buttons
+    JSonCategoryInformation _JsonCategoryInformation;  ///< set for a catalogue-made category only
 };
 
 /// The icon of a catalogue-made category, by name.
@@ -105,6 +111,11 @@ public:
     ObjectTemplatePtr particle;                   ///< run time: the template last found by FindAndLoadTemplate
     Handle<GameObject> particleButton;            ///< run time: that template's button
     Handle<GameObject> selectedCategoryBtn;       ///< run time: that template's category button
+    Handle<GameObject> particle1;                 ///< prototype of a favourite button
+    Handle<GameObject> generalContent;            ///< parent of the favourite buttons
+    std::vector<FavouriteTemplateDetail> favoriteTemplates;  ///< run time: every favourite record
+    std::vector<int> lstOfId;                     ///< run time: the records' order numbers, sorted once at start-up
+    WaitingForDecryptedData dataDecrypter;        ///< run time: the favourite waiting for its decrypted bundle
 
     static inline HostObject _pluginInstance;     ///< the host's plug-in object, kept after start-up
     static inline HostObject activityContext;     ///< the host's current activity
@@ -123,12 +134,13 @@ public:
     void LoadPhoto(const std::string& path);
     void LoadSound(const std::string& musicPath);
     void OpenCategory(const std::string& CategoryName);
+    /// The host's decrypted bundle for the favourite in `dataDecrypter`.
     void LoadAssetBundle(const std::string& path);
 
     /// Places the hidden "more" button of a category and registers the category.
     void CreateMoreButton(Transform& instantiateParent, const std::string& catName, bool isGeneratedJson,
                           Handle<GameObject> catContainer, Handle<GameObject> generatedCatButton,
-                          const CategoryList* categoryList);
+                          const CategoryList* categoryList, const JSonCategoryInformation* jsonInformation = nullptr);
     void OnClickToMoreButton(const std::string& catName);
     void ClickOnCategory(const std::string& catName, Handle<GameObject> catContainer, Handle<GameObject> generatedButton);
     void ClickOnBackFromItemList(Handle<GameObject> panel);
@@ -143,6 +155,22 @@ public:
     /// The sample start used when no host is attached.
     void FakeJsonCall();
 
+    // Favourites.
+    /// One second after start: a button for every favourite record, in marking order.
+    Routine FavoriteManager();
+    /// Makes one favourite button; `flag` true also appends its record.
+    void FavouriteParticleButtonGenerator(int uniqueNo, const std::optional<ParticlePrefab>& particlePrefab, int shortingNo,
+                                          bool flag, const std::string& bundlePath, bool isBundleData,
+                                          const std::string& thumbPath, const std::string& prefabName,
+                                          const std::string& particleName, const std::string& downloadPath);
+    /// A tap on a favourite button (`flag` true: a downloaded template).
+    void LoadParticle(const ObjectTemplatePtr& particle, Handle<GameObject> button, int uid,
+                      const std::optional<ParticlePrefab>& particlePrefab, bool flag, const std::string& particleDataPath,
+                      const std::string& prefabName, const std::string& thumbPath, const std::string& themeName,
+                      const std::string& downloadPath);
+    /// The decrypted path the current catalogue names for downloaded template `uid`.
+    IsBundleisRegisterd CheckIsRegisterdBundle(const std::string& uid) const;
+
     static void Describe(FieldList<CategoryManagement>& f);
     static void DescribeMessages(MessageList<CategoryManagement>& m);
 
@@ -153,6 +181,9 @@ private:
     void LoadFirstTemplate(const char* logText, int idForExport, const ParticlePrefab* recordForExport);
     static void PlayState(const Handle<GameObject>& holder, std::string_view state);
     static void PlayPanel(const Handle<GameObject>& panel, std::string_view state);
+    /// Reads a downloaded favourite's thumbnail file into `img`.
+    Routine LoadTexture(std::string path, Handle<Image> img);
+    void MakeFavouriteButtons(int shortingNo);
 
     HostCalls host_;
 };

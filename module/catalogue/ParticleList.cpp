@@ -19,10 +19,10 @@
 
 namespace pulsereel {
 
-void RefreshFavouriteToggle(int id) {
+void RefreshFavouriteToggle(int id, bool isBundle) {
     SettingController& editor = Required(SettingController::instance);
     if (!editor.favParticle) return;
-    const bool favourite = Required(PlayerPrefsHelper::instance).IsFav(id, false);
+    const bool favourite = Required(PlayerPrefsHelper::instance).IsFav(id, isBundle);
     editor.favParticle->sprite = editor.isFavorite[favourite ? 0 : 1];
 }
 
@@ -59,8 +59,15 @@ void ParticleList::GenerateParticleList(const std::string& cateName) {
         if (button.ParticleName) button.ParticleName->text = record._Name;
         button._MyCategoryName = cateName;
         ShowLockState(record, button);
-        if (Required(PlayerPrefsHelper::instance).IsFav(record.UniqueID, false))
-            Log::Info("Favourite templates are not available yet");
+        PlayerPrefsHelper& prefs = Required(PlayerPrefsHelper::instance);
+        if (prefs.IsFav(record.UniqueID, false)) {
+            FavouriteTemplateDetail favourite;
+            favourite.ShortingNo = prefs.ShortingNo(record.UniqueID, false);
+            favourite.UniqueNo = record.UniqueID;
+            favourite._particlePrefab = record;
+            favourite._bundlePath = "";
+            Required(CategoryManagement::instance).favoriteTemplates.push_back(std::move(favourite));
+        }
 
         _ParticleButtonList.push_back(made);
         Log::Info("lstOfGeneratedContainer::::::_ParticleButtonList::::" + std::to_string(_ParticleButtonList.size()));

@@ -39,7 +39,8 @@ private:
     void ShowLockState(ParticlePrefab& record, ParticleDataCollector& button) const;
 };
 
-/// The favourite toggle of the editor shows whether built-in template `id` is a favourite.
-void RefreshFavouriteToggle(int id);
+/// The favourite toggle of the editor shows whether template `id` (downloaded when
+/// `isBundle`) is a favourite.
+void RefreshFavouriteToggle(int id, bool isBundle = false);
 
 }  // namespace pulsereel

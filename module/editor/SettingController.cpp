@@ -223,7 +223,9 @@ void SettingController::OnFavouriteThemeBackClicked(Handle<GameObject> /*_Panel*
     isCategoryPanelIn = false;
 }
 
-void SettingController::OnFavouriteClick() { Log::Info("Favourite templates are not available yet"); }
+void SettingController::OnFavouriteClick() {
+    favouriteTemplateManagement(Required(ExportController::instance).particleToUnlock);
+}
 
 void SettingController::EnablePanel(std::string /*str*/) { _panel->SetActive(true); }
 

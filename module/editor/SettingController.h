@@ -144,6 +144,8 @@ public:
     void OnFavouriteThemeClicked(Handle<GameObject> _Panel);
     void OnFavouriteThemeBackClicked(Handle<GameObject> _Panel);
     void OnFavouriteClick();
+    /// The favourite toggle for template `id` of the export state's kind: unmarks or marks it.
+    void favouriteTemplateManagement(int id);
     void EnablePanel(std::string str);
     void OnLayerButtonClicked();
     void OnDirectGotoHome();

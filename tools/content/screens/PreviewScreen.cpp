@@ -2,6 +2,7 @@
 
 #include "tools/content/screens/NativeAdPanel.h"
 #include "tools/content/screens/ScreenDocuments.h"
+#include "tools/content/screens/StoreObjects.h"
 
 namespace pulsereel::screens {
 
@@ -575,6 +576,7 @@ Json PreviewScreenDocument() {
                                      {"category", Ref(edit.category)},
                                      {"createMoreButton", Ref(prototypes.moreButton)},
                                      {"catIcon", "sprites/categories/birthday.png"}}}}});
+    AddStoreObjects(doc, prototypes.templateButton, edit.favouritesContent, overrides[0]["fields"]);
     for (const char* list : kCatalogueLists)
         overrides.push_back({{"object", list}, {"component", "ParticleList"}, {"fields", {{"_ParticleButton", Ref(prototypes.templateButton)}}}});
     Json document = doc.Document();
