@@ -797,8 +797,16 @@ void GreySpan(Px* px, int n, int amount) {
     for (; i < n; ++i) px[i] = ToneTowards(px[i], ToneMode::Grayscale, amount);
 }
 
-// Everything after sampling, in order: fill, tint, gradient, light, grey, tone.
-void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px* px) {
+// Grey then tone: what comes after the light.
+void GreyAndTone(const Quad& q, int n, Px* px) {
+    if (q.shade.grayAmount > 0) GreySpan(px, n, q.shade.grayAmount);
+    if (q.shade.tone != ToneMode::None)
+        for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], q.shade.tone, q.shade.toneFactor);
+}
+
+// Everything after sampling that does not depend on the lights, in order: fill,
+// tint, gradient, and for an unlit quad grey and tone.
+void ShadeBeforeLight(const Quad& q, int x0, int y, int n, Px* px) {
     const float py = static_cast<float>(y) + 0.5f;
     auto centre = [x0](int i) { return static_cast<float>(x0 + i) + 0.5f; };
     if (q.fill != FillMethod::None) {
@@ -838,10 +846,47 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
                                             q.toUv.d * fx + q.toUv.e * py + q.toUv.f));
         }
     }
-    if (q.shade.lit) LightSpan(lighting, x0, py, n, px);
-    if (q.shade.grayAmount > 0) GreySpan(px, n, q.shade.grayAmount);
-    if (q.shade.tone != ToneMode::None)
-        for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], q.shade.tone, q.shade.toneFactor);
+    if (!q.shade.lit) GreyAndTone(q, n, px);
+}
+
+// The rest for a lit quad: light, grey, tone.
+void ShadeFromLight(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px* px) {
+    LightSpan(lighting, x0, static_cast<float>(y) + 0.5f, n, px);
+    GreyAndTone(q, n, px);
+}
+
+bool NeedsShade(const Quad& q) {
+    return !q.shade.identity || q.shade.lit || q.shade.grayAmount > 0 || q.shade.tone != ToneMode::None ||
+           q.fill != FillMethod::None || q.gradient;
+}
+
+// Pixels x0 .. x0 + n - 1 of row y up to the light: texels or white, then the
+// shading that does not depend on the lights. px has room for n rounded up to
+// whole groups of four.
+void SourceSpan(const Quad& q, int y, int x0, int n, Px* px) {
+    if (!q.texels) {
+        std::fill_n(px, n, 0xFFFFFFFFu);
+    } else if (q.direct) {
+        const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
+        const std::uint8_t* row = q.texels->Row(ty);
+        if (x0 + q.dx >= q.clampX0 && x0 + n - 1 + q.dx <= q.clampX1)
+            std::memcpy(px, row + static_cast<std::ptrdiff_t>(x0 + q.dx) * 4, static_cast<std::size_t>(n) * 4);
+        else
+            for (int i = 0; i < n; ++i)
+                px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
+    } else {
+        SampleSpan(q, y, x0, n, px);
+    }
+    if (NeedsShade(q)) ShadeBeforeLight(q, x0, y, n, px);
+}
+
+// Blends pixels x0 .. x0 + n - 1 of row y; px has room for n rounded up to four.
+// Short spans blend whole groups of four where the area has room: empty pixels
+// change nothing in any blend mode, and the strip is this thread's.
+void BlendPadded(const Quad& q, const IRect& area, int y, int x0, int n, Px* px, PixelBuffer& target) {
+    const int padded = std::min((n + 3) & ~3, area.x1 - x0);
+    for (int i = n; i < ((n + 3) & ~3); ++i) px[i] = 0;
+    BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
 }
 
 }  // namespace
@@ -865,30 +910,12 @@ namespace {
 // Pixels [lo, hi) of row y, in pieces of at most kMaxSpan: texels or white, then
 // the shading, then the blend.
 void DrawRow(const Quad& q, const Lighting& lighting, const IRect& area, int y, int lo, int hi, PixelBuffer& target) {
-    const bool needsShade = !q.shade.identity || q.shade.lit || q.shade.grayAmount > 0 ||
-                            q.shade.tone != ToneMode::None || q.fill != FillMethod::None || q.gradient;
     Px px[kMaxSpan + 4];  // room to pad a span to whole groups of four
     for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
         const int n = std::min(kMaxSpan, hi - x0);
-        if (!q.texels) {
-            std::fill_n(px, n, 0xFFFFFFFFu);
-        } else if (q.direct) {
-            const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
-            const std::uint8_t* row = q.texels->Row(ty);
-            if (x0 + q.dx >= q.clampX0 && x0 + n - 1 + q.dx <= q.clampX1)
-                std::memcpy(px, row + static_cast<std::ptrdiff_t>(x0 + q.dx) * 4, static_cast<std::size_t>(n) * 4);
-            else
-                for (int i = 0; i < n; ++i)
-                    px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
-        } else {
-            SampleSpan(q, y, x0, n, px);
-        }
-        if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
-        // Short spans blend whole groups of four where the strip has room: empty
-        // pixels change nothing in any blend mode, and the strip is this thread's.
-        const int padded = std::min((n + 3) & ~3, area.x1 - x0);
-        px[n] = px[n + 1] = px[n + 2] = 0;
-        BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
+        SourceSpan(q, y, x0, n, px);
+        if (q.shade.lit) ShadeFromLight(q, lighting, x0, y, n, px);
+        BlendPadded(q, area, y, x0, n, px, target);
     }
 }
 
@@ -1144,6 +1171,37 @@ void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Ligh
         int lo = 0, hi = 0;
         if (spanner.Span(area, y, lo, hi)) DrawRow(q, lighting, area, y, lo, hi, target);
     }
+}
+
+void PiecesOf(const Quad& q, const IRect& strip, std::vector<RowPiece>& pieces) {
+    pieces.clear();
+    const IRect area = q.bounds.Intersect(strip);
+    if (area.Empty()) return;
+    const RowSpanner spanner(q);
+    for (int y = area.y0; y < area.y1; ++y) {
+        int lo = 0, hi = 0;
+        if (!spanner.Span(area, y, lo, hi)) continue;
+        for (int x0 = lo; x0 < hi; x0 += kMaxSpan) pieces.push_back({y, x0, std::min(kMaxSpan, hi - x0)});
+    }
+}
+
+void ShadePiece(const Quad& q, const RowPiece& piece, std::uint32_t* px) {
+    SourceSpan(q, piece.y, piece.x0, piece.n, px);
+    for (int i = piece.n; i < PaddedLength(piece.n); ++i) px[i] = 0;
+}
+
+void BlendPiece(const Quad& q, const RowPiece& piece, const IRect& strip, const Lighting& lighting,
+                const std::uint32_t* shaded, PixelBuffer& target) {
+    const IRect area = q.bounds.Intersect(strip);
+    if (!q.shade.lit) {
+        const int padded = std::min(PaddedLength(piece.n), area.x1 - piece.x0);
+        BlendSpan(q.shade.blend, shaded, target.Row(piece.y) + static_cast<std::ptrdiff_t>(piece.x0) * 4, padded);
+        return;
+    }
+    Px px[kMaxSpan + 4];
+    std::memcpy(px, shaded, static_cast<std::size_t>(piece.n) * 4);
+    ShadeFromLight(q, lighting, piece.x0, piece.y, piece.n, px);
+    BlendPadded(q, area, piece.y, piece.x0, piece.n, px, target);
 }
 
 namespace {
