@@ -45,33 +45,42 @@ ShadedQuadMemory::Entry* ShadedQuadMemory::Find(const Quad& q) {
     return nullptr;
 }
 
-ShadedQuadMemory::Entry& ShadedQuadMemory::Record(const Quad& q, const IRect& strip) {
+ShadedQuadMemory::Entry& ShadedQuadMemory::Remember() {
     auto free = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.key.empty(); });
     Entry& e = free != entries_.end() ? *free : entries_.emplace_back();
     const auto key = key_.bytes();
     e.key.assign(key.begin(), key.end());
-    e.used = true;
+    e.held = false;
+    return e;
+}
+
+void ShadedQuadMemory::Hold(Entry& e, const Quad& q, const IRect& strip) {
     PiecesOf(q, strip, e.pieces);
     std::size_t total = 0;
     for (const RowPiece& piece : e.pieces) total += static_cast<std::size_t>(PaddedLength(piece.n));
     e.pixels.resize(total);
+    e.held = true;
     pixelsHeld_ += total;
     std::uint32_t* px = e.pixels.data();
     for (const RowPiece& piece : e.pieces) {
         ShadePiece(q, piece, px);
         px += PaddedLength(piece.n);
     }
-    return e;
 }
 
 void ShadedQuadMemory::Draw(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
     if (!Suits(q, strip)) return DrawQuad(q, strip, target, lighting);
     Entry* e = Find(q);
+    // A quad's colours are kept from its second frame on: most that change, change every frame.
     if (!e) {
-        if (pixelsHeld_ >= Budget(strip)) return DrawQuad(q, strip, target, lighting);
-        e = &Record(q, strip);
+        Remember().used = true;
+        return DrawQuad(q, strip, target, lighting);
     }
     e->used = true;
+    if (!e->held) {
+        if (pixelsHeld_ >= Budget(strip)) return DrawQuad(q, strip, target, lighting);
+        Hold(*e, q, strip);
+    }
     const std::uint32_t* px = e->pixels.data();
     for (const RowPiece& piece : e->pieces) {
         BlendPiece(q, piece, strip, lighting, px, target);
@@ -88,8 +97,9 @@ void ShadedQuadMemory::EndFrame() {
     std::size_t free = 0;
     for (auto e = entries_.begin(); e != entries_.end();) {
         if (!e->used && !e->key.empty()) {
-            pixelsHeld_ -= e->pixels.size();
+            if (e->held) pixelsHeld_ -= e->pixels.size();
             e->key.clear();
+            e->held = false;
         }
         e->used = false;
         if (e->key.empty() && ++free > kMostFree) {

@@ -20,7 +20,8 @@ namespace pulsereel::raster {
 class ShadedQuadMemory {
 public:
     /// Draws the quad into the strip as DrawQuad does, from memory when this
-    /// strip drew it last frame; a large sampled quad is remembered for the next.
+    /// strip drew it last frame; a large sampled quad drawn in two frames running
+    /// is remembered for the next.
     void Draw(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting);
     /// Keeps what is remembered of a quad not drawn this frame (its strip was copied back).
     void Touch(const Quad& q, const IRect& strip);
@@ -35,11 +36,14 @@ private:
         std::vector<std::uint8_t> key;  // empty: free, its room kept for the next quad
         std::vector<RowPiece> pieces;
         std::vector<std::uint32_t> pixels;  // each piece's PaddedLength, in order
+        bool held = false;                  // pieces and pixels are the quad's; else only seen
         bool used = false;
     };
     /// The entry of the quad, or null; leaves its key in key_.
     Entry* Find(const Quad& q);
-    Entry& Record(const Quad& q, const IRect& strip);
+    /// A new entry for key_, seen but not held.
+    Entry& Remember();
+    void Hold(Entry& e, const Quad& q, const IRect& strip);
 
     std::vector<Entry> entries_;
     SignatureList key_;
