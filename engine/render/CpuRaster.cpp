@@ -720,10 +720,55 @@ void TintSpan(Px* px, int n, const std::array<std::int32_t, 4>& k) {
     for (; i < n; ++i) px[i] = MulFactors(px[i], k);
 }
 
-// px[i] lit at its centre: LightAt then Scale, four pixels at a time with the same
-// operations in the same order, so the result does not depend on the path taken.
+#if defined(__SSE2__) && defined(__x86_64__)
+PULSEREEL_HOT_AVX2 __m256 PixelCentres8(int x) {
+    return _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_setr_epi32(x, x + 1, x + 2, x + 3, x + 4, x + 5, x + 6, x + 7)),
+                         _mm256_set1_ps(0.5f));
+}
+
+// Channel `shift` of eight pixels times f, rounded and clamped to 0..255, in place.
+template <int shift>
+PULSEREEL_HOT_AVX2 __m256i ScaledChannel8(__m256i p, __m256 f) {
+    const __m256 c = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(p, shift), _mm256_set1_epi32(0xFF)));
+    const __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(c, f), _mm256_set1_ps(0.5f)), _mm256_setzero_ps()),
+                                   _mm256_set1_ps(255.0f));
+    return _mm256_slli_epi32(_mm256_cvttps_epi32(v), shift);
+}
+
+// LightSpan's groups, eight pixels at a time with the same operations per lane; returns the pixels done.
+PULSEREEL_AVX2 int LightGroups8(const Lighting& lighting, int x0, float py, int n, Px* px) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), y = _mm256_set1_ps(py);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 x = PixelCentres8(x0 + i);
+        __m256 fr = _mm256_set1_ps(lighting.ambient[0]), fg = _mm256_set1_ps(lighting.ambient[1]),
+               fb = _mm256_set1_ps(lighting.ambient[2]);
+        for (const Light& l : lighting.lights) {
+            const __m256 dx = _mm256_sub_ps(x, _mm256_set1_ps(l.x)), dy = _mm256_sub_ps(y, _mm256_set1_ps(l.y));
+            const __m256 fall = _mm256_sub_ps(
+                one, _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_set1_ps(l.invRange2)));
+            const __m256 w = _mm256_and_ps(_mm256_mul_ps(fall, fall), _mm256_cmp_ps(fall, zero, _CMP_GT_OQ));
+            fr = _mm256_add_ps(fr, _mm256_mul_ps(_mm256_set1_ps(l.color[0]), w));
+            fg = _mm256_add_ps(fg, _mm256_mul_ps(_mm256_set1_ps(l.color[1]), w));
+            fb = _mm256_add_ps(fb, _mm256_mul_ps(_mm256_set1_ps(l.color[2]), w));
+        }
+        const auto at = reinterpret_cast<__m256i*>(px + i);
+        const __m256i p = _mm256_loadu_si256(at);
+        const __m256i alpha = _mm256_andnot_si256(_mm256_set1_epi32(0x00FFFFFF), p);
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_or_si256(ScaledChannel8<0>(p, fr), ScaledChannel8<8>(p, fg)),
+                                                _mm256_or_si256(ScaledChannel8<16>(p, fb), alpha)));
+    }
+    return i;
+}
+#endif
+
+// px[i] lit at its centre: LightAt then Scale, eight or four pixels at a time with
+// the same operations in the same order, so the result does not depend on the path taken.
 void LightSpan(const Lighting& lighting, int x0, float py, int n, Px* px) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = LightGroups8(lighting, x0, py, n, px);
+#endif
 #if defined(__SSE2__)
     const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), top = _mm_set1_ps(255.0f);
     const __m128 y = _mm_set1_ps(py);
@@ -1255,9 +1300,36 @@ void DrawLine(const Line& l, const IRect& strip, PixelBuffer& target) {
 
 namespace {
 
+#if defined(__SSE2__) && defined(__x86_64__)
+PULSEREEL_HOT_AVX2 __m256i GlowChannel8(__m256 c, __m256 w) {
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_add_ps(_mm256_mul_ps(c, w), _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.0f)));
+}
+
+// GlowSpan's groups, eight pixels at a time with the same operations per lane; returns the pixels done.
+PULSEREEL_AVX2 int GlowGroups8(const Glow& g, float inv, float dy2, int x0, int n, Px* px) {
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    const __m256 cx = _mm256_set1_ps(g.cx), invV = _mm256_set1_ps(inv), dy2V = _mm256_set1_ps(dy2);
+    const __m256 r = _mm256_set1_ps(g.color[0]), gr = _mm256_set1_ps(g.color[1]), b = _mm256_set1_ps(g.color[2]);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 dx = _mm256_sub_ps(PixelCentres8(x0 + i), cx);
+        const __m256 fall = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), dy2V), invV));
+        const __m256 w = _mm256_mul_ps(fall, fall);
+        const __m256i packed = _mm256_or_si256(_mm256_or_si256(GlowChannel8(r, w), _mm256_slli_epi32(GlowChannel8(gr, w), 8)),
+                                               _mm256_slli_epi32(GlowChannel8(b, w), 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i),
+                            _mm256_and_si256(packed, _mm256_castps_si256(_mm256_cmp_ps(fall, zero, _CMP_GT_OQ))));
+    }
+    return i;
+}
+#endif
+
 // Pixels x0 .. x0 + n - 1 of a glow's row, whose squared distance in y is dy2.
 void GlowSpan(const Glow& g, float inv, float dy2, int x0, int n, Px* px) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = GlowGroups8(g, inv, dy2, x0, n, px);
+#endif
 #if defined(__SSE2__)
     // Four at a time with the scalar loop's operations in its order.
     const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
