@@ -618,6 +618,10 @@ bool MagnifiedSpan(const Quad& q, int y, int x0, int n, Px* px) {
 }
 #endif
 
+#if defined(__SSE2__) && defined(__x86_64__)
+void SampleGroupsWide(const Quad& q, const RowPositions& at, int n, Px* px);
+#endif
+
 // Bilinear samples of pixels x0 .. x0 + n - 1 of row y, clamped to the sprite
 // rectangle: a position past an edge samples the edge texel alone (weight 0 on
 // its outer neighbour, which is never read). px has room for n rounded up to
@@ -631,6 +635,9 @@ void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
     const std::int64_t groupsEnd = (n + 3) & ~3;
     if (GroupSampler::Suits(q) && GroupSampler::Fits(s) && GroupSampler::Fits(t) && GroupSampler::Fits(sStep) &&
         GroupSampler::Fits(tStep) && GroupSampler::Fits(s + sStep * groupsEnd) && GroupSampler::Fits(t + tStep * groupsEnd)) {
+#if defined(__x86_64__)
+        if (WideVectors().load(std::memory_order_relaxed)) return SampleGroupsWide(q, {s, t, sStep, tStep}, n, px);
+#endif
         const GroupSampler sampler(q);
         __m128i sv = Steps4(s, sStep), tv = Steps4(t, tStep);
         const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * sStep));
@@ -1106,6 +1113,21 @@ private:
     }
     __m256i k_;
 };
+
+// SampleSpan's groups for positions that fit the lanes: eight at a time, then four.
+PULSEREEL_AVX2 void SampleGroupsWide(const Quad& q, const RowPositions& at, int n, Px* px) {
+    const WideSampler wide(q);
+    __m256i sv = _mm256_setr_m128i(Steps4(at.s, at.sStep), Steps4(at.s + 4 * at.sStep, at.sStep));
+    __m256i tv = _mm256_setr_m128i(Steps4(at.t, at.tStep), Steps4(at.t + 4 * at.tStep, at.tStep));
+    const __m256i sStep8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.sStep));
+    const __m256i tStep8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.tStep));
+    int i = 0;
+    for (; i + 8 <= n; i += 8, sv = _mm256_add_epi32(sv, sStep8), tv = _mm256_add_epi32(tv, tStep8))
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), wide.Sample8(sv, tv));
+    if (i == n) return;
+    const GroupSampler sampler(q);
+    for (; i < n; i += 4) Store4(px + i, sampler.Sample4(Steps4(at.s + at.sStep * i, at.sStep), Steps4(at.t + at.tStep * i, at.tStep)));
+}
 
 PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting) {
     const RowSpanner spanner(q);
