@@ -618,6 +618,10 @@ bool MagnifiedSpan(const Quad& q, int y, int x0, int n, Px* px) {
 }
 #endif
 
+#if defined(__SSE2__) && defined(__x86_64__)
+void SampleGroupsWide(const Quad& q, const RowPositions& at, int n, Px* px);
+#endif
+
 // Bilinear samples of pixels x0 .. x0 + n - 1 of row y, clamped to the sprite
 // rectangle: a position past an edge samples the edge texel alone (weight 0 on
 // its outer neighbour, which is never read). px has room for n rounded up to
@@ -631,6 +635,9 @@ void SampleSpan(const Quad& q, int y, int x0, int n, Px* px) {
     const std::int64_t groupsEnd = (n + 3) & ~3;
     if (GroupSampler::Suits(q) && GroupSampler::Fits(s) && GroupSampler::Fits(t) && GroupSampler::Fits(sStep) &&
         GroupSampler::Fits(tStep) && GroupSampler::Fits(s + sStep * groupsEnd) && GroupSampler::Fits(t + tStep * groupsEnd)) {
+#if defined(__x86_64__)
+        if (WideVectors().load(std::memory_order_relaxed)) return SampleGroupsWide(q, {s, t, sStep, tStep}, n, px);
+#endif
         const GroupSampler sampler(q);
         __m128i sv = Steps4(s, sStep), tv = Steps4(t, tStep);
         const __m128i sStep4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * sStep));
@@ -720,10 +727,55 @@ void TintSpan(Px* px, int n, const std::array<std::int32_t, 4>& k) {
     for (; i < n; ++i) px[i] = MulFactors(px[i], k);
 }
 
-// px[i] lit at its centre: LightAt then Scale, four pixels at a time with the same
-// operations in the same order, so the result does not depend on the path taken.
+#if defined(__SSE2__) && defined(__x86_64__)
+PULSEREEL_HOT_AVX2 __m256 PixelCentres8(int x) {
+    return _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_setr_epi32(x, x + 1, x + 2, x + 3, x + 4, x + 5, x + 6, x + 7)),
+                         _mm256_set1_ps(0.5f));
+}
+
+// Channel `shift` of eight pixels times f, rounded and clamped to 0..255, in place.
+template <int shift>
+PULSEREEL_HOT_AVX2 __m256i ScaledChannel8(__m256i p, __m256 f) {
+    const __m256 c = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(p, shift), _mm256_set1_epi32(0xFF)));
+    const __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(c, f), _mm256_set1_ps(0.5f)), _mm256_setzero_ps()),
+                                   _mm256_set1_ps(255.0f));
+    return _mm256_slli_epi32(_mm256_cvttps_epi32(v), shift);
+}
+
+// LightSpan's groups, eight pixels at a time with the same operations per lane; returns the pixels done.
+PULSEREEL_AVX2 int LightGroups8(const Lighting& lighting, int x0, float py, int n, Px* px) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), y = _mm256_set1_ps(py);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 x = PixelCentres8(x0 + i);
+        __m256 fr = _mm256_set1_ps(lighting.ambient[0]), fg = _mm256_set1_ps(lighting.ambient[1]),
+               fb = _mm256_set1_ps(lighting.ambient[2]);
+        for (const Light& l : lighting.lights) {
+            const __m256 dx = _mm256_sub_ps(x, _mm256_set1_ps(l.x)), dy = _mm256_sub_ps(y, _mm256_set1_ps(l.y));
+            const __m256 fall = _mm256_sub_ps(
+                one, _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_set1_ps(l.invRange2)));
+            const __m256 w = _mm256_and_ps(_mm256_mul_ps(fall, fall), _mm256_cmp_ps(fall, zero, _CMP_GT_OQ));
+            fr = _mm256_add_ps(fr, _mm256_mul_ps(_mm256_set1_ps(l.color[0]), w));
+            fg = _mm256_add_ps(fg, _mm256_mul_ps(_mm256_set1_ps(l.color[1]), w));
+            fb = _mm256_add_ps(fb, _mm256_mul_ps(_mm256_set1_ps(l.color[2]), w));
+        }
+        const auto at = reinterpret_cast<__m256i*>(px + i);
+        const __m256i p = _mm256_loadu_si256(at);
+        const __m256i alpha = _mm256_andnot_si256(_mm256_set1_epi32(0x00FFFFFF), p);
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_or_si256(ScaledChannel8<0>(p, fr), ScaledChannel8<8>(p, fg)),
+                                                _mm256_or_si256(ScaledChannel8<16>(p, fb), alpha)));
+    }
+    return i;
+}
+#endif
+
+// px[i] lit at its centre: LightAt then Scale, eight or four pixels at a time with
+// the same operations in the same order, so the result does not depend on the path taken.
 void LightSpan(const Lighting& lighting, int x0, float py, int n, Px* px) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = LightGroups8(lighting, x0, py, n, px);
+#endif
 #if defined(__SSE2__)
     const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), top = _mm_set1_ps(255.0f);
     const __m128 y = _mm_set1_ps(py);
@@ -797,8 +849,16 @@ void GreySpan(Px* px, int n, int amount) {
     for (; i < n; ++i) px[i] = ToneTowards(px[i], ToneMode::Grayscale, amount);
 }
 
-// Everything after sampling, in order: fill, tint, gradient, light, grey, tone.
-void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px* px) {
+// Grey then tone: what comes after the light.
+void GreyAndTone(const Quad& q, int n, Px* px) {
+    if (q.shade.grayAmount > 0) GreySpan(px, n, q.shade.grayAmount);
+    if (q.shade.tone != ToneMode::None)
+        for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], q.shade.tone, q.shade.toneFactor);
+}
+
+// Everything after sampling that does not depend on the lights, in order: fill,
+// tint, gradient, and for an unlit quad grey and tone.
+void ShadeBeforeLight(const Quad& q, int x0, int y, int n, Px* px) {
     const float py = static_cast<float>(y) + 0.5f;
     auto centre = [x0](int i) { return static_cast<float>(x0 + i) + 0.5f; };
     if (q.fill != FillMethod::None) {
@@ -838,10 +898,47 @@ void ShadeSpan(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px
                                             q.toUv.d * fx + q.toUv.e * py + q.toUv.f));
         }
     }
-    if (q.shade.lit) LightSpan(lighting, x0, py, n, px);
-    if (q.shade.grayAmount > 0) GreySpan(px, n, q.shade.grayAmount);
-    if (q.shade.tone != ToneMode::None)
-        for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], q.shade.tone, q.shade.toneFactor);
+    if (!q.shade.lit) GreyAndTone(q, n, px);
+}
+
+// The rest for a lit quad: light, grey, tone.
+void ShadeFromLight(const Quad& q, const Lighting& lighting, int x0, int y, int n, Px* px) {
+    LightSpan(lighting, x0, static_cast<float>(y) + 0.5f, n, px);
+    GreyAndTone(q, n, px);
+}
+
+bool NeedsShade(const Quad& q) {
+    return !q.shade.identity || q.shade.lit || q.shade.grayAmount > 0 || q.shade.tone != ToneMode::None ||
+           q.fill != FillMethod::None || q.gradient;
+}
+
+// Pixels x0 .. x0 + n - 1 of row y up to the light: texels or white, then the
+// shading that does not depend on the lights. px has room for n rounded up to
+// whole groups of four.
+void SourceSpan(const Quad& q, int y, int x0, int n, Px* px) {
+    if (!q.texels) {
+        std::fill_n(px, n, 0xFFFFFFFFu);
+    } else if (q.direct) {
+        const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
+        const std::uint8_t* row = q.texels->Row(ty);
+        if (x0 + q.dx >= q.clampX0 && x0 + n - 1 + q.dx <= q.clampX1)
+            std::memcpy(px, row + static_cast<std::ptrdiff_t>(x0 + q.dx) * 4, static_cast<std::size_t>(n) * 4);
+        else
+            for (int i = 0; i < n; ++i)
+                px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
+    } else {
+        SampleSpan(q, y, x0, n, px);
+    }
+    if (NeedsShade(q)) ShadeBeforeLight(q, x0, y, n, px);
+}
+
+// Blends pixels x0 .. x0 + n - 1 of row y; px has room for n rounded up to four.
+// Short spans blend whole groups of four where the area has room: empty pixels
+// change nothing in any blend mode, and the strip is this thread's.
+void BlendPadded(const Quad& q, const IRect& area, int y, int x0, int n, Px* px, PixelBuffer& target) {
+    const int padded = std::min((n + 3) & ~3, area.x1 - x0);
+    for (int i = n; i < ((n + 3) & ~3); ++i) px[i] = 0;
+    BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
 }
 
 }  // namespace
@@ -865,30 +962,12 @@ namespace {
 // Pixels [lo, hi) of row y, in pieces of at most kMaxSpan: texels or white, then
 // the shading, then the blend.
 void DrawRow(const Quad& q, const Lighting& lighting, const IRect& area, int y, int lo, int hi, PixelBuffer& target) {
-    const bool needsShade = !q.shade.identity || q.shade.lit || q.shade.grayAmount > 0 ||
-                            q.shade.tone != ToneMode::None || q.fill != FillMethod::None || q.gradient;
     Px px[kMaxSpan + 4];  // room to pad a span to whole groups of four
     for (int x0 = lo; x0 < hi; x0 += kMaxSpan) {
         const int n = std::min(kMaxSpan, hi - x0);
-        if (!q.texels) {
-            std::fill_n(px, n, 0xFFFFFFFFu);
-        } else if (q.direct) {
-            const int ty = std::clamp(y + q.dy, q.clampY0, q.clampY1);
-            const std::uint8_t* row = q.texels->Row(ty);
-            if (x0 + q.dx >= q.clampX0 && x0 + n - 1 + q.dx <= q.clampX1)
-                std::memcpy(px, row + static_cast<std::ptrdiff_t>(x0 + q.dx) * 4, static_cast<std::size_t>(n) * 4);
-            else
-                for (int i = 0; i < n; ++i)
-                    px[i] = Load(row + static_cast<std::ptrdiff_t>(std::clamp(x0 + i + q.dx, q.clampX0, q.clampX1)) * 4);
-        } else {
-            SampleSpan(q, y, x0, n, px);
-        }
-        if (needsShade) ShadeSpan(q, lighting, x0, y, n, px);
-        // Short spans blend whole groups of four where the strip has room: empty
-        // pixels change nothing in any blend mode, and the strip is this thread's.
-        const int padded = std::min((n + 3) & ~3, area.x1 - x0);
-        px[n] = px[n + 1] = px[n + 2] = 0;
-        BlendSpan(q.shade.blend, px, target.Row(y) + static_cast<std::ptrdiff_t>(x0) * 4, padded);
+        SourceSpan(q, y, x0, n, px);
+        if (q.shade.lit) ShadeFromLight(q, lighting, x0, y, n, px);
+        BlendPadded(q, area, y, x0, n, px, target);
     }
 }
 
@@ -1035,6 +1114,21 @@ private:
     __m256i k_;
 };
 
+// SampleSpan's groups for positions that fit the lanes: eight at a time, then four.
+PULSEREEL_AVX2 void SampleGroupsWide(const Quad& q, const RowPositions& at, int n, Px* px) {
+    const WideSampler wide(q);
+    __m256i sv = _mm256_setr_m128i(Steps4(at.s, at.sStep), Steps4(at.s + 4 * at.sStep, at.sStep));
+    __m256i tv = _mm256_setr_m128i(Steps4(at.t, at.tStep), Steps4(at.t + 4 * at.tStep, at.tStep));
+    const __m256i sStep8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.sStep));
+    const __m256i tStep8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.tStep));
+    int i = 0;
+    for (; i + 8 <= n; i += 8, sv = _mm256_add_epi32(sv, sStep8), tv = _mm256_add_epi32(tv, tStep8))
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), wide.Sample8(sv, tv));
+    if (i == n) return;
+    const GroupSampler sampler(q);
+    for (; i < n; i += 4) Store4(px + i, sampler.Sample4(Steps4(at.s + at.sStep * i, at.sStep), Steps4(at.t + at.tStep * i, at.tStep)));
+}
+
 PULSEREEL_AVX2 void DrawSampledQuadWide(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting) {
     const RowSpanner spanner(q);
     const GroupSampler sampler(q);
@@ -1146,6 +1240,37 @@ void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Ligh
     }
 }
 
+void PiecesOf(const Quad& q, const IRect& strip, std::vector<RowPiece>& pieces) {
+    pieces.clear();
+    const IRect area = q.bounds.Intersect(strip);
+    if (area.Empty()) return;
+    const RowSpanner spanner(q);
+    for (int y = area.y0; y < area.y1; ++y) {
+        int lo = 0, hi = 0;
+        if (!spanner.Span(area, y, lo, hi)) continue;
+        for (int x0 = lo; x0 < hi; x0 += kMaxSpan) pieces.push_back({y, x0, std::min(kMaxSpan, hi - x0)});
+    }
+}
+
+void ShadePiece(const Quad& q, const RowPiece& piece, std::uint32_t* px) {
+    SourceSpan(q, piece.y, piece.x0, piece.n, px);
+    for (int i = piece.n; i < PaddedLength(piece.n); ++i) px[i] = 0;
+}
+
+void BlendPiece(const Quad& q, const RowPiece& piece, const IRect& strip, const Lighting& lighting,
+                const std::uint32_t* shaded, PixelBuffer& target) {
+    const IRect area = q.bounds.Intersect(strip);
+    if (!q.shade.lit) {
+        const int padded = std::min(PaddedLength(piece.n), area.x1 - piece.x0);
+        BlendSpan(q.shade.blend, shaded, target.Row(piece.y) + static_cast<std::ptrdiff_t>(piece.x0) * 4, padded);
+        return;
+    }
+    Px px[kMaxSpan + 4];
+    std::memcpy(px, shaded, static_cast<std::size_t>(piece.n) * 4);
+    ShadeFromLight(q, lighting, piece.x0, piece.y, piece.n, px);
+    BlendPadded(q, area, piece.y, piece.x0, piece.n, px, target);
+}
+
 namespace {
 
 float SegmentDistance(const std::array<float, 4>& s, float x, float y) {
@@ -1197,9 +1322,36 @@ void DrawLine(const Line& l, const IRect& strip, PixelBuffer& target) {
 
 namespace {
 
+#if defined(__SSE2__) && defined(__x86_64__)
+PULSEREEL_HOT_AVX2 __m256i GlowChannel8(__m256 c, __m256 w) {
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_add_ps(_mm256_mul_ps(c, w), _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.0f)));
+}
+
+// GlowSpan's groups, eight pixels at a time with the same operations per lane; returns the pixels done.
+PULSEREEL_AVX2 int GlowGroups8(const Glow& g, float inv, float dy2, int x0, int n, Px* px) {
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    const __m256 cx = _mm256_set1_ps(g.cx), invV = _mm256_set1_ps(inv), dy2V = _mm256_set1_ps(dy2);
+    const __m256 r = _mm256_set1_ps(g.color[0]), gr = _mm256_set1_ps(g.color[1]), b = _mm256_set1_ps(g.color[2]);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 dx = _mm256_sub_ps(PixelCentres8(x0 + i), cx);
+        const __m256 fall = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), dy2V), invV));
+        const __m256 w = _mm256_mul_ps(fall, fall);
+        const __m256i packed = _mm256_or_si256(_mm256_or_si256(GlowChannel8(r, w), _mm256_slli_epi32(GlowChannel8(gr, w), 8)),
+                                               _mm256_slli_epi32(GlowChannel8(b, w), 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i),
+                            _mm256_and_si256(packed, _mm256_castps_si256(_mm256_cmp_ps(fall, zero, _CMP_GT_OQ))));
+    }
+    return i;
+}
+#endif
+
 // Pixels x0 .. x0 + n - 1 of a glow's row, whose squared distance in y is dy2.
 void GlowSpan(const Glow& g, float inv, float dy2, int x0, int n, Px* px) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = GlowGroups8(g, inv, dy2, x0, n, px);
+#endif
 #if defined(__SSE2__)
     // Four at a time with the scalar loop's operations in its order.
     const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);

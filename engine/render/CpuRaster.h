@@ -92,6 +92,21 @@ struct Lighting {
 };
 
 void DrawQuad(const Quad& q, const IRect& area, PixelBuffer& target, const Lighting& lighting);
+/// One piece of a row of a quad as DrawQuad draws it: row y, pixels [x0, x0 + n).
+struct RowPiece {
+    int y = 0, x0 = 0, n = 0;
+};
+/// Room a piece's pixels take: n rounded up to whole groups of four.
+constexpr int PaddedLength(int n) { return (n + 3) & ~3; }
+/// The pieces of the quad inside `strip`, in drawing order.
+void PiecesOf(const Quad& q, const IRect& strip, std::vector<RowPiece>& pieces);
+/// A piece's colours before the lights (all of its shading for an unlit quad),
+/// into px of PaddedLength(n), the room past n emptied.
+void ShadePiece(const Quad& q, const RowPiece& piece, std::uint32_t* px);
+/// Lights (a lit quad) and blends a piece's ShadePiece colours: drawing every
+/// piece this way gives exactly the pixels DrawQuad gives.
+void BlendPiece(const Quad& q, const RowPiece& piece, const IRect& strip, const Lighting& lighting,
+                const std::uint32_t* shaded, PixelBuffer& target);
 /// Whether drawing the quad sets every pixel of `area` to a colour of its own,
 /// whatever was there: opaque texels at full alpha, alpha blending, nothing that
 /// makes pixels transparent (fill, gradient), and the area inside the quad.

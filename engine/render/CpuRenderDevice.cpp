@@ -9,6 +9,7 @@
 #include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/render/CpuRaster.h"
+#include "engine/render/ShadedQuadMemory.h"
 #include "engine/render/ShaderRegistry.h"
 #include "engine/render/StripMemory.h"
 #include "engine/render/TextLayout.h"
@@ -410,9 +411,17 @@ struct CpuRenderDevice::Frame {
         return glows[r.index].bounds;
     }
 
+    // What one strip of a picture remembers from the last frame.
+    struct StripMemories {
+        raster::StripMemory copy;
+        raster::ShadedQuadMemory quads;
+    };
+
     // A strip whose pixels depend only on its items (it clears, or an item
-    // covers it) starts from last frame's copy of its unchanged leading items.
-    void DrawStrip(int strip, PixelBuffer& target, const RenderCamera& camera, raster::StripMemory& memory) const {
+    // covers it) starts from last frame's copy of its unchanged leading items;
+    // large quads after those blend the colours they had last frame.
+    void DrawStrip(int strip, PixelBuffer& target, const RenderCamera& camera, StripMemories& memories) const {
+        raster::StripMemory& memory = memories.copy;
         const IRect area = IRect{full.x0, strip * kStripHeight, full.x1, (strip + 1) * kStripHeight}.Intersect(full);
         // Whatever lies under the last item that covers the strip opaquely cannot show.
         const std::vector<std::uint32_t>& bin = bins[static_cast<std::size_t>(strip)];
@@ -452,6 +461,8 @@ struct CpuRenderDevice::Frame {
         if (steps.restored > 0) {
             memory.Restore(area, target);
             next = first + steps.restored - 1;
+            for (std::size_t j = first; j < next; ++j)
+                if (refs[bin[j]].kind == Kind::Quad) memories.quads.Touch(quads[refs[bin[j]].index], area);
         } else if (clears) {
             raster::Fill(area, target, clearBytes);
         }
@@ -460,13 +471,14 @@ struct CpuRenderDevice::Frame {
             if (j == keepBefore) memory.Keep(area, target, steps.keepAfter);
             const Ref& r = refs[bin[j]];
             switch (r.kind) {
-                case Kind::Quad: raster::DrawQuad(quads[r.index], area, target, lighting); break;
+                case Kind::Quad: memories.quads.Draw(quads[r.index], area, target, lighting); break;
                 case Kind::Line: raster::DrawLine(lines[r.index], area, target); break;
                 case Kind::Glow: raster::DrawGlow(glows[r.index], area, target); break;
             }
         }
         if (keepBefore == bin.size()) memory.Keep(area, target, steps.keepAfter);
         memory.EndFrame();
+        memories.quads.EndFrame();
     }
 };
 
@@ -481,14 +493,14 @@ struct CpuRenderDevice::Memories {
     };
     // More pictures than a scene uses at once: past it, memories of pictures gone are dropped.
     static constexpr std::size_t kMaxPictures = 16;
-    std::map<Key, std::vector<raster::StripMemory>> byPicture;
+    std::map<Key, std::vector<Frame::StripMemories>> byPicture;
 
-    std::vector<raster::StripMemory>& For(const PixelBuffer& picture, std::uint32_t layers, int strips) {
+    std::vector<Frame::StripMemories>& For(const PixelBuffer& picture, std::uint32_t layers, int strips) {
         const Key key{&picture, picture.width, picture.height, layers};
         auto found = byPicture.find(key);
         if (found == byPicture.end()) {
             if (byPicture.size() >= kMaxPictures) byPicture.clear();
-            found = byPicture.emplace(key, std::vector<raster::StripMemory>(static_cast<std::size_t>(strips))).first;
+            found = byPicture.emplace(key, std::vector<Frame::StripMemories>(static_cast<std::size_t>(strips))).first;
         }
         return found->second;
     }
@@ -578,7 +590,7 @@ void CpuRenderDevice::Render(const RenderCamera& camera, const DrawList& list) {
     };
     workers_.Run(chunks, prepare);
     f.Bin();
-    std::vector<raster::StripMemory>& memory = memories_->For(pixels, camera.cullingMask, f.strips);
+    std::vector<Frame::StripMemories>& memory = memories_->For(pixels, camera.cullingMask, f.strips);
     const std::function<void(int)> job = [&](int strip) {
         f.DrawStrip(strip, pixels, camera, memory[static_cast<std::size_t>(strip)]);
     };

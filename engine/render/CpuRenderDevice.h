@@ -6,7 +6,9 @@
 // A strip is always shaded by one thread in item order and a pixel's result does
 // not depend on the split, so the picture is identical for any thread count.
 // A strip whose leading items are the same as last frame copies their pixels
-// back instead of drawing them again (StripMemory): the same picture, sooner.
+// back instead of drawing them again (StripMemory), and a large quad drawn as
+// last frame blends the colours it had then instead of sampling its texels
+// again (ShadedQuadMemory): the same picture, sooner.
 
 #include <memory>
 

@@ -33,6 +33,20 @@ void SignatureList::AddStart(std::span<const std::uint8_t> clear) {
 }
 
 void SignatureList::Add(const Quad& q, const Lighting& lighting) {
+    AppendQuad(q);
+    if (q.shade.lit) {
+        Append(lighting.ambient);
+        for (const Light& light : lighting.lights) Append(light);
+    }
+    Close();
+}
+
+void SignatureList::AddBeforeLight(const Quad& q) {
+    AppendQuad(q);
+    Close();
+}
+
+void SignatureList::AppendQuad(const Quad& q) {
     Append(Tag::Quad);
     Append(q.bounds);
     Append(q.toUv);
@@ -56,11 +70,6 @@ void SignatureList::Add(const Quad& q, const Lighting& lighting) {
         Append(g->colors);
         Append(!g->ramp.empty());
     }
-    if (s.lit) {
-        Append(lighting.ambient);
-        for (const Light& light : lighting.lights) Append(light);
-    }
-    Close();
 }
 
 void SignatureList::Add(const Line& l) {

@@ -26,16 +26,20 @@ public:
     /// The starting state: `clear` holds the clear colour, empty when covered.
     void AddStart(std::span<const std::uint8_t> clear);
     void Add(const Quad& q, const Lighting& lighting);
+    /// The quad without the lights: what decides its colours before lighting.
+    void AddBeforeLight(const Quad& q);
     void Add(const Line& l);
     void Add(const Glow& g);
 
     std::size_t size() const { return offsets_.size(); }
     /// How many leading entries the two lists share.
     std::size_t SharedPrefix(const SignatureList& other) const;
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
 
 private:
     template <class T>
     void Append(const T& value);
+    void AppendQuad(const Quad& q);
     void Close();
 
     std::vector<std::uint8_t> bytes_;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Showcase.h"
+#include "engine/render/ShadedQuadMemory.h"
 
 namespace pulsereel::test {
 namespace {
@@ -37,7 +38,8 @@ protected:
         list.lights.push_back({{-0.8f, 0.9f}, {1.0f, 0.8f, 0.5f, 1.0f}, 1.5f, 1.0f});
     }
 
-    // This frame from the long-lived device, and from a new one starting from the same picture.
+    // This frame from the long-lived device, and from a new one starting from the
+    // same picture that draws every quad afresh.
     void ExpectSameAsFullRedraw(const char* step) {
         SCOPED_TRACE(testing::Message() << "frame " << frame++ << ": " << step);
         CpuRenderDevice fresh(2, 8, 8);
@@ -45,7 +47,9 @@ protected:
         freshCamera.target = fresh.CreateRenderTarget(camera.target->width(), camera.target->height(), 0);
         freshCamera.target->pixels() = camera.target->pixels();
         device.Render(camera, list);
+        raster::ShadedQuadMemory::Use(false);
         fresh.Render(freshCamera, list);
+        raster::ShadedQuadMemory::Use(true);
         ASSERT_TRUE(camera.target->pixels().rgba == freshCamera.target->pixels().rgba);
     }
 
@@ -76,6 +80,19 @@ TEST_F(StripMemoryTest, EveryKindOfChangeDrawsWhatAFullRedrawDraws) {
         ExpectSameAsFullRedraw(change.what);
         ExpectSameAsFullRedraw("unchanged");
         ExpectSameAsFullRedraw("unchanged");
+    }
+}
+
+// Something low in the list changes every frame, so no strip is copied back:
+// the unchanged quads over it blend what they blended before, and a lit one is
+// lit again by the lights of the frame.
+TEST_F(StripMemoryTest, LayersOverAChangeEveryFrameDrawWhatAFullRedrawDraws) {
+    Background().material = &lit;  // a lit backdrop the size of the picture
+    for (int f = 0; f < 6; ++f) {
+        list.lights.front().position = {-0.8f + 0.1f * static_cast<float>(f), 0.9f};
+        if (f % 2 == 1) list.quads[2].color = {1.0f, 1.0f - 0.1f * static_cast<float>(f), 1.0f, 1.0f};
+        if (f == 4) showcase.photo->pixels().Row(60)[200] = 7;  // the texels under the memory
+        ExpectSameAsFullRedraw("lights moved");
     }
 }
 

@@ -32,12 +32,26 @@ TEST(Threads, SameFrameWithOneAndFourThreadsIsIdentical) {
 TEST(Threads, WideAndNarrowVectorsDrawTheSameFrame) {
     Showcase showcase;
     ASSERT_TRUE(showcase.font);
-    DrawList scene, particles;  // the particles alone too: their blend shows in alpha
+    DrawList scene, particles, lit;  // the particles alone too: their blend shows in alpha
     showcase.Fill(scene);
     for (const QuadItem& q : scene.quads)
         if (q.material == &showcase.additive) particles.Add(q);
     ASSERT_FALSE(particles.quads.empty());
-    for (const DrawList* list : {&scene, &particles}) {
+    // Lit and glowing: lights and glows of rows that end in groups of eight, four and single pixels.
+    Material litMaterial{"lit", ShaderRegistry::BuiltIn().Find("Sprites/Lit")};
+    showcase.Fill(lit);
+    for (QuadItem& q : lit.quads) q.material = &litMaterial;
+    lit.lights.push_back({{-0.8f, 0.9f}, {1.0f, 0.8f, 0.5f, 1.0f}, 1.5f, 1.3f});
+    lit.lights.push_back({{0.7f, -1.2f}, {0.3f, 0.6f, 1.0f, 1.0f}, 2.5f, 0.8f});
+    lit.ambient = {0.3f, 0.3f, 0.35f, 1.0f};
+    GlowItem glow;
+    glow.center = {0.2f, 0.4f};
+    glow.radius = 0.9f;
+    glow.color = {1.0f, 0.7f, 0.3f, 1.0f};
+    glow.intensity = 1.4f;
+    glow.sortingOrder = 100;
+    lit.Add(glow);
+    for (const DrawList* list : {&scene, &particles, &lit}) {
         PixelBuffer pictures[2];
         for (int wide = 0; wide < 2; ++wide) {
             raster::UseWideVectors(wide == 1);

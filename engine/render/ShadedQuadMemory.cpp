@@ -1,0 +1,113 @@
+#include "engine/render/ShadedQuadMemory.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace pulsereel::raster {
+
+namespace {
+
+// Smaller quads cost little to sample again; this is a quarter of a 256 pixel
+// wide strip.
+constexpr std::int64_t kFewestPixels = 1024;
+// A strip holds at most the colours of this many layers as large as itself
+// (a theme draws five or six screens a frame).
+constexpr std::size_t kMostLayers = 8;
+// Free entries kept for their room.
+constexpr std::size_t kMostFree = 4;
+
+std::atomic<bool>& Enabled() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+
+bool Suits(const Quad& q, const IRect& strip) {
+    const IRect area = q.bounds.Intersect(strip);
+    return q.texels && !q.direct && !area.Empty() &&
+           std::int64_t{area.x1 - area.x0} * (area.y1 - area.y0) >= kFewestPixels &&
+           Enabled().load(std::memory_order_relaxed);
+}
+
+std::size_t Budget(const IRect& strip) {
+    return kMostLayers * static_cast<std::size_t>(strip.x1 - strip.x0) * static_cast<std::size_t>(strip.y1 - strip.y0);
+}
+
+}  // namespace
+
+void ShadedQuadMemory::Use(bool on) { Enabled() = on; }
+
+ShadedQuadMemory::Entry* ShadedQuadMemory::Find(const Quad& q) {
+    key_.Clear();
+    key_.AddBeforeLight(q);
+    const auto key = key_.bytes();
+    for (Entry& e : entries_)
+        if (!e.key.empty() && std::equal(e.key.begin(), e.key.end(), key.begin(), key.end())) return &e;
+    return nullptr;
+}
+
+ShadedQuadMemory::Entry& ShadedQuadMemory::Remember() {
+    auto free = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.key.empty(); });
+    Entry& e = free != entries_.end() ? *free : entries_.emplace_back();
+    const auto key = key_.bytes();
+    e.key.assign(key.begin(), key.end());
+    e.held = false;
+    return e;
+}
+
+void ShadedQuadMemory::Hold(Entry& e, const Quad& q, const IRect& strip) {
+    PiecesOf(q, strip, e.pieces);
+    std::size_t total = 0;
+    for (const RowPiece& piece : e.pieces) total += static_cast<std::size_t>(PaddedLength(piece.n));
+    e.pixels.resize(total);
+    e.held = true;
+    pixelsHeld_ += total;
+    std::uint32_t* px = e.pixels.data();
+    for (const RowPiece& piece : e.pieces) {
+        ShadePiece(q, piece, px);
+        px += PaddedLength(piece.n);
+    }
+}
+
+void ShadedQuadMemory::Draw(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
+    if (!Suits(q, strip)) return DrawQuad(q, strip, target, lighting);
+    Entry* e = Find(q);
+    // A quad's colours are kept from its second frame on: most that change, change every frame.
+    if (!e) {
+        Remember().used = true;
+        return DrawQuad(q, strip, target, lighting);
+    }
+    e->used = true;
+    if (!e->held) {
+        if (pixelsHeld_ >= Budget(strip)) return DrawQuad(q, strip, target, lighting);
+        Hold(*e, q, strip);
+    }
+    const std::uint32_t* px = e->pixels.data();
+    for (const RowPiece& piece : e->pieces) {
+        BlendPiece(q, piece, strip, lighting, px, target);
+        px += PaddedLength(piece.n);
+    }
+}
+
+void ShadedQuadMemory::Touch(const Quad& q, const IRect& strip) {
+    if (!Suits(q, strip)) return;
+    if (Entry* e = Find(q)) e->used = true;
+}
+
+void ShadedQuadMemory::EndFrame() {
+    std::size_t free = 0;
+    for (auto e = entries_.begin(); e != entries_.end();) {
+        if (!e->used && !e->key.empty()) {
+            if (e->held) pixelsHeld_ -= e->pixels.size();
+            e->key.clear();
+            e->held = false;
+        }
+        e->used = false;
+        if (e->key.empty() && ++free > kMostFree) {
+            e = entries_.erase(e);
+            continue;
+        }
+        ++e;
+    }
+}
+
+}  // namespace pulsereel::raster
