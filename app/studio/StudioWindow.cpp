@@ -124,8 +124,18 @@ void StudioWindow::Handle(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_X1) {
                 pointer.PressBack();
             } else if (event.button.button == SDL_BUTTON_LEFT && ToScreen(event.button.x, event.button.y, screen)) {
-                pointer.Click(screen);
+                pointer.Press(screen);
             }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK) != 0 &&
+                ToScreen(event.motion.x, event.motion.y, screen))
+                pointer.Move(screen);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                ToScreen(event.button.x, event.button.y, screen))
+                pointer.Release(screen);
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
@@ -134,12 +144,17 @@ void StudioWindow::Handle(const SDL_Event& event) {
                 pointer.Scroll(screen, {-static_cast<float>(event.wheel.x) * kScrollPerNotch, static_cast<float>(event.wheel.y) * kScrollPerNotch});
             break;
         }
-        case SDL_FINGERDOWN: {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);
-            if (ToScreen(static_cast<int>(event.tfinger.x * static_cast<float>(width)),
-                         static_cast<int>(event.tfinger.y * static_cast<float>(height)), screen))
-                pointer.Click(screen);
+            if (!ToScreen(static_cast<int>(event.tfinger.x * static_cast<float>(width)),
+                          static_cast<int>(event.tfinger.y * static_cast<float>(height)), screen))
+                break;
+            if (event.type == SDL_FINGERDOWN) pointer.Press(screen);
+            else if (event.type == SDL_FINGERMOTION) pointer.Move(screen);
+            else pointer.Release(screen);
             break;
         }
         default:
