@@ -18,6 +18,7 @@
 #include "module/shell/HostProtocol.h"
 #include "module/shell/PlayerPrefsHelper.h"
 #include "tests/module/editor/EditorFlowsFixture.h"
+#include "tests/support/RawZip.h"
 
 namespace pulsereel::test {
 namespace {
@@ -260,6 +261,50 @@ TEST_F(BundleTemplateTest, AnUnreadableBundleOrAMissingPrefabLeavesTheShownTempl
     EXPECT_THAT(TemplatesShown(), ElementsAre("Template11"));
     EXPECT_FALSE(editor->_PreviewLoadingPanel->activeSelf());
     EXPECT_EQ(host->CallsOf(std::string(host::kRemoveParticleTag)).size(), 2u);
+}
+
+// Bundles as an attacker or a broken download makes them: each is refused with the
+// loader's line and the engine's reason, and the editor goes on showing and playing
+// the template it showed, with nothing of the bundle kept for the export.
+TEST_F(BundleTemplateTest, HostileBundlesAreRefusedAndTheEditorKeepsWhatItShowed) {
+    const std::string manifest =
+        R"({"format": 1, "name": "Downloaded", "prefabs": [{"name": "Downloaded", "path": "prefabs/Downloaded.json"}]})";
+    const RawEntry prefab{"prefabs/Downloaded.json", templatesJson};
+    std::vector<RawEntry> crowded{{"manifest.json", manifest}, prefab};
+    for (int extra = 0; extra < 1100; ++extra) crowded.push_back({"extra/" + std::to_string(extra) + ".json", "{}"});
+    const struct {
+        const char* label;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"bad manifest", WriteZip({{"manifest.json", R"({"format": 1, "name": )"}, prefab}), "not a JSON object"},
+        {"no manifest", WriteZip({prefab}), "no manifest.json"},
+        {"manifest naming a missing prefab", WriteZip({{"manifest.json", manifest}}), "missing entry"},
+        {"huge entry count", WriteZip(crowded), "more than"},
+        {"zip bomb", WriteZip({{"manifest.json", manifest}, {"prefabs/Downloaded.json", std::string(std::size_t{16} << 20, ' ')}}),
+         "expand more than"},
+        {"path out of the bundle", WriteZip({{"manifest.json", manifest}, prefab, {"../evil.json", "{}"}}), "relative path segment"},
+        {"not an archive", "PK but nothing else", "not a bundle archive"},
+    };
+    const std::size_t calls = host->CallsOf(std::string(host::kRemoveParticleTag)).size();
+    int loaded = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.Clear();
+        const std::filesystem::path path = folder.Write(std::string("hostile_") + std::to_string(loaded) + ".bundle", c.bytes);
+        LoadBundle(path.string(), "Downloaded");
+        ++loaded;
+        EXPECT_TRUE(log.Contains("Bundle file loaded from storage but cannot generate."));
+        EXPECT_TRUE(log.Contains(std::string("rejected: ")) && log.Contains(c.reason));
+        EXPECT_THAT(TemplatesShown(), ElementsAre("Template11"));
+        EXPECT_EQ(state->particleBundle, nullptr);
+        EXPECT_FALSE(editor->_PreviewLoadingPanel->activeSelf());
+        EXPECT_EQ(host->CallsOf(std::string(host::kRemoveParticleTag)).size(), calls + loaded) << "the host still hears of it";
+    }
+    // Still running: the song plays and a good bundle loads after all of them.
+    EXPECT_TRUE(songs->audioSourceAndroid->isPlaying());
+    LoadBundle(WriteBundle("Downloaded"), "Downloaded");
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Downloaded"));
 }
 
 }  // namespace
