@@ -114,6 +114,17 @@ TEST_F(CatalogueFlowsTest, AnUnknownTemplateLoadsTheFirstOnlyBeforeAnySearchMatc
     EXPECT_EQ(ShownTheme(), 4);
 }
 
+// A start message that names no template at all reads as template 0, which no
+// category holds: the first template shows and the export state names it.
+TEST_F(CatalogueFlowsTest, UserDataNamingNoTemplateShowsTheFirst) {
+    Send("CategoryManagement", "OnLoadUserData", R"({"sound": "", "image": "", "songname": "None", "selectedThemeId": "2"})");
+    Settle();
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template1"));
+    EXPECT_EQ(state->particleToUnlock, 1);
+    EXPECT_EQ(state->selectedParticle, templates[1]);
+    EXPECT_EQ(ShownTheme(), 2);
+}
+
 TEST_F(CatalogueFlowsTest, ThemeIndexMinusOnePicksAFreeThemeAndABadIndexIsLogged) {
     std::set<int> picked;
     for (int round = 0; round < 16; ++round) {
