@@ -2,6 +2,7 @@
 // what the preview then shows and what the export state holds.
 
 #include <set>
+#include <tuple>
 
 #include "engine/ui/Image.h"
 #include "module/editor/Projector.h"
