@@ -181,6 +181,34 @@ TEST_F(CatalogueFlowsTest, TappingACategoryOpensItsPanelAndBackClosesIt) {
     EXPECT_EQ(State(*browser->category), "CategoryIN");
 }
 
+// A downloaded template's button decodes its thumbnail only while its panel is open
+// and lets it go when the panel closes; a button of a closed panel loads nothing.
+TEST_F(CatalogueFlowsTest, DownloadedThumbnailsLoadWhileTheirPanelIsOpenAndGoWhenItCloses) {
+    Send("CategoryManagement", "OnLoadUserData", UserData(11, "1"));
+    Settle();
+    ParticleDataCollector& shown = TemplateButton(1, 0);
+    ParticleDataCollector& hidden = TemplateButton(0, 0);
+    for (ParticleDataCollector* button : {&shown, &hidden}) {
+        button->_IsBundle = true;
+        button->_ThumbnailPath = WritePhoto("thumb.jpg", 0xFF0000);
+    }
+    editor->pointCheck = Handle<GameObject>(&shown.gameObject());
+    const std::shared_ptr<Sprite> placeholder = shown.Thumbnail->sprite;
+
+    browser->OpenCategory("Birthday");
+    ASSERT_TRUE(RunUntil([&] { return shown.IsThumbnailLoaded(); }));
+    EXPECT_NE(shown.Thumbnail->sprite, placeholder);
+    EXPECT_GT(CentreRed(*shown.Thumbnail->sprite), 200);
+    EXPECT_FALSE(hidden.IsThumbnailLoaded()) << "its panel is closed";
+
+    browser->ClickOnBackFromItemList(browser->lstOfGeneratedContainer[1]);
+    ASSERT_TRUE(RunUntil([&] { return !shown.IsThumbnailLoaded(); }));
+    EXPECT_EQ(shown.Thumbnail->sprite, placeholder);
+
+    browser->OpenCategory("Birthday");  // opened again: decoded again
+    EXPECT_TRUE(RunUntil([&] { return shown.IsThumbnailLoaded(); }));
+}
+
 TEST_F(CatalogueFlowsTest, TappingTemplateButtonsLoadsAFreeOneAndOffersALockedOne) {
     Send("CategoryManagement", "OnLoadUserData", UserData(11, "1"));
     Settle();
