@@ -7,8 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
-#include <set>
+#include <algorithm>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -34,12 +33,17 @@ std::string ContentFile(const std::string& relative) {
     return bytes.str();
 }
 
-/// The asset paths a prefab or material names, in order, each once.
-std::vector<std::string> NamedPaths(const std::string& text, const char* extension) {
+/// The asset paths a prefab or material names (quoted strings ending in the
+/// extension), in order, each once.
+std::vector<std::string> NamedPaths(const std::string& text, const std::string& extension) {
     std::vector<std::string> paths;
-    const std::regex named(std::string("\"([A-Za-z0-9_/.-]+\\.") + extension + ")\"");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), named); match != std::sregex_iterator(); ++match)
-        if (std::ranges::find(paths, (*match)[1].str()) == paths.end()) paths.push_back((*match)[1].str());
+    for (std::size_t open = text.find('"'); open != std::string::npos;) {
+        const std::size_t close = text.find('"', open + 1);
+        if (close == std::string::npos) break;
+        const std::string quoted = text.substr(open + 1, close - open - 1);
+        if (quoted.ends_with("." + extension) && std::ranges::find(paths, quoted) == paths.end()) paths.push_back(quoted);
+        open = text.find('"', close + 1);
+    }
     return paths;
 }
 
