@@ -251,7 +251,10 @@ protected:
     }
     void LoadBundle(const std::string& path, const std::string& prefabName) {
         loader->LoadParticleAssetBundle("99", path, prefabName);
-        EXPECT_TRUE(editor->_PreviewLoadingPanel->activeSelf());
+        // A bundle refused at once (a tiny file) may end the load within the call.
+        if (loader->IsCoroutineRunning("MakeAssetBundleCreateRequestAndLoad")) {
+            EXPECT_TRUE(editor->_PreviewLoadingPanel->activeSelf()) << "shown while the bundle loads";
+        }
         ASSERT_TRUE(RunUntil([this] { return !loader->IsCoroutineRunning("MakeAssetBundleCreateRequestAndLoad"); }));
         engine.RunFrame();
     }
