@@ -11,12 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "engine/audio/AudioSource.h"
+#include "bench/editor/PacedFrame.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "module/catalogue/CategoryManagement.h"
@@ -95,13 +94,7 @@ Held ThumbnailsHeld() {
     return held;
 }
 
-double TimedFrame(Engine& engine) {
-    const auto before = std::chrono::steady_clock::now();
-    engine.RunFrame();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(0.0, 1000.0 / 60 - ms)));
-    return ms;
-}
+double TimedFrame(Engine& engine) { return bench::PacedFrame(engine, 60); }
 
 void CatalogueOf500(benchmark::State& state) {
     test::TempDir folder;

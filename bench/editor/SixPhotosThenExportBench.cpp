@@ -12,10 +12,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "bench/editor/PhonePhotos.h"
+#include "bench/editor/PacedFrame.h"
 #include "engine/core/Engine.h"
 #include "engine/data/ObjectFile.h"
 #include "module/editor/ImageLoader.h"
@@ -44,14 +43,7 @@ std::string WriteSong(const test::TempDir& folder) {
     return path.string();
 }
 
-/// One frame, timed, followed by the rest of a 30 Hz frame so the workers get the time they would.
-double TimedFrame(Engine& engine) {
-    const auto before = std::chrono::steady_clock::now();
-    engine.RunFrame();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(0.0, 1000.0 / 30 - ms)));
-    return ms;
-}
+double TimedFrame(Engine& engine) { return bench::PacedFrame(engine, 30); }
 
 void SixPhotosThenExport(benchmark::State& state) {
     const std::string photos = bench::SixPhonePhotoPaths();
