@@ -133,8 +133,18 @@ void StudioWindow::Press(int windowX, int windowY) {
         if (ToBox(windowX, windowY, point))
             cover_->Click({point.x * static_cast<float>(picture.width), point.y * static_cast<float>(picture.height)});
     } else if (ToScreen(windowX, windowY, point)) {
-        PointerInput::Current().Click(point);
+        PointerInput::Current().Press(point);
     }
+}
+
+void StudioWindow::Move(int windowX, int windowY) {
+    Vector2 point;
+    if (cover_ == nullptr && ToScreen(windowX, windowY, point)) PointerInput::Current().Move(point);
+}
+
+void StudioWindow::Release(int windowX, int windowY) {
+    Vector2 point;
+    if (cover_ == nullptr && ToScreen(windowX, windowY, point)) PointerInput::Current().Release(point);
 }
 
 void StudioWindow::Back() {
@@ -187,6 +197,14 @@ void StudioWindow::Handle(const SDL_Event& event) {
                 Press(event.button.x, event.button.y);
             }
             break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK) != 0)
+                Move(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                Release(event.button.x, event.button.y);
+            break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
@@ -196,10 +214,16 @@ void StudioWindow::Handle(const SDL_Event& event) {
                 pointer.Scroll(screen, {-static_cast<float>(event.wheel.x) * kScrollPerNotch, static_cast<float>(event.wheel.y) * kScrollPerNotch});
             break;
         }
-        case SDL_FINGERDOWN: {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);
-            Press(static_cast<int>(event.tfinger.x * static_cast<float>(width)), static_cast<int>(event.tfinger.y * static_cast<float>(height)));
+            const int x = static_cast<int>(event.tfinger.x * static_cast<float>(width));
+            const int y = static_cast<int>(event.tfinger.y * static_cast<float>(height));
+            if (event.type == SDL_FINGERDOWN) Press(x, y);
+            else if (event.type == SDL_FINGERMOTION) Move(x, y);
+            else Release(x, y);
             break;
         }
         default:

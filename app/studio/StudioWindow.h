@@ -77,7 +77,10 @@ private:
     bool ToBox(int windowX, int windowY, Vector2& fraction) const;
     /// The module's screen point under a window point, or nothing outside the letterbox.
     bool ToScreen(int windowX, int windowY, Vector2& screen) const;
+    /// A press, move and release at window points: clicks on a cover, taps and drags on the module's screen.
     void Press(int windowX, int windowY);
+    void Move(int windowX, int windowY);
+    void Release(int windowX, int windowY);
     void Back();
 
     Engine& engine_;

@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "bench/editor/PhonePhotos.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/store/StoreRuntime.h"
@@ -28,41 +27,11 @@
 #include "module/shell/ModuleTypes.h"
 #include "module/shell/PlayerPrefsHelper.h"
 #include "module/shell/Toasts.h"
-#include "tests/support/ImageFixtures.h"
 
 namespace pulsereel {
 namespace {
 
-constexpr int kPhotoWidth = 4000;
-constexpr int kPhotoHeight = 3000;
 constexpr int kPhotos = 6;
-
-/// Six different 12 MP photos compressed like a phone camera, written once and kept
-/// in the temporary folder, so a later run's peak memory is the editor's alone.
-std::string PhotoPaths() {
-    static std::string paths;
-    if (!paths.empty()) return paths;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pulsereel-bench-editor";
-    std::filesystem::create_directories(folder);
-    for (int photo = 0; photo < kPhotos; ++photo) {
-        const std::filesystem::path path = folder / ("photo" + std::to_string(photo) + ".jpg");
-        paths += (photo > 0 ? "?" : "") + path.string();
-        if (std::filesystem::exists(path)) continue;
-        PixelBuffer pixels(kPhotoWidth, kPhotoHeight);
-        for (int y = 0; y < kPhotoHeight; ++y)
-            for (int x = 0; x < kPhotoWidth; ++x) {
-                std::uint8_t* pixel = pixels.Row(y) + x * 4;
-                const int texture = ((x * 7) ^ (y * 5) ^ (photo * 31)) % 23;
-                pixel[0] = static_cast<std::uint8_t>(x * 230 / kPhotoWidth + texture);
-                pixel[1] = static_cast<std::uint8_t>(y * 230 / kPhotoHeight + texture);
-                pixel[2] = static_cast<std::uint8_t>(photo * 40 + texture);
-                pixel[3] = 255;
-            }
-        const std::vector<std::uint8_t> bytes = test::EncodeJpeg(pixels, {.quality = 90});
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    return paths;
-}
 
 constexpr const char* kTransition = R"({"objects": [{"id": 1, "name": "Transition", "transformType": "RectTransform",
   "components": [{"type": "ImageSetupManager", "id": 2, "fields": {"lstOFImage": [
@@ -121,7 +90,7 @@ ImageLoader& BuildEditor(Engine& engine) {
 }
 
 void SixPhotosIntoATransition(benchmark::State& state) {
-    const std::string paths = PhotoPaths();
+    const std::string paths = bench::SixPhonePhotoPaths();
     RegisterModuleComponents();
     double longest = 0, loadSeconds = 0;
     int frames = 0;

@@ -171,11 +171,14 @@ public:
     /// The decrypted path the current catalogue names for downloaded template `uid`.
     IsBundleisRegisterd CheckIsRegisterdBundle(const std::string& uid) const;
 
+    /// Adds the button and the panel of a category of `catList` (the waking browser
+    /// does it for each; categories added later, too).
+    void BuildCategory(CategoryList& list);
+
     static void Describe(FieldList<CategoryManagement>& f);
     static void DescribeMessages(MessageList<CategoryManagement>& m);
 
 private:
-    void BuildCategory(CategoryList& list);
     /// The default song back in the player and the export state.
     void ResetToDefaultSong();
     void LoadFirstTemplate(const char* logText, int idForExport, const ParticlePrefab* recordForExport);

@@ -89,9 +89,12 @@ void LoadTemplate::LoadParticleTemplate(const ObjectTemplatePtr& particle, Handl
     state.particleToUnlock = uid;
     state.shouldLoadPartileFromBundle = false;
     state.particlePrefab = particlePrefab;
-    if (Required(SettingController::instance).isPlaying) {
+    // A song the user picked that is still loading starts by itself; the built-in one
+    // must not play (and stir the beat effects) in the meantime, or the preview would
+    // no longer be what the export records from the song's start.
+    AudioHelperMain& songs = Required(AudioHelperMain::instance);
+    if (Required(SettingController::instance).isPlaying && !songs.IsLoadingSong()) {
         Time::SetTimeScale(1);
-        AudioHelperMain& songs = Required(AudioHelperMain::instance);
         AudioSource& player = Required(songs.audioSourceAndroid);
         Log::Info("path::::::333333:" + (player.clip ? player.clip->name() : std::string()));
         player.clip = songs.audioClip1;

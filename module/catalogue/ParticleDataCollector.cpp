@@ -38,8 +38,13 @@ void ParticleDataCollector::Awake() {
 void ParticleDataCollector::StartToLoadThumb() {
     Log::Info("_ThumbnailPath:00000000000::" + _ThumbnailPath);
     const SettingController* editor = SettingController::instance;
-    if (!_IsBundle || isThumbnailLoaded_ || editor == nullptr || !editor->pointCheck) return;
-    if (!SameNameIgnoringCase(editor->catName, _MyCategoryName)) return;
+    if (!_IsBundle || editor == nullptr || !editor->pointCheck) return;
+    const bool panelOpen = SameNameIgnoringCase(editor->catName, _MyCategoryName);
+    if (isThumbnailLoaded_) {
+        if (!panelOpen) ReleaseThumbnail();
+        return;
+    }
+    if (!panelOpen) return;
     if ((editor->pointCheck->transform().position() - transform().position()).Magnitude() > kThumbnailReach) return;
     Log::Info("_ThumbnailPath::111111111111:" + _ThumbnailPath);
     Log::Info("Failed to convert _ThumbnailPath : " + _ThumbnailPath);
@@ -58,8 +63,19 @@ Routine ParticleDataCollector::LoadThumgRoutine(std::string location, Handle<Ima
     // One load per button at a time: the periodic check stops while it runs.
     CancelInvoke("StartToLoadThumb");
     while (!load->IsDone()) co_await NextFrame();
-    if (image) ApplyThumbnail(load->Error(), load->Texture(), *image);
+    if (image) {
+        placeholder_ = image->sprite;
+        ApplyThumbnail(load->Error(), load->Texture(), *image);
+    }
     isThumbnailLoaded_ = true;
+    // Checking again from now on lets the picture go once the panel closes.
+    InvokeRepeating("StartToLoadThumb", kThumbnailCheckSeconds, kThumbnailCheckSeconds, [this] { StartToLoadThumb(); });
+}
+
+void ParticleDataCollector::ReleaseThumbnail() {
+    if (Thumbnail) Thumbnail->sprite = placeholder_;
+    placeholder_ = nullptr;
+    isThumbnailLoaded_ = false;
 }
 
 void ParticleDataCollector::ApplyThumbnail(const std::string& error, const TexturePtr& texture, Image& image) {

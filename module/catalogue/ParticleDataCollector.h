@@ -2,13 +2,15 @@
 // A template button: thumbnail, name, selection border, select and lock
 // buttons and the "new" badge. A downloaded template's button loads its
 // thumbnail only while its category is open and the button is near the
-// visible part of the panel, once.
+// visible part of the panel, and lets it go when the panel closes, so the
+// decoded thumbnails in memory are those of the panel on screen.
 
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Reflection.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace pulsereel {
@@ -36,7 +38,8 @@ public:
 
     bool IsThumbnailLoaded() const { return isThumbnailLoaded_; }
 
-    /// The periodic check: starts a thumbnail load when the button may show one.
+    /// The periodic check: starts a thumbnail load when the button may show one, and
+    /// puts the placeholder back once its panel has closed.
     void StartToLoadThumb();
     void LoadThumbnail();
 
@@ -46,8 +49,10 @@ public:
 private:
     Routine LoadThumgRoutine(std::string location, Handle<Image> image);
     void ApplyThumbnail(const std::string& error, const TexturePtr& texture, Image& image);
+    void ReleaseThumbnail();
 
     bool isThumbnailLoaded_ = false;
+    std::shared_ptr<Sprite> placeholder_;  ///< what the button showed before its thumbnail
 };
 
 }  // namespace pulsereel

@@ -34,7 +34,13 @@ void AudioHelperMain::GetSelectedMusicPath(const std::string& musicPath) {
 
 Routine AudioHelperMain::LoadMusic(std::string musicPath) {
     AudioSource& player = Required(audioSourceAndroid);
-    player.Pause();
+    // Nothing plays while the picked song loads: flows that start the player meanwhile
+    // find no song, so the preview holds still and starts with the song, as the export does.
+    const AudioClipPtr previous = player.clip;
+    const double resumeAt = player.time();
+    const bool wasPlaying = player.isPlaying();
+    player.Stop();
+    player.clip = nullptr;
     AudioClipRequest request = RequestAudioClip("file://" + musicPath, AudioRuntime::Current().system().format());
     while (!request.isDone()) co_await NextFrame();
     ExportController& state = Required(ExportController::instance);
@@ -49,7 +55,11 @@ Routine AudioHelperMain::LoadMusic(std::string musicPath) {
     } catch (const std::exception& error) {
         ShowToast::instance->ToAndroidClipBoard(error.what());
         ShowToast::instance->ToAndroidClipBoard(std::string("LoadMusic EX") + error.what());
-        player.UnPause();
+        player.clip = previous;
+        if (wasPlaying) {
+            player.Play();
+            player.SetTime(resumeAt);
+        }
     }
     state.selectionAudioClip = audioClip;
     if (state.selectedMultipleImage) Required(TransactionManager::instance).RestartAll();

@@ -30,6 +30,8 @@ public:
 
     /// Loads the song at the local path `musicPath` and plays it in place of the current one.
     void GetSelectedMusicPath(const std::string& musicPath);
+    /// A picked song is still loading; it starts playing when it has loaded.
+    bool IsLoadingSong() const { return IsCoroutineRunning("LoadMusic"); }
 
     static void Describe(FieldList<AudioHelperMain>& f);
 

@@ -1,6 +1,6 @@
 #pragma once
-// Builders for bundle tests: raw zip archives of any shape (hostile ones
-// included), PNG headers of a given size, a sample source, frame polling.
+// Builders for bundle tests: PNG headers of a given size, a sample source,
+// frame polling (raw zip archives come from the test support).
 
 #include <chrono>
 #include <cstdint>
@@ -10,19 +10,9 @@
 
 #include "engine/core/AsyncRequest.h"
 #include "engine/bundle/BundlePacker.h"
+#include "tests/support/RawZip.h"
 
 namespace pulsereel::test {
-
-struct RawEntry {
-    enum class Kind { File, Directory, Symlink };
-    std::string path;
-    std::string bytes;
-    Kind kind = Kind::File;
-};
-
-/// A zip archive (deflate) of exactly these entries, written with libarchive
-/// and checked by nothing.
-std::string WriteZip(const std::vector<RawEntry>& entries);
 
 /// A PNG signature and IHDR chunk claiming the given size, then a few bytes.
 std::string PngHeader(std::uint32_t width, std::uint32_t height);

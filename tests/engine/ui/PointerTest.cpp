@@ -120,6 +120,44 @@ TEST_F(PointerTest, ScrollAreaMovesItsMaskedContent) {
     EXPECT_TRUE(clicks.seen.empty());
 }
 
+// A press that moves drags the list under it with the finger, on a canvas scaled
+// 1.5 screen pixels to a unit; a press lifted where it went down is a tap.
+TEST_F(PointerTest, DraggingMovesTheListWithTheFingerAndTapsOnlyWhenItStaysPut) {
+    Screen::SetResolution(1080, 1920, true);
+    Handle<GameObject> area = RectTransform::CreateObject("list", &canvas->transform());
+    RectOf(area->transform()).sizeDelta = {400, 100};
+    Handle<ScrollRect> scroll = area->AddComponent<ScrollRect>();
+    Handle<Image> viewport = MakeElement<Image>("viewport", area->transform(), {}, {400, 100});
+    viewport->gameObject().AddComponent<RectMask>();
+    Handle<Image> content = MakeElement<Image>("content", viewport->transform(), {}, {1400, 100});
+    RectOf(*content).pivot = RectOf(*content).anchorMin = RectOf(*content).anchorMax = {0, 0.5f};
+    scroll->content = &RectOf(*content);
+    scroll->viewport = &RectOf(*viewport);
+    scroll->vertical = false;
+    Handle<Button> item = MakeButton("item", content->transform(), {-500, 0}, {100, 100});  // under the centre
+    Clicks clicks;
+    item->onClick.Add(&clicks, &Clicks::Top);
+
+    const Vector2 centre{540, 960};
+    input.Press(centre);
+    input.Move({540 - 5, 960});  // still a tap
+    input.Move({540 - 150, 960});
+    EXPECT_FALSE(input.Release({540 - 300, 960 + 40}));  // 300 px = 200 units to the left; the vertical part is ignored
+    EXPECT_NEAR(RectOf(*content).anchoredPosition.x, -200, 1e-3f);
+    EXPECT_TRUE(clicks.seen.empty()) << "a drag is not a tap";
+
+    input.Press(centre);
+    input.Move({540 + 3000, 960});  // past the start: held at the left end
+    input.Release({540 + 3000, 960});
+    EXPECT_NEAR(RectOf(*content).anchoredPosition.x, 0, 1e-3f);
+
+    // The item sits under the centre again; a press that wobbles a little taps it.
+    input.Press(centre);
+    input.Move(centre + Vector2{4, 4});
+    EXPECT_TRUE(input.Release(centre + Vector2{4, 4}));
+    EXPECT_EQ(clicks.seen.size(), 1u);
+}
+
 TEST_F(PointerTest, BackKeyHoldsForOneFrame) {
     struct Watcher : Behaviour {
         std::vector<bool>* seen = nullptr;

@@ -18,6 +18,7 @@
 #include "module/shell/HostProtocol.h"
 #include "module/shell/PlayerPrefsHelper.h"
 #include "tests/module/editor/EditorFlowsFixture.h"
+#include "tests/support/RawZip.h"
 
 namespace pulsereel::test {
 namespace {
@@ -113,6 +114,17 @@ TEST_F(CatalogueFlowsTest, AnUnknownTemplateLoadsTheFirstOnlyBeforeAnySearchMatc
     EXPECT_EQ(ShownTheme(), 4);
 }
 
+// A start message that names no template at all reads as template 0, which no
+// category holds: the first template shows and the export state names it.
+TEST_F(CatalogueFlowsTest, UserDataNamingNoTemplateShowsTheFirst) {
+    Send("CategoryManagement", "OnLoadUserData", R"({"sound": "", "image": "", "songname": "None", "selectedThemeId": "2"})");
+    Settle();
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template1"));
+    EXPECT_EQ(state->particleToUnlock, 1);
+    EXPECT_EQ(state->selectedParticle, templates[1]);
+    EXPECT_EQ(ShownTheme(), 2);
+}
+
 TEST_F(CatalogueFlowsTest, ThemeIndexMinusOnePicksAFreeThemeAndABadIndexIsLogged) {
     std::set<int> picked;
     for (int round = 0; round < 16; ++round) {
@@ -169,6 +181,34 @@ TEST_F(CatalogueFlowsTest, TappingACategoryOpensItsPanelAndBackClosesIt) {
     EXPECT_EQ(State(*browser->category), "CategoryIN");
 }
 
+// A downloaded template's button decodes its thumbnail only while its panel is open
+// and lets it go when the panel closes; a button of a closed panel loads nothing.
+TEST_F(CatalogueFlowsTest, DownloadedThumbnailsLoadWhileTheirPanelIsOpenAndGoWhenItCloses) {
+    Send("CategoryManagement", "OnLoadUserData", UserData(11, "1"));
+    Settle();
+    ParticleDataCollector& shown = TemplateButton(1, 0);
+    ParticleDataCollector& hidden = TemplateButton(0, 0);
+    for (ParticleDataCollector* button : {&shown, &hidden}) {
+        button->_IsBundle = true;
+        button->_ThumbnailPath = WritePhoto("thumb.jpg", 0xFF0000);
+    }
+    editor->pointCheck = Handle<GameObject>(&shown.gameObject());
+    const std::shared_ptr<Sprite> placeholder = shown.Thumbnail->sprite;
+
+    browser->OpenCategory("Birthday");
+    ASSERT_TRUE(RunUntil([&] { return shown.IsThumbnailLoaded(); }));
+    EXPECT_NE(shown.Thumbnail->sprite, placeholder);
+    EXPECT_GT(CentreRed(*shown.Thumbnail->sprite), 200);
+    EXPECT_FALSE(hidden.IsThumbnailLoaded()) << "its panel is closed";
+
+    browser->ClickOnBackFromItemList(browser->lstOfGeneratedContainer[1]);
+    ASSERT_TRUE(RunUntil([&] { return !shown.IsThumbnailLoaded(); }));
+    EXPECT_EQ(shown.Thumbnail->sprite, placeholder);
+
+    browser->OpenCategory("Birthday");  // opened again: decoded again
+    EXPECT_TRUE(RunUntil([&] { return shown.IsThumbnailLoaded(); }));
+}
+
 TEST_F(CatalogueFlowsTest, TappingTemplateButtonsLoadsAFreeOneAndOffersALockedOne) {
     Send("CategoryManagement", "OnLoadUserData", UserData(11, "1"));
     Settle();
@@ -211,7 +251,10 @@ protected:
     }
     void LoadBundle(const std::string& path, const std::string& prefabName) {
         loader->LoadParticleAssetBundle("99", path, prefabName);
-        EXPECT_TRUE(editor->_PreviewLoadingPanel->activeSelf());
+        // A bundle refused at once (a tiny file) may end the load within the call.
+        if (loader->IsCoroutineRunning("MakeAssetBundleCreateRequestAndLoad")) {
+            EXPECT_TRUE(editor->_PreviewLoadingPanel->activeSelf()) << "shown while the bundle loads";
+        }
         ASSERT_TRUE(RunUntil([this] { return !loader->IsCoroutineRunning("MakeAssetBundleCreateRequestAndLoad"); }));
         engine.RunFrame();
     }
@@ -260,6 +303,50 @@ TEST_F(BundleTemplateTest, AnUnreadableBundleOrAMissingPrefabLeavesTheShownTempl
     EXPECT_THAT(TemplatesShown(), ElementsAre("Template11"));
     EXPECT_FALSE(editor->_PreviewLoadingPanel->activeSelf());
     EXPECT_EQ(host->CallsOf(std::string(host::kRemoveParticleTag)).size(), 2u);
+}
+
+// Bundles as an attacker or a broken download makes them: each is refused with the
+// loader's line and the engine's reason, and the editor goes on showing and playing
+// the template it showed, with nothing of the bundle kept for the export.
+TEST_F(BundleTemplateTest, HostileBundlesAreRefusedAndTheEditorKeepsWhatItShowed) {
+    const std::string manifest =
+        R"({"format": 1, "name": "Downloaded", "prefabs": [{"name": "Downloaded", "path": "prefabs/Downloaded.json"}]})";
+    const RawEntry prefab{"prefabs/Downloaded.json", templatesJson};
+    std::vector<RawEntry> crowded{{"manifest.json", manifest}, prefab};
+    for (int extra = 0; extra < 1100; ++extra) crowded.push_back({"extra/" + std::to_string(extra) + ".json", "{}"});
+    const struct {
+        const char* label;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"bad manifest", WriteZip({{"manifest.json", R"({"format": 1, "name": )"}, prefab}), "not a JSON object"},
+        {"no manifest", WriteZip({prefab}), "no manifest.json"},
+        {"manifest naming a missing prefab", WriteZip({{"manifest.json", manifest}}), "missing entry"},
+        {"huge entry count", WriteZip(crowded), "more than"},
+        {"zip bomb", WriteZip({{"manifest.json", manifest}, {"prefabs/Downloaded.json", std::string(std::size_t{16} << 20, ' ')}}),
+         "expand more than"},
+        {"path out of the bundle", WriteZip({{"manifest.json", manifest}, prefab, {"../evil.json", "{}"}}), "relative path segment"},
+        {"not an archive", "PK but nothing else", "not a bundle archive"},
+    };
+    const std::size_t calls = host->CallsOf(std::string(host::kRemoveParticleTag)).size();
+    int loaded = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.Clear();
+        const std::filesystem::path path = folder.Write(std::string("hostile_") + std::to_string(loaded) + ".bundle", c.bytes);
+        LoadBundle(path.string(), "Downloaded");
+        ++loaded;
+        EXPECT_TRUE(log.Contains("Bundle file loaded from storage but cannot generate."));
+        EXPECT_TRUE(log.Contains(std::string("rejected: ")) && log.Contains(c.reason));
+        EXPECT_THAT(TemplatesShown(), ElementsAre("Template11"));
+        EXPECT_EQ(state->particleBundle, nullptr);
+        EXPECT_FALSE(editor->_PreviewLoadingPanel->activeSelf());
+        EXPECT_EQ(host->CallsOf(std::string(host::kRemoveParticleTag)).size(), calls + loaded) << "the host still hears of it";
+    }
+    // Still running: the song plays and a good bundle loads after all of them.
+    EXPECT_TRUE(songs->audioSourceAndroid->isPlaying());
+    LoadBundle(WriteBundle("Downloaded"), "Downloaded");
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Downloaded"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // what the preview then shows and what the export state holds.
 
 #include <set>
+#include <tuple>
 
 #include "engine/ui/Image.h"
 #include "module/editor/Projector.h"
@@ -129,6 +130,29 @@ TEST_F(PhotoFlowsTest, ALargePhotoIsReducedToWhatThePreviewAndTheExportDraw) {
     EXPECT_LT(texture.pixels().width, 4000);
     // Still covers the 720 x 1280 export in both directions.
     EXPECT_GE(texture.pixels().height, 1280);
+}
+
+// Back from the gallery without a new pick: the one-photo composition and what the
+// export state holds of it stay exactly as they were.
+TEST_F(PhotoFlowsTest, NothingChangedKeepsTheThemeThePhotoTheTemplateAndTheExportState) {
+    Send("CategoryManagement", "LoadDefaultData", WritePhoto("red.jpg", 0xFF0000));
+    Settle();
+    const int theme = ShownTheme();
+    const std::shared_ptr<Sprite> photo = ShownThemePhoto();
+    const Handle<GameObject> shownTemplate = editor->selectedParticleTemplate;
+    const auto kept = std::tuple{state->selectedTheme, state->selectedImageSprite, state->selectedMultipleImage,
+                                 state->selectedParticle, state->selectionAudioClip, state->_myTextData.data};
+
+    Send("ImageLoader", std::string(host::editor::kNothingIsChanged), "");
+    Settle();
+    EXPECT_EQ(ShownTheme(), theme);
+    EXPECT_EQ(ShownThemePhoto(), photo);
+    EXPECT_EQ(editor->selectedParticleTemplate, shownTemplate);
+    EXPECT_THAT(TemplatesShown(), ElementsAre("Template18"));
+    EXPECT_TRUE(kept == std::tuple(state->selectedTheme, state->selectedImageSprite, state->selectedMultipleImage,
+                                   state->selectedParticle, state->selectionAudioClip, state->_myTextData.data))
+        << "the export state is as it was";
+    EXPECT_TRUE(songs->audioSourceAndroid->isPlaying());
 }
 
 TEST_F(PhotoFlowsTest, NothingChangedRestartsTheSlideshowAndPlaysTheSong) {

@@ -293,7 +293,9 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     e.assetLoading = ui.Panel("AssetLoading", e.raw, Rect::Stretch(), kDim);
     ui.Picture("Spinner", e.assetLoading, Rect::At(0, 0, 80, 80), Icon("spinner"), kAccent);
     ui.document().SetActive(e.assetLoading, false);
-    e.pointCheck = ui.Panel("PointCheck", e.panel, Rect::At(0, 0, 1, 1));
+    // Downloaded templates' buttons within reach of this point load their thumbnails: the
+    // middle of an open panel's visible list.
+    e.pointCheck = ui.Panel("PointCheck", e.strip, Rect::At(50, -24, 1, 1));
     return e;
 }
 
