@@ -282,7 +282,7 @@ protected:
 TEST_F(MakeInterruptTest, WhileRecordingNothingIsLeftAndTheFailureIsReported) {
     options.photos = {WritePhoto("photo.jpg", 300, 400, 0xe04030)};
     const Outcome made = MakeInterruptedWhen([](const std::string& name) { return name.starts_with("."); });
-    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.status, 128 + SIGTERM);
     EXPECT_THAT(made.err, HasSubstr("interrupted; no video was written"));
     EXPECT_THAT(made.out, IsEmpty());
     EXPECT_THAT(OutputFiles(), IsEmpty());

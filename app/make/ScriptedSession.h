@@ -1,0 +1,40 @@
+#pragma once
+// One headless session of the module with the desktop host scripted by a
+// transcript, on the offline clock: the launch, the editor and the export run as
+// fast as the machine goes, and only the export's frames are drawn (nobody sees
+// the splash or the editor). `make` and `run` both play their transcript here.
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/cli/ProgressReporter.h"
+#include "app/transcript/Transcript.h"
+
+namespace pulsereel {
+
+struct ScriptedSessionSettings {
+    std::filesystem::path outputFolder;   ///< where the host's DCIM folder is
+    double songSeconds = 0;               ///< the song's length, for progress; 0 when not known
+    std::optional<double> loseFocusAt;    ///< seconds into the recording at which the host takes the audio focus
+    bool beatCuts = false;                ///< photo changes on the song's beats (no editor control chooses them)
+    std::FILE* notices = stderr;          ///< the host's toasts; null prints nothing
+    const std::atomic<int>* interrupted = nullptr;  ///< a signal number once one came; default none
+    std::function<std::string()> lastModuleLine;    ///< explains a stuck session; default none
+    std::function<void()> frameEnded;               ///< after every frame; default none
+};
+
+struct ScriptedSessionOutcome {
+    std::optional<std::string> file;     ///< the finished video, when the module handed one over
+    std::optional<std::string> failure;  ///< why the session did not end as the transcript says
+    int signal = 0;                      ///< the signal that ended it early, if one did
+};
+
+/// Plays the transcript to its end (for `make`: the player's hand-over).
+ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const ScriptedSessionSettings& settings,
+                                          ProgressReporter& progress);
+
+}  // namespace pulsereel

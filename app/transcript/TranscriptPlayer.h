@@ -1,0 +1,66 @@
+#pragma once
+// Plays a host transcript against a running module: before each frame the
+// caller runs, it takes the steps that are due (host messages, taps at the
+// on-screen centre of controls named by scene path, slider moves) and checks
+// the host calls the transcript expects. The caller owns the run loop, so the
+// same player serves a headless run, `make` and the window.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/host/DesktopHost.h"
+#include "app/transcript/Transcript.h"
+#include "engine/core/Engine.h"
+
+namespace pulsereel {
+
+class TranscriptPlayer {
+public:
+    /// Frames a wait for the editor, a composition or the export screen may take
+    /// before the session is taken to be stuck (the splash alone is 6.5 s).
+    static constexpr int kStateFrameLimit = 900;
+    /// Frames a host call the transcript expects may take to come once its wait is over.
+    static constexpr int kExpectFrameLimit = 300;
+
+    TranscriptPlayer(Engine& engine, const Transcript& transcript);
+
+    /// The answers the host gives for the transcript (the text input's text) and its
+    /// record of the calls made, to be put in the host's settings.
+    DesktopHostSettings HostSettings(DesktopHostSettings settings);
+    /// Attaches the host made from HostSettings; must come before the first TakeDueSteps.
+    void UseHost(std::shared_ptr<DesktopHost> host) { host_ = std::move(host); }
+
+    /// Takes every step now due. False when a step cannot be taken or a wait has run
+    /// out (failure() says why).
+    bool TakeDueSteps();
+    bool finished() const { return next_ == transcript_.steps.size(); }
+    const std::optional<std::string>& failure() const { return failure_; }
+    /// The state the next step waits for, if it is still waiting.
+    TranscriptState waitingFor() const;
+
+private:
+    bool Reached(TranscriptState state) const;
+    bool Take(const TranscriptStep& step);
+    bool Called(const std::string& method) const;
+    bool Fail(std::string message);
+
+    Engine& engine_;
+    const Transcript transcript_;
+    std::shared_ptr<DesktopHost> host_;
+    std::size_t next_ = 0;
+    int waitedFrames_ = 0;    ///< frames spent on the next step's wait so far
+    int editorFrames_ = 0;    ///< frames the editor screen has run
+    bool waitOver_ = false;   ///< the next step's state was reached
+    int framesLeft_ = -1;     ///< the next step's own frames still to run once its wait is over
+    std::optional<std::string> failure_;
+    struct CallLog {
+        std::mutex mutex;
+        std::vector<std::string> methods;
+    };
+    std::shared_ptr<CallLog> calls_ = std::make_shared<CallLog>();
+};
+
+}  // namespace pulsereel
