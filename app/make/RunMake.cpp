@@ -129,23 +129,24 @@ std::optional<std::string> CheckDataFolder() {
     return "cannot make the settings folder " + folder.string();
 }
 
-/// The sample photos as files the gallery can hand over, kept in the data folder.
-std::vector<std::string> SamplePhotoFiles(std::size_t count) {
+/// The sample photos as files the gallery can hand over (the first, or all for a
+/// slideshow), painted once and kept in the data folder.
+std::vector<std::string> SamplePhotoFiles(bool all) {
     const std::filesystem::path folder = Application::PersistentDataPath() / "samples";
-    std::filesystem::create_directories(folder);
-    std::vector<std::string> files;
-    std::vector<TexturePtr> samples;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::filesystem::path file = folder / ("sample_" + std::to_string(i + 1) + ".png");
-        if (!std::filesystem::exists(file)) {
-            if (samples.empty()) samples = MakeSamplePhotos();
-            // Under a final name only once complete: a second make may be reading it.
-            const std::filesystem::path partial = folder / (".sample_" + std::to_string(i + 1) + "." + std::to_string(::getpid()));
-            SavePng(samples.at(i)->pixels(), partial.string());
-            std::filesystem::rename(partial, file);
+    const auto fileOf = [&](std::size_t i) { return folder / ("sample_" + std::to_string(i + 1) + ".png"); };
+    if (!std::filesystem::exists(fileOf(0))) {
+        std::filesystem::create_directories(folder);
+        const std::vector<TexturePtr> samples = MakeSamplePhotos();
+        // The first last: it marks the set complete. Each under its final name only once
+        // whole, as a second make may be reading them.
+        for (std::size_t i = samples.size(); i-- > 0;) {
+            const std::filesystem::path partial = folder / ("." + fileOf(i).filename().string() + "." + std::to_string(::getpid()));
+            SavePng(samples[i]->pixels(), partial.string());
+            std::filesystem::rename(partial, fileOf(i));
         }
-        files.push_back(file.string());
     }
+    std::vector<std::string> files;
+    for (std::size_t i = 0; std::filesystem::exists(fileOf(i)) && (all || i == 0); ++i) files.push_back(fileOf(i).string());
     return files;
 }
 
@@ -159,7 +160,7 @@ struct CheckedMaterial {
 CheckedMaterial CheckMaterial(const MakeOptions& options, int width, int height) {
     CheckedMaterial checked;
     if (options.photos.empty()) {
-        checked.material.photos = SamplePhotoFiles(options.transition ? EditorDefaults::kSlideshowPhotos : 1);
+        checked.material.photos = SamplePhotoFiles(options.transition.has_value());
     } else {
         const std::size_t shown = std::min(options.photos.size(), EditorDefaults::kSlideshowPhotos);
         if (shown < options.photos.size() && options.verbosity != Verbosity::Quiet)

@@ -6,6 +6,7 @@
 #include "app/host/DesktopHost.h"
 #include "app/make/ModuleSession.h"
 #include "app/transcript/TranscriptPlayer.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/recorder/RecorderStatus.h"
 #include "engine/render/RenderRuntime.h"
@@ -26,7 +27,7 @@ constexpr double kHandOverSeconds = 60;
 /// specturmMultipler of the screens' samplers (their scene data), which the beat analysis reads with.
 constexpr float kScreenSpectrumGain = 80;
 
-ProgressSample Sample(std::int64_t recordedFrames, double songSeconds, double wallSeconds) {
+ProgressSample ProgressAt(std::int64_t recordedFrames, double songSeconds, double wallSeconds) {
     ProgressSample sample;
     if (DialogManager::instance != nullptr && DialogManager::instance->downloaderSlide)
         sample.fraction = DialogManager::instance->downloaderSlide->fillAmount();
@@ -63,10 +64,13 @@ ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const Sc
     auto host = std::make_shared<DesktopHost>(engine.hostMessages(), player.HostSettings(hostSettings));
     player.UseHost(host);
     ModuleSession session(engine, host, LaunchMode::Started);
-    if (settings.beatCuts)
-        session.BeforeExport([](ExportController& state) {
-            if (state.selectionAudioClip) state.cutBeats = AnalyseAutoBeat(*state.selectionAudioClip, kScreenSpectrumGain).beats;
-        });
+    session.BeforeExport([&settings, seed = transcript.seed](ExportController& state) {
+        // The editor's draws depend on when the ad network answered (wall time); the
+        // video's start from the seed alone.
+        Random::InitState(seed);
+        if (settings.beatCuts && state.selectionAudioClip)
+            state.cutBeats = AnalyseAutoBeat(*state.selectionAudioClip, kScreenSpectrumGain).beats;
+    });
 
     ScriptedSessionOutcome outcome;
     const auto fail = [&](std::string message) {
@@ -92,6 +96,8 @@ ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const Sc
                 return outcome;
             }
         }
+        if (host->failed() && engine.scenes().ActiveScene().name() == kPreviewScreen)
+            return fail("export abandoned: another program took the audio focus; no video was written");
         if (!player.TakeDueSteps()) return fail(Explained(*player.failure(), settings));
         if (player.finished()) break;
         engine.RunFrame();
@@ -107,8 +113,12 @@ ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const Sc
         const double recordedSeconds = static_cast<double>(recordedFrames) / CaptureController::kFrameRate;
         host->OnFrame(recording ? std::optional<double>(recordedSeconds) : std::nullopt);
         if (settings.frameEnded) settings.frameEnded();
-        if (!exportSince) continue;
-        progress.Update(Sample(recordedFrames, settings.songSeconds, wallSeconds()));
+        if (!exportSince) {
+            // The photos decode on the workers meanwhile: leave them the cores.
+            if (player.waitingFor() == TranscriptState::Composed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        progress.Update(ProgressAt(recordedFrames, settings.songSeconds, wallSeconds()));
         if (!recording) {
             // Loading, or the encoder finishing the file on its workers: leave them the cores.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -121,7 +131,7 @@ ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const Sc
     if (host->failed()) return fail("export abandoned: another program took the audio focus; no video was written");
     outcome.file = host->finishedFile();
     if (recorded && (!outcome.file || !host->handOver())) return fail(Explained("the export ended without a video", settings));
-    ProgressSample done = Sample(recordedFrames, settings.songSeconds, wallSeconds());
+    ProgressSample done = ProgressAt(recordedFrames, settings.songSeconds, wallSeconds());
     done.fraction = 1;  // the dialog has gone with the export screen
     if (outcome.file) {
         std::error_code error;

@@ -42,7 +42,7 @@ int WholeNumber(const Json& object, const char* key, int low, int high, int fall
     return value.get<int>();
 }
 
-std::string Text(const Json& object, const char* key) { return Member(object, key, Json::value_t::string).get<std::string>(); }
+std::string StringMember(const Json& object, const char* key) { return Member(object, key, Json::value_t::string).get<std::string>(); }
 
 TranscriptState ParseState(const std::string& name) {
     for (const auto& [state, text] : kStateNames)
@@ -61,7 +61,7 @@ Transcript ParseHeader(const Json& line) {
         if (!line.at("seed").is_number_unsigned()) throw LineFault{"\"seed\" must be a whole number of at least 0"};
         transcript.seed = line.at("seed").get<std::uint64_t>();
     }
-    if (line.contains("text")) transcript.text = Text(line, "text");
+    if (line.contains("text")) transcript.text = StringMember(line, "text");
     return transcript;
 }
 
@@ -69,26 +69,26 @@ TranscriptStep ParseStep(const Json& line) {
     if (!line.is_object()) throw LineFault{"a step is a JSON object"};
     TranscriptStep step;
     step.frames = WholeNumber(line, "frames", 0, TranscriptLimits::kMaxFramesPerStep, 0);
-    if (line.contains("until")) step.until = ParseState(Text(line, "until"));
+    if (line.contains("until")) step.until = ParseState(StringMember(line, "until"));
     const int kinds = static_cast<int>(line.contains("send")) + static_cast<int>(line.contains("tap")) +
                       static_cast<int>(line.contains("slide")) + static_cast<int>(line.contains("expect"));
     if (kinds != 1) throw LineFault{"a step is exactly one of \"send\", \"tap\", \"slide\" and \"expect\""};
     if (line.contains("send")) {
         const Json& message = Member(line, "send", Json::value_t::object);
         step.kind = TranscriptStep::Kind::Send;
-        step.target = Text(message, "to");
-        step.operation = Text(message, "op");
-        step.argument = message.contains("arg") ? Text(message, "arg") : std::string();
+        step.target = StringMember(message, "to");
+        step.operation = StringMember(message, "op");
+        step.argument = message.contains("arg") ? StringMember(message, "arg") : std::string();
     } else if (line.contains("tap")) {
         step.kind = TranscriptStep::Kind::Tap;
-        step.target = Text(line, "tap");
+        step.target = StringMember(line, "tap");
     } else if (line.contains("slide")) {
         step.kind = TranscriptStep::Kind::Slide;
-        step.target = Text(line, "slide");
+        step.target = StringMember(line, "slide");
         step.value = Member(line, "value", Json::value_t::number_float).get<float>();
     } else {
         step.kind = TranscriptStep::Kind::Expect;
-        step.target = Text(line, "expect");
+        step.target = StringMember(line, "expect");
     }
     return step;
 }

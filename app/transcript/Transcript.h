@@ -20,7 +20,7 @@ namespace pulsereel {
 enum class TranscriptState {
     None,      ///< no wait beyond the step's frames
     Editor,    ///< the editor screen is up and has run its first frames
-    Composed,  ///< the editor shows a template over a theme or a transition, and the song plays
+    Composed,  ///< the editor shows a template over a theme or a transition, with the photos
     Export,    ///< the export screen is up
     Player,    ///< the host's player has the file, and the module is back in the editor
 };

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/PointerInput.h"
-#include "module/editor/AudioHelperMain.h"
 #include "module/editor/SettingController.h"
+#include "module/export/ExportController.h"
 #include "module/shell/HostProtocol.h"
 #include "module/shell/ScreenList.h"
 
@@ -57,19 +56,27 @@ bool TranscriptPlayer::Reached(TranscriptState state) const {
             return true;
         case TranscriptState::Editor:
             return editor;
-        case TranscriptState::Composed: {
-            if (!editor || AudioHelperMain::instance == nullptr || !AudioHelperMain::instance->audioSourceAndroid) return false;
-            const SettingController& controller = *SettingController::instance;
-            return controller.selectedParticleTemplate &&
-                   (controller.selectedPrefabTheme || controller.selectedTranscation) &&
-                   AudioHelperMain::instance->audioSourceAndroid->isPlaying();
-        }
+        case TranscriptState::Composed:
+            return editor && MissingFromComposition().empty();
         case TranscriptState::Export:
             return screen == kExportScene;
         case TranscriptState::Player:
             return host_->handOver().has_value() && screen == kPreviewScreen;
     }
     return false;
+}
+
+std::string TranscriptPlayer::MissingFromComposition() {
+    const SettingController& controller = *SettingController::instance;
+    const ExportController* state = ExportController::instance;
+    // The photos decode on workers after real-time pauses: their arrival is no frame's.
+    const auto shown = [](const std::shared_ptr<Sprite>& photo) { return photo != nullptr; };
+    if (state == nullptr || (state->selectedMultipleImage ? state->id.empty() || !std::ranges::all_of(state->id, shown)
+                                                          : state->selectedImageSprite == nullptr))
+        return "the photos";
+    if (!controller.selectedParticleTemplate) return "a template";
+    if (!controller.selectedPrefabTheme && !controller.selectedTranscation) return "a theme or a transition";
+    return {};
 }
 
 bool TranscriptPlayer::Fail(std::string message) {
@@ -84,13 +91,18 @@ bool TranscriptPlayer::TakeDueSteps() {
         const TranscriptStep& step = transcript_.steps[next_];
         if (!waitOver_) {
             if (!Reached(step.until)) {
-                // The recording's length is the song's: the caller bounds the export screen's frames.
-                const bool recording = engine_.scenes().ActiveScene().name() == kExportScene;
-                if (!recording && ++waitedFrames_ > kStateFrameLimit)
+                // The recording's length is the song's: the caller bounds the export screen's time.
+                const auto now = std::chrono::steady_clock::now();
+                if (engine_.scenes().ActiveScene().name() == kExportScene || !waitingSince_) waitingSince_ = now;
+                if (std::chrono::duration<double>(now - *waitingSince_).count() > kStateWaitSeconds) {
+                    const bool composing = step.until == TranscriptState::Composed && SettingController::instance != nullptr;
                     return Fail("the " + StateName(step.until) + " state did not come within " +
-                                std::to_string(kStateFrameLimit) + " frames");
+                                std::to_string(static_cast<int>(kStateWaitSeconds)) + " seconds" +
+                                (composing ? " (the editor lacks " + MissingFromComposition() + ")" : std::string()));
+                }
                 return true;
             }
+            waitingSince_.reset();
             waitOver_ = true;
             waitedFrames_ = 0;
             framesLeft_ = step.frames;

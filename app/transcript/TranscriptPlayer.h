@@ -5,6 +5,7 @@
 // the host calls the transcript expects. The caller owns the run loop, so the
 // same player serves a headless run, `make` and the window.
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,9 +20,10 @@ namespace pulsereel {
 
 class TranscriptPlayer {
 public:
-    /// Frames a wait for the editor, a composition or the export screen may take
-    /// before the session is taken to be stuck (the splash alone is 6.5 s).
-    static constexpr int kStateFrameLimit = 900;
+    /// Wall seconds a wait for the editor, a composition or the export screen may take
+    /// before the session is taken to be stuck: photos decode on workers, at the
+    /// machine's speed, however fast the offline frames go.
+    static constexpr double kStateWaitSeconds = 60;
     /// Frames a host call the transcript expects may take to come once its wait is over.
     static constexpr int kExpectFrameLimit = 300;
 
@@ -43,6 +45,8 @@ public:
 
 private:
     bool Reached(TranscriptState state) const;
+    /// What the editor's composition still lacks, or nothing.
+    static std::string MissingFromComposition();
     bool Take(const TranscriptStep& step);
     bool Called(const std::string& method) const;
     bool Fail(std::string message);
@@ -51,7 +55,8 @@ private:
     const Transcript transcript_;
     std::shared_ptr<DesktopHost> host_;
     std::size_t next_ = 0;
-    int waitedFrames_ = 0;    ///< frames spent on the next step's wait so far
+    std::optional<std::chrono::steady_clock::time_point> waitingSince_;  ///< when the next step's wait began
+    int waitedFrames_ = 0;    ///< frames spent waiting for an expected host call so far
     int editorFrames_ = 0;    ///< frames the editor screen has run
     bool waitOver_ = false;   ///< the next step's state was reached
     int framesLeft_ = -1;     ///< the next step's own frames still to run once its wait is over
