@@ -128,7 +128,10 @@ std::vector<content::ContentFile> BuildSplashScreen() {
     scene.Component(scene.PlainObject("DoNotDestroyee", 0), "DoNotDestroyee",
                        {{"isAllUnlockDefault", false}, {"bool2", false}});
     scene.Component(scene.PlainObject("ShowToast", 0), "ShowToast");
-    scene.Component(scene.PlainObject("ExportController", 0), "ExportController");
+    // The material the export gives a theme's user images when the theme asks for it: the
+    // one the theme lists light them with in the editor.
+    scene.Component(scene.PlainObject("ExportController", 0), "ExportController",
+                    {{"lightMaterial", "materials/ThemeLight.mat"}});
 
     const Id camera = scene.PlainObject("Main Camera", 0, {{"localPosition", content::Vec(0, 0, -10)}});
     scene.Component(camera, "Camera",
