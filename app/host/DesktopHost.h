@@ -33,7 +33,7 @@ struct DesktopHostSettings {
     std::string rewardUnit = "desktop-reward";              ///< as `Google_Reward`
     /// Answers given up front (a scripted host's): asked first about every plug-in call,
     /// on the thread that makes it; none falls back to the answers below. Default: none.
-    std::function<std::optional<HostValue>(std::string_view method, std::span<const HostValue> arguments)> answers;
+    std::function<std::optional<HostValue>(std::string_view method, std::span<const HostValue> arguments)> answers = {};
 };
 
 /// The module's hand-over to the host's player screen.

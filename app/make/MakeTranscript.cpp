@@ -18,7 +18,7 @@ constexpr std::string_view kCatalogueObject = "CategoryManagement";
 constexpr std::string_view kLayersPath = "prefabs/LayerManagement.prefab";
 const std::string kEdit = "EditorCanvas/EditPanel/";
 /// Frames a layer or panel takes to slide in or out (half a second) and a little more.
-constexpr int kSlideFrames = 18;
+constexpr int kSlideFrames = 8;
 /// Frames between taps on one panel.
 constexpr int kTapFrames = 2;
 
