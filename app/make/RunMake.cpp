@@ -224,36 +224,37 @@ std::string Rename(const std::string& made, const MakeOptions& options) {
 int Export(const MakeOptions& options, ProgressReporter& progress) {
     if (const auto refused = CheckDataFolder()) return Fail(*refused);
     const VideoSize video = *VideoSizeFor(options.quality.value_or(EditorDefaults::kQuality));  // the options allow these only
-    Transcript transcript;
     double songSeconds = 0;
-    {
-        Engine lists;  // the built-in lists are object templates, read in an engine of their own
-        RegisterModuleComponents();
-        const BuiltInCatalogue catalogue;
-        const CheckedMaterial checked = CheckMaterial(options, video.width, video.height);
-        songSeconds = checked.songSeconds;
-        auto made = MakeTranscript(options, catalogue, checked.material);
-        if (const auto* refused = std::get_if<std::string>(&made)) return Fail(*refused);
-        transcript = std::move(std::get<Transcript>(made));
-    }
-    if (options.transcript) WriteTranscript(options, transcript);
-    if (options.dryRun) return 0;
-
     ModuleLog moduleLog(options.verbosity);
     ScriptedSessionSettings session;
+    session.screenWidth = video.width;
+    session.screenHeight = video.height;
+    session.seed = options.seed;
     session.outputFolder = PrintedFolder(options);
-    session.songSeconds = songSeconds;
     session.loseFocusAt = options.loseFocusAt;
     session.beatCuts = options.beatCuts;
     session.notices = options.verbosity == Verbosity::Quiet ? nullptr : stderr;
     session.interrupted = &interruptedBy;
     session.lastModuleLine = [&] { return moduleLog.Last(); };
     session.frameEnded = [&] { moduleLog.NextFrame(); };
-    const ScriptedSessionOutcome outcome = RunScriptedSession(transcript, session, progress);
+    // Made once the module is up: the built-in lists are its content, loaded once.
+    const auto transcriptOf = [&]() -> std::variant<std::optional<Transcript>, std::string> {
+        const BuiltInCatalogue catalogue;
+        const CheckedMaterial checked = CheckMaterial(options, video.width, video.height);
+        songSeconds = checked.songSeconds;
+        auto made = MakeTranscript(options, catalogue, checked.material);
+        if (auto* refused = std::get_if<std::string>(&made)) return std::move(*refused);
+        if (options.transcript) WriteTranscript(options, std::get<Transcript>(made));
+        if (options.dryRun) return std::nullopt;
+        return std::optional<Transcript>(std::move(std::get<Transcript>(made)));
+    };
+    session.songSeconds = [&] { return songSeconds; };
+    const ScriptedSessionOutcome outcome = RunScriptedSession(session, transcriptOf, progress);
     if (outcome.failure) {
         Fail(*outcome.failure);
         return outcome.signal != 0 ? 128 + outcome.signal : 1;
     }
+    if (options.dryRun) return 0;
     if (!outcome.file) return Fail("the session ended without a video");
     std::printf("%s\n", Rename(*outcome.file, options).c_str());
     return 0;
@@ -295,14 +296,20 @@ int RunTranscriptFile(const std::filesystem::path& file, const std::filesystem::
     int status = 0;
     try {
         ModuleLog moduleLog(verbosity);
+        const Transcript& transcript = std::get<Transcript>(read);
         ScriptedSessionSettings session;
+        session.screenWidth = transcript.width;
+        session.screenHeight = transcript.height;
+        session.seed = transcript.seed;
         session.outputFolder = std::filesystem::absolute(outputFolder);
         session.notices = verbosity == Verbosity::Quiet ? nullptr : stderr;
         session.interrupted = &interruptedBy;
         session.lastModuleLine = [&] { return moduleLog.Last(); };
         session.frameEnded = [&] { moduleLog.NextFrame(); };
         ProgressReporter quiet({});
-        const ScriptedSessionOutcome outcome = RunScriptedSession(std::get<Transcript>(read), session, quiet);
+        const ScriptedSessionOutcome outcome = RunScriptedSession(
+            session, [&] { return std::variant<std::optional<Transcript>, std::string>(std::optional<Transcript>(transcript)); },
+            quiet);
         if (outcome.failure) {
             Fail(*outcome.failure);
             status = outcome.signal != 0 ? 128 + outcome.signal : 1;

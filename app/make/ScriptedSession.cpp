@@ -21,8 +21,8 @@ namespace pulsereel {
 namespace {
 
 /// Engine seconds after the export screen came up within which recording must start,
-/// and after the song's end within which the file must be complete and handed over
-/// (the interstitial included); beyond that the export is stuck.
+/// and after the recording's end within which the file must be complete and handed
+/// over (the interstitial included); beyond that the export is stuck.
 constexpr double kHandOverSeconds = 60;
 /// specturmMultipler of the screens' samplers (their scene data), which the beat analysis reads with.
 constexpr float kScreenSpectrumGain = 80;
@@ -45,18 +45,18 @@ std::string Explained(const std::string& what, const ScriptedSessionSettings& se
 
 }  // namespace
 
-ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const ScriptedSessionSettings& settings,
+ScriptedSessionOutcome RunScriptedSession(const ScriptedSessionSettings& settings, const TranscriptSource& source,
                                           ProgressReporter& progress) {
     EngineSettings engineSettings;
-    engineSettings.randomSeed = transcript.seed;
-    engineSettings.screenWidth = transcript.width;
-    engineSettings.screenHeight = transcript.height;
+    engineSettings.randomSeed = settings.seed;
+    engineSettings.screenWidth = settings.screenWidth;
+    engineSettings.screenHeight = settings.screenHeight;
     engineSettings.drawScreen = false;      // no window
     engineSettings.waitForRequests = true;  // the same video however fast files decode
     Engine engine(engineSettings);
     RenderRuntime::Current().SetDrawing(false);  // until the export screen records
 
-    TranscriptPlayer player(engine, transcript);
+    TranscriptPlayer player(engine);
     DesktopHostSettings hostSettings;
     hostSettings.outputFolder = settings.outputFolder;
     hostSettings.loseFocusAt = settings.loseFocusAt;
@@ -64,10 +64,10 @@ ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const Sc
     auto host = std::make_shared<DesktopHost>(engine.hostMessages(), player.HostSettings(hostSettings));
     player.UseHost(host);
     ModuleSession session(engine, host, LaunchMode::Started);
-    session.BeforeExport([&settings, seed = transcript.seed](ExportController& state) {
+    session.BeforeExport([&settings](ExportController& state) {
         // The editor's draws depend on when the ad network answered (wall time); the
         // video's start from the seed alone.
-        Random::InitState(seed);
+        Random::InitState(settings.seed);
         if (settings.beatCuts && state.selectionAudioClip)
             state.cutBeats = AnalyseAutoBeat(*state.selectionAudioClip, kScreenSpectrumGain).beats;
     });
@@ -77,11 +77,16 @@ ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const Sc
         outcome.failure = std::move(message);
         return outcome;
     };
+    auto made = source();
+    if (const auto* refused = std::get_if<std::string>(&made)) return fail(*refused);
+    if (!std::get<std::optional<Transcript>>(made)) return outcome;
+    player.Load(*std::move(std::get<std::optional<Transcript>>(made)));
+    const double songSeconds = settings.songSeconds ? settings.songSeconds() : 0;
     const auto started = std::chrono::steady_clock::now();
     const auto wallSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
     const RecorderStatus& recorder = engine.Service<RecorderStatus>();
     std::int64_t recordedFrames = 0;
-    std::optional<double> exportSince;
+    std::optional<double> exportSince, recordingEnded;
     bool recorded = false, recording = false;
     for (;;) {
         // The recorder's first failure ends the export: the file cannot be made any more.
@@ -118,20 +123,20 @@ ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const Sc
             if (player.waitingFor() == TranscriptState::Composed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        progress.Update(ProgressAt(recordedFrames, settings.songSeconds, wallSeconds()));
+        progress.Update(ProgressAt(recordedFrames, songSeconds, wallSeconds()));
         if (!recording) {
             // Loading, or the encoder finishing the file on its workers: leave them the cores.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const double since = Time::UnscaledTime() - *exportSince;
-            if (!recorded && since > kHandOverSeconds) return fail(Explained("the export did not start", settings));
-            if (recorded && since > settings.songSeconds + kHandOverSeconds)
-                return fail(Explained("the export did not finish", settings));
+            if (recorded && !recordingEnded) recordingEnded = Time::UnscaledTime();
+            const double since = Time::UnscaledTime() - (recorded ? *recordingEnded : *exportSince);
+            if (since > kHandOverSeconds)
+                return fail(Explained(recorded ? "the export did not finish" : "the export did not start", settings));
         }
     }
     if (host->failed()) return fail("export abandoned: another program took the audio focus; no video was written");
     outcome.file = host->finishedFile();
     if (recorded && (!outcome.file || !host->handOver())) return fail(Explained("the export ended without a video", settings));
-    ProgressSample done = ProgressAt(recordedFrames, settings.songSeconds, wallSeconds());
+    ProgressSample done = ProgressAt(recordedFrames, songSeconds, wallSeconds());
     done.fraction = 1;  // the dialog has gone with the export screen
     if (outcome.file) {
         std::error_code error;

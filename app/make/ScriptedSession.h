@@ -5,11 +5,13 @@
 // the splash or the editor). `make` and `run` both play their transcript here.
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/cli/ProgressReporter.h"
 #include "app/transcript/Transcript.h"
@@ -17,8 +19,11 @@
 namespace pulsereel {
 
 struct ScriptedSessionSettings {
+    int screenWidth = 720;                ///< the screen the module runs on; default 720
+    int screenHeight = 1280;              ///< default 1280
+    std::uint64_t seed = 1;               ///< the engine generator's seed; default 1
     std::filesystem::path outputFolder;   ///< where the host's DCIM folder is
-    double songSeconds = 0;               ///< the song's length, for progress; 0 when not known
+    std::function<double()> songSeconds;  ///< the song's length, for progress and the export's time bound; default unknown
     std::optional<double> loseFocusAt;    ///< seconds into the recording at which the host takes the audio focus
     bool beatCuts = false;                ///< photo changes on the song's beats (no editor control chooses them)
     std::FILE* notices = stderr;          ///< the host's toasts; null prints nothing
@@ -33,8 +38,12 @@ struct ScriptedSessionOutcome {
     int signal = 0;                      ///< the signal that ended it early, if one did
 };
 
+/// What to play, made once the module is up (its content lists are then at hand):
+/// a transcript, none to stop there, or why none can be made.
+using TranscriptSource = std::function<std::variant<std::optional<Transcript>, std::string>()>;
+
 /// Plays the transcript to its end (for `make`: the player's hand-over).
-ScriptedSessionOutcome RunScriptedSession(const Transcript& transcript, const ScriptedSessionSettings& settings,
+ScriptedSessionOutcome RunScriptedSession(const ScriptedSessionSettings& settings, const TranscriptSource& source,
                                           ProgressReporter& progress);
 
 }  // namespace pulsereel

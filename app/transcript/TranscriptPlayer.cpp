@@ -20,19 +20,29 @@ constexpr int kEditorStartFrames = 2;
 
 }  // namespace
 
-TranscriptPlayer::TranscriptPlayer(Engine& engine, const Transcript& transcript) : engine_(engine), transcript_(transcript) {}
+void TranscriptPlayer::Load(Transcript transcript) {
+    {
+        std::lock_guard lock(calls_->mutex);
+        calls_->text = transcript.text;
+    }
+    transcript_ = std::move(transcript);
+    next_ = 0;
+    waitOver_ = false;
+}
 
 DesktopHostSettings TranscriptPlayer::HostSettings(DesktopHostSettings settings) {
-    settings.answers = [calls = calls_, text = transcript_.text, &messages = engine_.hostMessages()](
+    settings.answers = [calls = calls_, &messages = engine_.hostMessages()](
                            std::string_view method, std::span<const HostValue>) -> std::optional<HostValue> {
+        std::optional<std::string> text;
         {
             std::lock_guard lock(calls->mutex);
             calls->methods.emplace_back(method);
+            text = calls->text;
         }
         if (method == host::kEditInput && text) {
             // The phone's text input answers once the user has typed: here at once.
             messages.Send(std::string(kTextReceiver), std::string(host::editor::kEditText), *text);
-            return HostValue{};
+            return std::optional<HostValue>(std::in_place, std::monostate{});
         }
         return std::nullopt;
     };

@@ -27,13 +27,15 @@ public:
     /// Frames a host call the transcript expects may take to come once its wait is over.
     static constexpr int kExpectFrameLimit = 300;
 
-    TranscriptPlayer(Engine& engine, const Transcript& transcript);
+    explicit TranscriptPlayer(Engine& engine) : engine_(engine) {}
 
     /// The answers the host gives for the transcript (the text input's text) and its
     /// record of the calls made, to be put in the host's settings.
     DesktopHostSettings HostSettings(DesktopHostSettings settings);
     /// Attaches the host made from HostSettings; must come before the first TakeDueSteps.
     void UseHost(std::shared_ptr<DesktopHost> host) { host_ = std::move(host); }
+    /// The transcript to play, from its first step.
+    void Load(Transcript transcript);
 
     /// Takes every step now due. False when a step cannot be taken or a wait has run
     /// out (failure() says why).
@@ -52,7 +54,7 @@ private:
     bool Fail(std::string message);
 
     Engine& engine_;
-    const Transcript transcript_;
+    Transcript transcript_;
     std::shared_ptr<DesktopHost> host_;
     std::size_t next_ = 0;
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;  ///< when the next step's wait began
@@ -61,9 +63,11 @@ private:
     bool waitOver_ = false;   ///< the next step's state was reached
     int framesLeft_ = -1;     ///< the next step's own frames still to run once its wait is over
     std::optional<std::string> failure_;
+    /// Shared with the host's answers, which run on the threads that call the host.
     struct CallLog {
         std::mutex mutex;
         std::vector<std::string> methods;
+        std::optional<std::string> text;  ///< the text input's answer
     };
     std::shared_ptr<CallLog> calls_ = std::make_shared<CallLog>();
 };
