@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cli/InstalledContent.h"
 #include "app/cli/MakeOptions.h"
 #include "app/cli/ProgressReporter.h"
 #include "app/make/RunMake.h"
@@ -66,6 +67,7 @@ int Make(const MakeOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseInstalledContent();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (arguments.empty()) return Make(DemoOptions());
     if (arguments.front() == "studio") {
