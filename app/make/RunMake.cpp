@@ -3,11 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -191,21 +189,12 @@ CheckedMaterial CheckMaterial(const MakeOptions& options, int width, int height)
 
 /// Writes the transcript where --transcript says.
 void WriteTranscript(const MakeOptions& options, const Transcript& transcript) {
-    const std::string text = PrintTranscript(transcript);
     if (*options.transcript == "-") {
+        const std::string text = PrintTranscript(transcript);
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return;
+    } else if (const auto refused = SaveTranscript(transcript, *options.transcript)) {
+        throw Failure{*refused};
     }
-    const std::filesystem::path file = *options.transcript;
-    const std::filesystem::path partial = file.parent_path() / ("." + file.filename().string() + ".partial");
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
-    if (out == nullptr) throw Failure{file.string() + ": cannot be written: " + std::strerror(errno)};
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::filesystem::remove(partial);
-        throw Failure{file.string() + ": cannot be written"};
-    }
-    std::filesystem::rename(partial, file);
 }
 
 /// Moves the finished video to the name -o asked for (the same folder, so at once and whole).

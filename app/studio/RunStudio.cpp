@@ -10,6 +10,7 @@
 #include "app/host/DesktopHost.h"
 #include "app/make/ModuleSession.h"
 #include "app/studio/StudioWindow.h"
+#include "app/transcript/TranscriptRecorder.h"
 #include "engine/core/Application.h"
 #include "engine/render/PngFile.h"
 #include "module/shell/ScreenList.h"
@@ -51,8 +52,10 @@ std::optional<std::string> ParseStudioArguments(int count, const char* const* ar
                 return "pulsereel studio: --size takes WIDTHxHEIGHT in points, at least 90x160";
         } else if (argument == "--out" && i + 1 < count) {
             options.outputFolder = arguments[++i];
+        } else if (argument == "--record" && i + 1 < count) {
+            options.recordFile = arguments[++i];
         } else {
-            return "pulsereel studio: unknown argument " + std::string(argument) + " (options: --size WxH, --out DIR)";
+            return "pulsereel studio: unknown argument " + std::string(argument) + " (options: --size WxH, --out DIR, --record FILE)";
         }
     }
     return std::nullopt;
@@ -93,20 +96,38 @@ int RunStudio(const StudioOptions& options) {
     hostSettings.outputFolder = videos;
     auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
     ModuleSession session(engine, host, LaunchMode::Started);
+    std::optional<TranscriptRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        Transcript header;
+        header.width = engine.screen().width;
+        header.height = engine.screen().height;
+        header.seed = settings.randomSeed;
+        recorder.emplace(std::move(header));
+    }
     std::optional<HandOver> shown;
     int editorFrames = 0;  // the start goes once the editor's lists are built, on its first frame
     while (window->PumpEvents() && !Application::QuitRequested()) {
-        if (engine.scenes().ActiveScene().name() == kPreviewScreen && ++editorFrames == 2)
-            engine.hostMessages().Send("CategoryManagement", "LoadDefaultData", SampleStart());
+        if (engine.scenes().ActiveScene().name() == kPreviewScreen && ++editorFrames == 2) {
+            const std::string photo = SampleStart();
+            engine.hostMessages().Send("CategoryManagement", "LoadDefaultData", photo);
+            if (recorder) recorder->Message("CategoryManagement", "LoadDefaultData", photo, TranscriptState::Editor);
+        }
         engine.RunFrame();
         host->OnFrame(std::nullopt);
         window->Present();
+        if (recorder) recorder->FrameEnded();
         if (const auto handOver = host->handOver(); handOver && handOver != shown) {
             std::printf("%s\n", handOver->path.c_str());
             std::fflush(stdout);
             shown = handOver;
+            if (recorder) recorder->HandOver();
         }
     }
+    if (recorder)
+        if (const auto refused = SaveTranscript(recorder->transcript(), options.recordFile)) {
+            std::fprintf(stderr, "pulsereel studio: %s\n", refused->c_str());
+            return 1;
+        }
     return 0;
 }
 

@@ -13,6 +13,7 @@ struct StudioOptions {
     int width = 450;                    ///< window points; default 450
     int height = 800;                   ///< window points; default 800
     std::filesystem::path outputFolder; ///< where videos go; empty: the user's videos folder
+    std::filesystem::path recordFile;   ///< --record: the session's transcript, written when the window closes; empty: none
 };
 
 /// Parses the studio's arguments (after "studio"); an error message instead when they are wrong.

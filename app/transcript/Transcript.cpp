@@ -1,6 +1,11 @@
 #include "app/transcript/Transcript.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -159,6 +164,25 @@ std::variant<Transcript, TranscriptError> ReadTranscript(std::istream& in) {
     }
     if (!transcript) return TranscriptError{number, "no transcript header"};
     return *transcript;
+}
+
+std::optional<std::string> SaveTranscript(const Transcript& transcript, const std::filesystem::path& file) {
+    const std::string text = PrintTranscript(transcript);
+    const std::filesystem::path partial = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()));
+    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    if (out == nullptr) return file.string() + ": cannot be written: " + std::strerror(errno);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0 || !written) {
+        std::remove(partial.c_str());
+        return file.string() + ": cannot be written";
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, file, error);
+    if (error) {
+        std::remove(partial.c_str());
+        return file.string() + ": cannot be written: " + error.message();
+    }
+    return std::nullopt;
 }
 
 }  // namespace pulsereel

@@ -8,6 +8,7 @@
 // again with the same inputs, it makes the same video.
 
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <string>
@@ -66,5 +67,7 @@ std::string StateName(TranscriptState state);
 /// The header line and one line per step, each ending in a newline.
 std::string PrintTranscript(const Transcript& transcript);
 std::variant<Transcript, TranscriptError> ReadTranscript(std::istream& in);
+/// Writes the transcript to `file`, whole under its name or not at all; says why when it cannot.
+std::optional<std::string> SaveTranscript(const Transcript& transcript, const std::filesystem::path& file);
 
 }  // namespace pulsereel

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Notification.h"
 
 namespace pulsereel {
 
@@ -30,6 +31,10 @@ public:
     /// A wheel or drag over a point: the nearest scroll area above the element
     /// there moves its content by `delta` canvas units (y up).
     bool Scroll(Vector2 screenPoint, Vector2 delta);
+
+    /// Raised after a click with the object of the control that took it (a recorder's
+    /// view of what the user touched).
+    Notification<GameObject&> clicked;
 
     /// The back key: BackPressed() is true during the next frame.
     void PressBack() { backPending_ = true; }
