@@ -35,6 +35,8 @@ namespace {
 
 /// The built-in song the editor starts with.
 constexpr std::string_view kBuiltInSong = "audio/DefaultSong.m4a";
+/// Side in pixels the host's check decodes a photo for: small, so the check costs little.
+constexpr int kCheckSide = 64;
 /// Module log lines kept to explain a failed export.
 constexpr std::size_t kKeptLogLines = 8;
 
@@ -155,7 +157,7 @@ struct CheckedMaterial {
     double songSeconds = 0;
 };
 
-CheckedMaterial CheckMaterial(const MakeOptions& options, int width, int height) {
+CheckedMaterial CheckMaterial(const MakeOptions& options) {
     CheckedMaterial checked;
     if (options.photos.empty()) {
         checked.material.photos = SamplePhotoFiles(options.transition.has_value());
@@ -166,7 +168,8 @@ CheckedMaterial CheckMaterial(const MakeOptions& options, int width, int height)
                          options.photos.size() - shown);
         const std::span<const std::filesystem::path> paths = std::span(options.photos).first(shown);
         // The photos decode beside the song; a photo's error still comes first.
-        auto photos = std::async(std::launch::async, [&] { return DecodeImageFiles(paths, DecodeOptions{width, height}); });
+        // Decoded small: the check reads all of each file, the editor decodes them for showing.
+        auto photos = std::async(std::launch::async, [&] { return DecodeImageFiles(paths, DecodeOptions{kCheckSide, kCheckSide}); });
         std::exception_ptr songError;
         try {
             checked.songSeconds = CheckSong(options);
@@ -229,7 +232,7 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     // Made once the module is up: the built-in lists are its content, loaded once.
     const auto transcriptOf = [&]() -> std::variant<std::optional<Transcript>, std::string> {
         const BuiltInCatalogue catalogue;
-        const CheckedMaterial checked = CheckMaterial(options, video.width, video.height);
+        const CheckedMaterial checked = CheckMaterial(options);
         songSeconds = checked.songSeconds;
         auto made = MakeTranscript(options, catalogue, checked.material);
         if (auto* refused = std::get_if<std::string>(&made)) return std::move(*refused);
