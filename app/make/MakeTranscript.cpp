@@ -139,6 +139,8 @@ std::variant<Transcript, std::string> MakeTranscript(const MakeOptions& options,
     transcript.height = video.height;
     transcript.seed = options.seed;
     transcript.text = options.text;
+    transcript.beatCuts = options.beatCuts;
+    transcript.noWatermark = !options.watermark;
     StepWriter steps(transcript);
 
     // The start message: the host's pick of photos and song, as the phone's host sends it.

@@ -224,7 +224,6 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
     session.seed = options.seed;
     session.outputFolder = PrintedFolder(options);
     session.loseFocusAt = options.loseFocusAt;
-    session.beatCuts = options.beatCuts;
     session.notices = options.verbosity == Verbosity::Quiet ? nullptr : stderr;
     session.interrupted = &interruptedBy;
     session.lastModuleLine = [&] { return moduleLog.Last(); };

@@ -64,14 +64,6 @@ ScriptedSessionOutcome RunScriptedSession(const ScriptedSessionSettings& setting
     auto host = std::make_shared<DesktopHost>(engine.hostMessages(), player.HostSettings(hostSettings));
     player.UseHost(host);
     ModuleSession session(engine, host, LaunchMode::Started);
-    session.BeforeExport([&settings](ExportController& state) {
-        // The editor's draws depend on when the ad network answered (wall time); the
-        // video's start from the seed alone.
-        Random::InitState(settings.seed);
-        if (settings.beatCuts && state.selectionAudioClip)
-            state.cutBeats = AnalyseAutoBeat(*state.selectionAudioClip, kScreenSpectrumGain).beats;
-    });
-
     ScriptedSessionOutcome outcome;
     const auto fail = [&](std::string message) {
         outcome.failure = std::move(message);
@@ -80,7 +72,16 @@ ScriptedSessionOutcome RunScriptedSession(const ScriptedSessionSettings& setting
     auto made = source();
     if (const auto* refused = std::get_if<std::string>(&made)) return fail(*refused);
     if (!std::get<std::optional<Transcript>>(made)) return outcome;
-    player.Load(*std::move(std::get<std::optional<Transcript>>(made)));
+    const Transcript& transcript = *std::get<std::optional<Transcript>>(made);
+    session.BeforeExport([&settings, &transcript](ExportController& state) {
+        // The editor's draws depend on when the ad network answered (wall time); the
+        // video's start from the seed alone.
+        Random::InitState(settings.seed);
+        if (transcript.beatCuts && state.selectionAudioClip)
+            state.cutBeats = AnalyseAutoBeat(*state.selectionAudioClip, kScreenSpectrumGain).beats;
+        if (transcript.noWatermark) state.shouldRemoveWatermark = true;
+    });
+    player.Load(transcript);
     const double songSeconds = settings.songSeconds ? settings.songSeconds() : 0;
     const auto started = std::chrono::steady_clock::now();
     const auto wallSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };

@@ -25,7 +25,6 @@ struct ScriptedSessionSettings {
     std::filesystem::path outputFolder;   ///< where the host's DCIM folder is
     std::function<double()> songSeconds;  ///< the song's length, for progress and the export's time bound; default unknown
     std::optional<double> loseFocusAt;    ///< seconds into the recording at which the host takes the audio focus
-    bool beatCuts = false;                ///< photo changes on the song's beats (no editor control chooses them)
     std::FILE* notices = stderr;          ///< the host's toasts; null prints nothing
     const std::atomic<int>* interrupted = nullptr;  ///< a signal number once one came; default none
     std::function<std::string()> lastModuleLine;    ///< explains a stuck session; default none

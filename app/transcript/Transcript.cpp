@@ -67,6 +67,11 @@ Transcript ParseHeader(const Json& line) {
         transcript.seed = line.at("seed").get<std::uint64_t>();
     }
     if (line.contains("text")) transcript.text = StringMember(line, "text");
+    for (auto [key, flag] : {std::pair{"beatCuts", &transcript.beatCuts}, std::pair{"noWatermark", &transcript.noWatermark}})
+        if (line.contains(key)) {
+            if (!line.at(key).is_boolean()) throw LineFault{std::string("\"") + key + "\" must be true or false"};
+            *flag = line.at(key).get<bool>();
+        }
     return transcript;
 }
 
@@ -134,6 +139,8 @@ std::string PrintTranscript(const Transcript& transcript) {
                    {"height", transcript.height},
                    {"seed", transcript.seed}};
     if (transcript.text) header["text"] = *transcript.text;
+    if (transcript.beatCuts) header["beatCuts"] = true;
+    if (transcript.noWatermark) header["noWatermark"] = true;
     std::string out = header.dump() + "\n";
     for (const TranscriptStep& step : transcript.steps) out += PrintStep(step).dump() + "\n";
     return out;

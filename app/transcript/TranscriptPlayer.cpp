@@ -20,12 +20,12 @@ constexpr int kEditorStartFrames = 2;
 
 }  // namespace
 
-void TranscriptPlayer::Load(Transcript transcript) {
+void TranscriptPlayer::Load(const Transcript& transcript) {
     {
         std::lock_guard lock(calls_->mutex);
         calls_->text = transcript.text;
     }
-    transcript_ = std::move(transcript);
+    transcript_ = transcript;
     next_ = 0;
     waitOver_ = false;
 }

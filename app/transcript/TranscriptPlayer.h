@@ -35,7 +35,7 @@ public:
     /// Attaches the host made from HostSettings; must come before the first TakeDueSteps.
     void UseHost(std::shared_ptr<DesktopHost> host) { host_ = std::move(host); }
     /// The transcript to play, from its first step.
-    void Load(Transcript transcript);
+    void Load(const Transcript& transcript);
 
     /// Takes every step now due. False when a step cannot be taken or a wait has run
     /// out (failure() says why).

@@ -25,6 +25,7 @@ TEST(Transcript, PrintedStepsReadBackTheSame) {
     transcript.height = 640;
     transcript.seed = 18446744073709551615ull;
     transcript.text = "Line \"one\"\nand two";
+    transcript.noWatermark = true;
     TranscriptStep send = Step(TranscriptStep::Kind::Send, "CategoryManagement", TranscriptState::Editor);
     send.operation = "OnLoadUserData";
     send.argument = R"({"sound":"/a b/ü.mp3"})";
@@ -54,6 +55,7 @@ TEST(Transcript, AFileThatCannotBePlayedIsRefusedAtItsLine) {
         {R"({"transcript":2})" "\n", 1, "transcript version 2 is not known"},
         {R"({"transcript":1,"width":20})" "\n", 1, "\"width\" must be a whole number from 90 to 8192"},
         {R"({"transcript":1,"seed":-1})" "\n", 1, "\"seed\" must be a whole number of at least 0"},
+        {R"({"transcript":1,"beatCuts":1})" "\n", 1, "\"beatCuts\" must be true or false"},
         {header + "\n{\"tap\":\"A\"\n", 3, "not a JSON object"},
         {header + "[1]\n", 2, "a step is a JSON object"},
         {header + R"({"tap":"A","slide":"B","value":1})" "\n", 2,
