@@ -1,8 +1,12 @@
 // pulsereel: the desktop host of the visual module.
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "app/cli/InstalledContent.h"
 #include "app/cli/MakeOptions.h"
 #include "app/cli/ProgressReporter.h"
 #include "app/make/RunMake.h"
@@ -19,11 +23,42 @@ int Fail(const CommandError& error) {
     return error.exitCode;
 }
 
+LogLevel LevelFor(Verbosity verbosity) {
+    switch (verbosity) {
+        case Verbosity::Quiet:
+            return LogLevel::Error;
+        case Verbosity::Normal:
+            return LogLevel::Warning;
+        case Verbosity::Verbose:
+        case Verbosity::EveryFrame:
+            return LogLevel::Debug;
+    }
+    return LogLevel::Warning;
+}
+
+/// `pulsereel run FILE [--out DIR] [-q|-v|-vv]`.
+int Run(std::span<const std::string_view> arguments) {
+    std::optional<std::filesystem::path> file;
+    std::filesystem::path folder = std::filesystem::current_path();
+    Verbosity verbosity = Verbosity::Normal;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--out" && i + 1 < arguments.size()) folder = arguments[++i];
+        else if (argument == "-q" || argument == "--quiet") verbosity = Verbosity::Quiet;
+        else if (argument == "-v" || argument == "--verbose") verbosity = Verbosity::Verbose;
+        else if (argument == "-vv") verbosity = Verbosity::EveryFrame;
+        else if (!file && !argument.starts_with("-")) file = argument;
+        else return Fail({CommandError::kUsage, "pulsereel run: " + std::string(argument) +
+                                                    ": unknown argument (pulsereel run FILE [--out DIR] [-q|-v|-vv])"});
+    }
+    if (!file) return Fail({CommandError::kUsage, "pulsereel run: needs a transcript file"});
+    Log::SetMinimumLevel(LevelFor(verbosity));
+    return RunTranscriptFile(*file, folder, verbosity);
+}
+
 int Make(const MakeOptions& options) {
     // The module logs every step; by default only what went wrong reaches the terminal.
-    Log::SetMinimumLevel(options.verbosity == Verbosity::Verbose ? LogLevel::Debug
-                         : options.verbosity == Verbosity::Quiet ? LogLevel::Error
-                                                                 : LogLevel::Warning);
+    Log::SetMinimumLevel(LevelFor(options.verbosity));
     auto reporter = ProgressReporter::Open(options);
     if (const auto* error = std::get_if<CommandError>(&reporter)) return Fail(*error);
     return RunMake(options, *std::get<std::unique_ptr<ProgressReporter>>(reporter));
@@ -32,6 +67,7 @@ int Make(const MakeOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseInstalledContent();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (arguments.empty()) return Make(DemoOptions());
     if (arguments.front() == "studio") {
@@ -42,9 +78,10 @@ int main(int argc, char** argv) {
         }
         return RunStudio(options);
     }
+    if (arguments.front() == "run") return Run(std::span(arguments).subspan(1));
     const bool make = arguments.front() == "make";
     if (!make && arguments.front() != "--help" && arguments.front() != "-h" && arguments.front() != "--version" &&
-        arguments.front() != "-V")
+        arguments.front() != "-V" && arguments.front() != "--list")
         return Fail({CommandError::kUsage, "pulsereel: " + std::string(arguments.front()) +
                                                ": unknown command (try pulsereel --help)"});
     const auto parsed = ParseMakeArguments(std::span(arguments).subspan(make ? 1 : 0));

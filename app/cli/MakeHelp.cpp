@@ -10,10 +10,12 @@ SYNOPSIS
     pulsereel
     pulsereel make [PHOTO...] [--song FILE] [--text TEXT] [--template ID]
                    [--theme ID | --transition ID] [--quality 360|480|720]
-                   [--beat B|auto] [--cuts even|beat] [--speed S] [--out DIR] [--no-watermark]
-                   [--seed N] [--progress FILE|-] [-y] [-q | -v]
-                   [--lose-focus-at SECONDS]
-    pulsereel --help | --version
+                   [--layer N] [--beat B|auto] [--cuts even|beat] [--speed S]
+                   [--out DIR | -o FILE] [--no-watermark] [--seed N]
+                   [--progress FILE|-] [--transcript FILE|-] [--dry-run] [-y]
+                   [-q | -v | -vv] [--lose-focus-at SECONDS]
+    pulsereel run TRANSCRIPT [--out DIR] [-q | -v | -vv]
+    pulsereel --list | --help | --version
 
 DESCRIPTION
     pulsereel make frames the photos with an animated particle template that
@@ -25,6 +27,12 @@ DESCRIPTION
 
     A progress bar is drawn on standard error. When the video is complete its
     path is printed on standard output and the exit status is 0.
+
+    make drives the app's own screens as a user would: it starts the editor
+    with the photos and the song, taps the template, theme, transition and
+    layer buttons, answers the text input, moves the sliders and taps export.
+    What it does is a transcript (--transcript) that pulsereel run plays
+    again, giving the same video.
 
     Run without arguments, pulsereel makes a demo video from built-in material
     (the built-in song, generated sample photos, a free template and theme) in
@@ -54,12 +62,17 @@ OPTIONS
         as the app itself chooses.
 
     --transition ID
-        Id of the built-in slideshow transition (1 to 50); makes a slideshow
+        Id of the built-in slideshow transition (--list names them); makes a slideshow
         even of one photo. Default: the first transition, as the app itself
         chooses. Cannot be given with --theme.
 
     --quality 360|480|720
         Video width in pixels: 360x640, 480x854 or 720x1280. Default: 720.
+
+    --layer N
+        The overlay layer over the video, as the editor's layer button cycles
+        through them: 0 (the default) is none; the built-in set has the
+        layers 1 to 3.
 
     --beat B|auto
         Beat sensitivity: the level the low band must cross for a beat, as the
@@ -77,8 +90,13 @@ OPTIONS
         sets it. Default: 8, the slider's start value.
 
     --out DIR
-        Folder the video is written to; it must exist and be writable.
-        Default: the current folder.
+        Folder the video is written to; made when missing, and it must be
+        writable. Default: the current folder.
+
+    -o FILE
+        The video's exact name (ending in .mp4); its folder is made when
+        missing. An existing file is kept unless -y is given. Cannot be given
+        with --out.
 
     --no-watermark
         Leave the watermark out of this video.
@@ -93,16 +111,30 @@ OPTIONS
         total_size, speed), each ended by progress=continue, the last by
         progress=end.
 
+    --transcript FILE|-
+        Write what make does to the app (a host transcript, one JSON object a
+        line) to FILE, or to standard output with -. pulsereel run FILE makes
+        the same video again from it, as long as the photos and the song
+        stay where they are.
+
+    --dry-run
+        Check the inputs and choices and make no video (with --transcript -,
+        print the transcript).
+
     -y, --overwrite
-        Accepted for scripts that pass it to every media tool. Output names
-        carry the local time to a tenth of a microsecond, so a new video never
-        takes the name of an existing one.
+        With -o, replace a file of that name. Otherwise output names carry the
+        local time to a tenth of a microsecond, so a new video never takes the
+        name of an existing one.
 
     -q, --quiet
         Print nothing on standard error but errors: no progress bar.
 
     -v, --verbose
-        Also print the module's log lines on standard error.
+        Also print the module's log lines on standard error, except those it
+        writes again frame after frame.
+
+    -vv
+        The module's log lines, every frame's included.
 
     --lose-focus-at SECONDS
         Testing aid: the desktop host takes the audio focus away SECONDS into
@@ -111,7 +143,9 @@ OPTIONS
 
     --list
         Print the built-in templates, themes and transitions with their ids
-        and whether they are free, and make no video.
+        and whether they are free or locked, and make no video (also
+        pulsereel --list). The app offers a locked one only after a rewarded
+        ad; make refuses it.
 
     -h, --help
         Print this page.
@@ -126,9 +160,10 @@ EXIT STATUS
         that does not exist) or the export failed (a full disk, say); nothing
         is left under the output name
     2   the command line is wrong (unknown option, missing or malformed value)
+    130 interrupted by Ctrl-C (SIGINT); 143 by SIGTERM
 
     An interrupt (Ctrl-C, SIGTERM) while the song is being recorded abandons
-    the export: nothing is left and the exit status is 1. Once the song has
+    the export: nothing is left and the exit status is 130 or 143. Once the song has
     been recorded, the file is completed and kept, and reported as above.
 
 EXAMPLES
@@ -136,6 +171,8 @@ EXAMPLES
     pulsereel make a.jpg b.jpg c.jpg --transition 2 --quality 480 \
         --out ~/Videos --seed 7
     pulsereel make photo.png --progress progress.txt -q
+    pulsereel make photo.png --song song.mp3 --dry-run --transcript - > video.jsonl
+    pulsereel run video.jsonl --out ~/Videos
 )";
 }
 

@@ -104,7 +104,11 @@ Outcome CheckReadable(const std::filesystem::path& path) {
 Outcome CheckWritableFolder(const std::filesystem::path& folder) {
     std::error_code error;
     const auto status = std::filesystem::status(folder, error);
-    if (!std::filesystem::exists(status)) return Input(folder, "no such folder");
+    if (!std::filesystem::exists(status)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) return Input(folder, "no such folder, and it cannot be made: " + error.message());
+        return CheckWritableFolder(folder);
+    }
     if (!std::filesystem::is_directory(status)) return Input(folder, "is not a folder");
     std::string probe = (folder / ".pulsereel-write-test-XXXXXX").string();
     const int descriptor = ::mkstemp(probe.data());
@@ -117,7 +121,8 @@ Outcome CheckWritableFolder(const std::filesystem::path& folder) {
 bool TakesValue(std::string_view name) {
     static constexpr std::string_view kValued[] = {"--song", "--text",   "--template", "--theme",
                                                    "--transition", "--quality", "--beat", "--cuts", "--speed",
-                                                   "--out",  "--seed",   "--progress", "--lose-focus-at"};
+                                                   "--out",  "--seed",   "--progress", "--lose-focus-at",
+                                                   "--layer", "-o", "--output", "--transcript"};
     return std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
 }
 
@@ -142,6 +147,13 @@ Outcome ReadValue(std::string_view name, std::string_view value, MakeOptions& op
     }
     if (name == "--speed") return ReadSlider(name, value, options.speed);
     if (name == "--out") return ReadPath(name, value, options.outDir);
+    if (name == "-o" || name == "--output") return ReadPath(name, value, options.outFile);
+    if (name == "--layer") return ReadId(name, value, options.layer);
+    if (name == "--transcript") {
+        if (value.empty()) return Usage(name, "needs a file name, or - for standard output");
+        options.transcript = std::string(value);
+        return std::nullopt;
+    }
     if (name == "--seed") return ReadSeed(value, options.seed);
     if (name == "--progress") {
         if (value.empty()) return Usage(name, "needs a file name, or - for standard output");
@@ -158,6 +170,8 @@ bool ReadFlag(std::string_view name, ParsedCommand& command) {
     else if (name == "-y" || name == "--overwrite") options.overwrite = true;
     else if (name == "-q" || name == "--quiet") options.verbosity = Verbosity::Quiet;
     else if (name == "-v" || name == "--verbose") options.verbosity = Verbosity::Verbose;
+    else if (name == "-vv") options.verbosity = Verbosity::EveryFrame;
+    else if (name == "--dry-run") options.dryRun = true;
     else if (name == "--list") command.action = MakeAction::List;
     else if (name == "-h" || name == "--help") command.action = MakeAction::Help;
     else if (name == "-V" || name == "--version") command.action = MakeAction::Version;
@@ -170,17 +184,28 @@ Outcome CheckCombination(const MakeOptions& options) {
     if (options.theme && options.photos.size() > 1)
         return Usage("--theme", "a theme frames one photo, but " + std::to_string(options.photos.size()) +
                                     " were given (a slideshow takes --transition)");
+    if (options.outDir && options.outFile) return Usage("--out, -o", "give the folder or the file name, not both");
+    if (options.outFile && options.outFile->extension() != ".mp4") return Usage("-o", "the video is an MP4 file: end its name in .mp4");
     return std::nullopt;
 }
 
 }  // namespace
+
+std::filesystem::path OutputFolder(const MakeOptions& options) {
+    if (options.outFile) {
+        const std::filesystem::path parent = options.outFile->parent_path();
+        return parent.empty() ? std::filesystem::path(".") : parent;
+    }
+    return options.outDir.value_or(std::filesystem::path("."));
+}
 
 std::optional<CommandError> CheckMakeInputs(const MakeOptions& options) {
     for (const auto& photo : options.photos)
         if (auto fault = CheckReadable(photo)) return fault;
     if (options.song)
         if (auto fault = CheckReadable(*options.song)) return fault;
-    return CheckWritableFolder(options.outDir.value_or(std::filesystem::path(".")));
+    if (options.dryRun) return std::nullopt;  // nothing is written
+    return CheckWritableFolder(OutputFolder(options));
 }
 
 std::variant<ParsedCommand, CommandError> ReadMakeArguments(std::span<const std::string_view> arguments) {

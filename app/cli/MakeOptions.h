@@ -17,7 +17,8 @@
 
 namespace pulsereel {
 
-enum class Verbosity { Quiet, Normal, Verbose };
+/// -q, none, -v (every step the module logs), -vv (its per-frame lines too).
+enum class Verbosity { Quiet, Normal, Verbose, EveryFrame };
 
 struct MakeOptions {
     /// Seed of the engine's generator when --seed is not given: a fixed one, so
@@ -31,17 +32,21 @@ struct MakeOptions {
     std::optional<int> templateId;              ///< built-in template id; default: the module's default template
     std::optional<int> theme;                   ///< theme id (one photo); default: picked by the seeded generator
     std::optional<int> transition;              ///< transition id (a slideshow); default: the first transition
+    std::optional<int> layer;                   ///< overlay layer, 0 (none) up; default 0
     std::optional<int> quality;                 ///< 360, 480 or 720 (video width); default 720
     std::optional<float> beat;                  ///< beat slider value; default: the slider's start value
     bool autoBeat = false;                      ///< --beat auto: the song's own setting (module/effects/AutoBeat.h)
     bool beatCuts = false;                      ///< --cuts beat: photo changes on the song's beats (module/editor/BeatCuts.h)
     std::optional<float> speed;                 ///< simulation slider value; default: the slider's start value
-    std::optional<std::filesystem::path> outDir;  ///< default: the current folder
+    std::optional<std::filesystem::path> outDir;  ///< default: the current folder; made when missing
+    std::optional<std::filesystem::path> outFile; ///< -o: the video's exact name; default: the module's name in outDir
     bool watermark = true;                      ///< false with --no-watermark
     std::uint64_t seed = kDefaultSeed;          ///< seeds the engine's generator
     std::optional<std::string> progress;        ///< machine-readable progress to this file, "-" for stdout; default none
     bool overwrite = false;                     ///< -y: replace a file of the same name (names are unique by time)
     Verbosity verbosity = Verbosity::Normal;
+    bool dryRun = false;                        ///< --dry-run: make nothing
+    std::optional<std::string> transcript;      ///< --transcript FILE ("-": standard output): the session's transcript
     std::optional<double> loseFocusAt;          ///< seconds into the recording at which the host takes the audio focus
 };
 
@@ -64,6 +69,8 @@ struct CommandError {
 /// Reads the arguments after "make": options, numbers and their combinations; no
 /// file is looked at. Stops at the first fault.
 std::variant<ParsedCommand, CommandError> ReadMakeArguments(std::span<const std::string_view> arguments);
+/// The folder the video is written in: -o's folder, --out, or the current one.
+std::filesystem::path OutputFolder(const MakeOptions& options);
 /// The files the options name: readable photos and song, a writable output folder
 /// (tried by making and removing a file in it).
 std::optional<CommandError> CheckMakeInputs(const MakeOptions& options);

@@ -83,6 +83,8 @@ HostValue DesktopHost::Call(const HostObject& target, std::string_view method, s
 }
 
 HostValue DesktopHost::Plugin(std::string_view method, std::span<const HostValue> arguments) {
+    if (settings_.answers)
+        if (std::optional<HostValue> answer = settings_.answers(method, arguments)) return *std::move(answer);
     if (method == host::kSetContext) {
         std::lock_guard lock(mutex_);
         if (!arguments.empty())

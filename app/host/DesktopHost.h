@@ -37,6 +37,9 @@ struct DesktopHostSettings {
     /// (OnFrame) for the posted calls. Default none: those calls answer nothing.
     std::function<void(std::string_view call, const std::string& file)> openScreen = {};
     std::optional<store::StoreSettings> store = std::nullopt;  ///< the template store; default none (no downloaded templates)
+    /// Answers given up front (a scripted host's): asked first about every plug-in call,
+    /// on the thread that makes it; none falls back to the answers below. Default: none.
+    std::function<std::optional<HostValue>(std::string_view method, std::span<const HostValue> arguments)> answers = {};
 };
 
 /// The module's hand-over to the host's player screen.

@@ -7,6 +7,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/ObjectFile.h"
 #include "module/effects/AudioSpectrum.h"
+#include "module/effects/AutoBeat.h"
 #include "module/shell/ModuleTypes.h"
 #include "module/shell/ScreenList.h"
 
@@ -17,6 +18,7 @@ ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host, 
     // As at launch: no song heard yet, and assets as the content has them (effects
     // write into shared materials while they run).
     AudioSpectrum::spectrumValue = 0;
+    UseLevelReading();
     Assets::ClearCache();
     if (host) {
         HostBridge::Attach(host);
@@ -28,6 +30,7 @@ ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host, 
     scenes.SetBuilder(std::string(kPreviewScreen), SceneFileBuilder(std::string(kPreviewScreen)));
     scenes.SetBuilder(std::string(kExportScene), [this, build = SceneFileBuilder(std::string(kExportScene))](Scene& scene) {
         exportBuilt_ = true;
+        if (beforeExport_ && ExportController::instance != nullptr) beforeExport_(*ExportController::instance);
         build(scene);
     });
 
@@ -43,8 +46,6 @@ ModuleSession::ModuleSession(Engine& engine, std::shared_ptr<DesktopHost> host, 
 ModuleSession::~ModuleSession() {
     if (hostAttached_) HostBridge::Detach();
 }
-
-void ModuleSession::StartExport() { engine_.scenes().LoadScene(kExportScene); }
 
 bool ModuleSession::ReturnedToEditor() const {
     return exportBuilt_ && engine_.scenes().ActiveScene().name() == kPreviewScreen;

@@ -6,6 +6,7 @@
 // host's ad unit ids, the layers). Returning to the editor after the export
 // screen marks the end of an export, which is what its hand-over does.
 
+#include <functional>
 #include <memory>
 
 #include "app/host/DesktopHost.h"
@@ -35,15 +36,17 @@ public:
     ModuleSession& operator=(const ModuleSession&) = delete;
 
     ExportController& exportState() const { return *ExportController::instance; }
-    /// Loads the export screen at the end of the next frame.
-    void StartExport();
     /// The export screen was built, then handed over (or gave up) and asked for the editor.
     bool ReturnedToEditor() const;
+    /// Called with the export state just before the export screen is built: for a
+    /// host that makes a choice no editor control offers. Default: nothing.
+    void BeforeExport(std::function<void(ExportController&)> call) { beforeExport_ = std::move(call); }
 
 private:
     Engine& engine_;
     bool hostAttached_ = false;
     bool exportBuilt_ = false;
+    std::function<void(ExportController&)> beforeExport_;
 };
 
 }  // namespace pulsereel

@@ -1,34 +1,32 @@
 #include "app/make/RunMake.h"
 
+#include <unistd.h>
+
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <set>
 #include <span>
-#include <thread>
 
 #include "app/demo/SamplePhotos.h"
-#include "app/host/DesktopHost.h"
 #include "app/make/BuiltInCatalogue.h"
-#include "app/make/CompositionBuilder.h"
-#include "app/make/ModuleSession.h"
+#include "app/make/MakeTranscript.h"
+#include "app/make/ScriptedSession.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioRuntime.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/data/Assets.h"
 #include "engine/media/ImageFiles.h"
-#include "engine/recorder/RecorderStatus.h"
-#include "engine/render/RenderRuntime.h"
-#include "module/export/ApplyExportSetting.h"
-#include "module/export/CaptureController.h"
-#include "module/export/DialogManager.h"
+#include "engine/render/PngFile.h"
 #include "module/catalogue/ParticleList.h"
+#include "module/export/CaptureController.h"
 #include "module/shell/ModuleTypes.h"
 
 namespace pulsereel {
@@ -37,15 +35,14 @@ namespace {
 
 /// The built-in song the editor starts with.
 constexpr std::string_view kBuiltInSong = "audio/DefaultSong.m4a";
-/// Engine seconds after the song's end within which the file must be complete and
-/// handed over (the interstitial included); beyond that the export is stuck.
-constexpr double kHandOverSeconds = 60;
+/// Side in pixels the host's check decodes a photo for: small, so the check costs little.
+constexpr int kCheckSide = 64;
 /// Module log lines kept to explain a failed export.
 constexpr std::size_t kKeptLogLines = 8;
 
-std::atomic<bool> interrupted{false};
+std::atomic<int> interruptedBy{0};
 
-void OnInterrupt(int) { interrupted = true; }
+void OnInterrupt(int signal) { interruptedBy = signal; }
 
 struct Failure {
     std::string message;
@@ -56,81 +53,66 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-
-std::shared_ptr<Sprite> SpriteOf(TexturePtr texture) { return std::make_shared<Sprite>(Sprite::FromTexture(std::move(texture))); }
-
-/// The user's photos that the video shows, decoded for its size (large photos are
-/// reduced while decoding); without any, the sample photos: the first in a theme,
-/// all in a slideshow. A slideshow has six slots, so photos after the sixth are
-/// never shown and not decoded: memory stays bounded however many are given.
-std::vector<std::shared_ptr<Sprite>> LoadPhotos(const MakeOptions& options, int width, int height) {
-    std::vector<std::shared_ptr<Sprite>> photos;
-    if (options.photos.empty()) {
-        for (TexturePtr& sample : MakeSamplePhotos()) photos.push_back(SpriteOf(std::move(sample)));
-        if (!options.transition) photos.resize(1);
-        return photos;
-    }
-    const std::size_t shown = std::min(options.photos.size(), EditorDefaults::kSlideshowPhotos);
-    if (shown < options.photos.size() && options.verbosity != Verbosity::Quiet)
-        std::fprintf(stderr, "pulsereel: a slideshow shows the first %zu photos; the other %zu are left out\n", shown,
-                     options.photos.size() - shown);
-    const std::span<const std::filesystem::path> paths = std::span(options.photos).first(shown);
-    std::vector<DecodedImage> decoded = DecodeImageFiles(paths, DecodeOptions{width, height});
-    for (std::size_t i = 0; i < decoded.size(); ++i) {
-        if (!decoded[i].texture) throw Failure{paths[i].string() + ": " + decoded[i].error};
-        photos.push_back(SpriteOf(std::move(decoded[i].texture)));
-    }
-    return photos;
-}
-
-AudioClipPtr LoadSong(const MakeOptions& options) {
+/// The song's length, once it is known to decode (the song picker offers only songs that play).
+double CheckSong(const MakeOptions& options) {
     if (!options.song) {
         AudioClipPtr song = Assets::Load<AudioClip>(kBuiltInSong);
         if (!song) throw Failure{"the built-in song is missing from the content"};
-        return song;
+        return song->length();
     }
     AudioDecodeResult decoded = DecodeAudioFile(*options.song, AudioRuntime::Current().system().format());
     if (!decoded.clip) throw Failure{options.song->string() + ": " + decoded.error};
-    return decoded.clip;
+    return decoded.clip->length();
 }
 
-/// Module log lines: all of them shown with --verbose, the last few kept otherwise.
+/// Module log lines: shown with -v, except those that come again frame after frame
+/// (-vv shows those too); the last few kept otherwise, to explain a failure.
 class ModuleLog {
 public:
-    explicit ModuleLog(bool verbose)
-        : previous_(Log::SetSink([this, verbose](LogLevel level, std::string_view line) {
-              if (verbose) std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
-                                        LogLevelName(level).data(), static_cast<int>(line.size()), line.data());
-              if (level >= LogLevel::Warning || line.find("error") != std::string_view::npos ||
-                  line.find("EX") != std::string_view::npos) {
-                  lines_.emplace_back(line);
-                  if (lines_.size() > kKeptLogLines) lines_.pop_front();
-              }
-          })) {}
-    ~ModuleLog() { Log::SetSink(std::move(previous_)); }
+    explicit ModuleLog(Verbosity verbosity)
+        : previous_(Log::SetSink([this, verbosity](LogLevel level, std::string_view line) { Take(verbosity, level, line); })) {}
+    ~ModuleLog() {
+        Log::SetSink(std::move(previous_));
+        if (leftOut_ > 0)
+            std::fprintf(stderr, "pulsereel: %lld module lines repeated frame after frame were left out (-vv shows them)\n",
+                         static_cast<long long>(leftOut_));
+    }
+    /// Marks a frame's end: a line logged in this frame and the last is a per-frame line.
+    void NextFrame() {
+        lastFrame_.swap(thisFrame_);
+        thisFrame_.clear();
+    }
     std::string Last() const { return lines_.empty() ? std::string() : lines_.back(); }
 
 private:
+    void Take(Verbosity verbosity, LogLevel level, std::string_view line) {
+        bool shown = verbosity == Verbosity::EveryFrame;
+        if (verbosity == Verbosity::Verbose) {
+            const bool repeated = lastFrame_.contains(line);
+            thisFrame_.emplace(line);
+            shown = !repeated;
+            if (repeated) ++leftOut_;
+        }
+        if (shown)
+            std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()), LogLevelName(level).data(),
+                         static_cast<int>(line.size()), line.data());
+        if (level >= LogLevel::Warning || line.find("error") != std::string_view::npos ||
+            line.find("EX") != std::string_view::npos) {
+            lines_.emplace_back(line);
+            if (lines_.size() > kKeptLogLines) lines_.pop_front();
+        }
+    }
+
     Log::Sink previous_;
     std::deque<std::string> lines_;
+    std::set<std::string, std::less<>> lastFrame_, thisFrame_;
+    std::int64_t leftOut_ = 0;
 };
-
-/// The export's own progress: the dialog's bar, the frames recorded so far.
-ProgressSample Sample(std::int64_t recordedFrames, double songSeconds, double wallSeconds) {
-    ProgressSample sample;
-    if (DialogManager::instance != nullptr && DialogManager::instance->downloaderSlide)
-        sample.fraction = DialogManager::instance->downloaderSlide->fillAmount();
-    sample.frame = recordedFrames;
-    sample.mediaSeconds = static_cast<double>(recordedFrames) / CaptureController::kFrameRate;
-    sample.totalSeconds = songSeconds;
-    sample.wallSeconds = wallSeconds;
-    return sample;
-}
 
 /// The folder the video goes to as its printed path should show it: absolute,
 /// without "." or ".." in it.
-std::filesystem::path OutputFolder(const MakeOptions& options) {
-    const std::filesystem::path folder = std::filesystem::absolute(options.outDir.value_or(std::filesystem::current_path()));
+std::filesystem::path PrintedFolder(const MakeOptions& options) {
+    const std::filesystem::path folder = std::filesystem::absolute(OutputFolder(options));
     std::error_code error;
     std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
     return error ? folder.lexically_normal() : resolved;
@@ -147,91 +129,132 @@ std::optional<std::string> CheckDataFolder() {
     return "cannot make the settings folder " + folder.string();
 }
 
+/// The sample photos as files the gallery can hand over (the first, or all for a
+/// slideshow), painted once and kept in the data folder.
+std::vector<std::string> SamplePhotoFiles(bool all) {
+    const std::filesystem::path folder = Application::PersistentDataPath() / "samples";
+    const auto fileOf = [&](std::size_t i) { return folder / ("sample_" + std::to_string(i + 1) + ".png"); };
+    if (!std::filesystem::exists(fileOf(0))) {
+        std::filesystem::create_directories(folder);
+        const std::vector<TexturePtr> samples = MakeSamplePhotos();
+        // The first last: it marks the set complete. Each under its final name only once
+        // whole, as a second make may be reading them.
+        for (std::size_t i = samples.size(); i-- > 0;) {
+            const std::filesystem::path partial = folder / ("." + fileOf(i).filename().string() + "." + std::to_string(::getpid()));
+            SavePng(samples[i]->pixels(), partial.string());
+            std::filesystem::rename(partial, fileOf(i));
+        }
+    }
+    std::vector<std::string> files;
+    for (std::size_t i = 0; std::filesystem::exists(fileOf(i)) && (all || i == 0); ++i) files.push_back(fileOf(i).string());
+    return files;
+}
+
+/// What the gallery and the song picker hand over, checked as they check a pick:
+/// the photos the video shows decode, and so does the song. Returns the song's length.
+struct CheckedMaterial {
+    MakeMaterial material;
+    double songSeconds = 0;
+};
+
+CheckedMaterial CheckMaterial(const MakeOptions& options) {
+    CheckedMaterial checked;
+    if (options.photos.empty()) {
+        checked.material.photos = SamplePhotoFiles(options.transition.has_value());
+    } else {
+        const std::size_t shown = std::min(options.photos.size(), EditorDefaults::kSlideshowPhotos);
+        if (shown < options.photos.size() && options.verbosity != Verbosity::Quiet)
+            std::fprintf(stderr, "pulsereel: a slideshow shows the first %zu photos; the other %zu are left out\n", shown,
+                         options.photos.size() - shown);
+        const std::span<const std::filesystem::path> paths = std::span(options.photos).first(shown);
+        // The photos decode beside the song; a photo's error still comes first.
+        // Decoded small: the check reads all of each file, the editor decodes them for showing.
+        auto photos = std::async(std::launch::async, [&] { return DecodeImageFiles(paths, DecodeOptions{kCheckSide, kCheckSide}); });
+        std::exception_ptr songError;
+        try {
+            checked.songSeconds = CheckSong(options);
+        } catch (...) {
+            songError = std::current_exception();
+        }
+        const std::vector<DecodedImage> decoded = photos.get();
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            if (!decoded[i].texture) throw Failure{paths[i].string() + ": " + decoded[i].error};
+            checked.material.photos.push_back(std::filesystem::absolute(paths[i]).string());
+        }
+        if (songError) std::rethrow_exception(songError);
+        if (options.song) checked.material.song = std::filesystem::absolute(*options.song).string();
+        return checked;
+    }
+    checked.songSeconds = CheckSong(options);
+    if (options.song) checked.material.song = std::filesystem::absolute(*options.song).string();
+    return checked;
+}
+
+/// Writes the transcript where --transcript says.
+void WriteTranscript(const MakeOptions& options, const Transcript& transcript) {
+    if (*options.transcript == "-") {
+        const std::string text = PrintTranscript(transcript);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    } else if (const auto refused = SaveTranscript(transcript, *options.transcript)) {
+        throw Failure{*refused};
+    }
+}
+
+/// Moves the finished video to the name -o asked for (the same folder, so at once and whole).
+std::string Rename(const std::string& made, const MakeOptions& options) {
+    if (!options.outFile) return made;
+    const std::filesystem::path wanted = PrintedFolder(options) / options.outFile->filename();
+    std::error_code error;
+    if (!options.overwrite && std::filesystem::exists(wanted, error) && wanted != made) {
+        throw Failure{wanted.string() + " exists (-y replaces it); the video was kept as " + made};
+    }
+    std::filesystem::rename(made, wanted, error);
+    if (error) throw Failure{"cannot name the video " + wanted.string() + ": " + error.message() + "; it was kept as " + made};
+    return wanted.string();
+}
+
 int Export(const MakeOptions& options, ProgressReporter& progress) {
     if (const auto refused = CheckDataFolder()) return Fail(*refused);
-    const int quality = options.quality.value_or(EditorDefaults::kQuality);
-    EngineSettings settings;
-    settings.randomSeed = options.seed;
-    const VideoSize video = *VideoSizeFor(quality);  // the options allow these qualities only
-    settings.screenWidth = video.width;
-    settings.screenHeight = video.height;
-    settings.drawScreen = false;       // no window: only the recorded picture is drawn
-    settings.waitForRequests = true;   // the same video however fast the song decodes
-    Engine engine(settings);
-    ModuleLog moduleLog(options.verbosity == Verbosity::Verbose);
-
-    DesktopHostSettings hostSettings;
-    hostSettings.outputFolder = OutputFolder(options);
-    hostSettings.loseFocusAt = options.loseFocusAt;
-    hostSettings.notices = options.verbosity == Verbosity::Quiet ? nullptr : stderr;
-    auto host = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
-    ModuleSession session(engine, host);
-
-    const BuiltInCatalogue catalogue;
-    if (const auto refused = CheckChoices(catalogue, options, std::max<std::size_t>(options.photos.size(), 1)))
-        return Fail(*refused);
-    CompositionInputs inputs;
-    // The photos decode beside the song; a photo's error still comes first.
-    auto photos = std::async(std::launch::async, [&] { return LoadPhotos(options, video.width, video.height); });
-    std::exception_ptr songError;
-    try {
-        inputs.song = LoadSong(options);
-    } catch (...) {
-        songError = std::current_exception();
+    const VideoSize video = *VideoSizeFor(options.quality.value_or(EditorDefaults::kQuality));  // the options allow these only
+    double songSeconds = 0;
+    ModuleLog moduleLog(options.verbosity);
+    ScriptedSessionSettings session;
+    session.screenWidth = video.width;
+    session.screenHeight = video.height;
+    session.seed = options.seed;
+    session.outputFolder = PrintedFolder(options);
+    session.loseFocusAt = options.loseFocusAt;
+    session.notices = options.verbosity == Verbosity::Quiet ? nullptr : stderr;
+    session.interrupted = &interruptedBy;
+    session.lastModuleLine = [&] { return moduleLog.Last(); };
+    session.frameEnded = [&] { moduleLog.NextFrame(); };
+    // Made once the module is up: the built-in lists are its content, loaded once.
+    const auto transcriptOf = [&]() -> std::variant<std::optional<Transcript>, std::string> {
+        const BuiltInCatalogue catalogue;
+        const CheckedMaterial checked = CheckMaterial(options);
+        songSeconds = checked.songSeconds;
+        auto made = MakeTranscript(options, catalogue, checked.material);
+        if (auto* refused = std::get_if<std::string>(&made)) return std::move(*refused);
+        if (options.transcript) WriteTranscript(options, std::get<Transcript>(made));
+        if (options.dryRun) return std::nullopt;
+        return std::optional<Transcript>(std::move(std::get<Transcript>(made)));
+    };
+    session.songSeconds = [&] { return songSeconds; };
+    const ScriptedSessionOutcome outcome = RunScriptedSession(session, transcriptOf, progress);
+    if (outcome.failure) {
+        Fail(*outcome.failure);
+        return outcome.signal != 0 ? 128 + outcome.signal : 1;
     }
-    inputs.photos = photos.get();
-    if (songError) std::rethrow_exception(songError);
-    inputs.songPath = options.song ? options.song->string() : std::string();
-    const double songSeconds = inputs.song->length();
-    Compose(session.exportState(), catalogue, options, std::move(inputs));
-
-    const auto started = std::chrono::steady_clock::now();
-    const auto wallSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
-    const RecorderStatus& recorder = engine.Service<RecorderStatus>();
-    session.StartExport();
-    std::int64_t recordedFrames = 0;
-    bool recorded = false;
-    bool recording = false;
-    while (!session.ReturnedToEditor()) {
-        // The recorder's first failure ends the export: the file cannot be made any more.
-        if (recorder.failure()) return Fail("the export did not finish: Recorder: " + *recorder.failure());
-        if (interrupted) {
-            // Until the song has been recorded, nothing is kept. After that the file is
-            // completed and kept, and reported, without waiting for the hand-over.
-            if (!recorded || recording) return Fail("interrupted; no video was written");
-            if (host->finishedFile()) break;
-        }
-        engine.RunFrame();
-        recording = CaptureController::instance != nullptr && CaptureController::instance->inProgress();
-        if (recording) ++recordedFrames;
-        recorded = recorded || recording;
-        if (recorded && !recording) RenderRuntime::Current().SetDrawing(false);  // nobody sees the hand-over's frames
-        const double recordedSeconds = static_cast<double>(recordedFrames) / CaptureController::kFrameRate;
-        host->OnFrame(recording ? std::optional<double>(recordedSeconds) : std::nullopt);
-        progress.Update(Sample(recordedFrames, songSeconds, wallSeconds()));
-        if (!recording) {
-            // Loading, or the encoder finishing the file on its workers: leave them the cores.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (!recorded && Time::UnscaledTime() > kHandOverSeconds)
-                return Fail("the export did not start: " + moduleLog.Last());
-            if (recorded && Time::UnscaledTime() > songSeconds + kHandOverSeconds)
-                return Fail("the export did not finish: " + moduleLog.Last());
-        }
-    }
-    if (host->failed()) return Fail("export abandoned: another program took the audio focus; no video was written");
-    const std::optional<std::string> file = host->finishedFile();
-    if (!file || (!host->handOver() && !interrupted)) return Fail("the export ended without a video: " + moduleLog.Last());
-    ProgressSample done = Sample(recordedFrames, songSeconds, wallSeconds());
-    done.fraction = 1;  // the dialog has gone with the export screen
-    progress.Finish(done);
-    std::printf("%s\n", file->c_str());
+    if (options.dryRun) return 0;
+    if (!outcome.file) return Fail("the session ended without a video");
+    std::printf("%s\n", Rename(*outcome.file, options).c_str());
     return 0;
 }
 
 }  // namespace
 
 int RunMake(const MakeOptions& options, ProgressReporter& progress) {
-    interrupted = false;
+    interruptedBy = 0;
     const auto previousInterrupt = std::signal(SIGINT, OnInterrupt);
     const auto previousTerminate = std::signal(SIGTERM, OnInterrupt);
     int status;
@@ -241,6 +264,51 @@ int RunMake(const MakeOptions& options, ProgressReporter& progress) {
         status = Fail(failure.message);
     } catch (const std::exception& error) {
         status = Fail(error.what());
+    }
+    std::signal(SIGINT, previousInterrupt);
+    std::signal(SIGTERM, previousTerminate);
+    return status;
+}
+
+int RunTranscriptFile(const std::filesystem::path& file, const std::filesystem::path& outputFolder, Verbosity verbosity) {
+    std::ifstream in(file);
+    if (!in) return Fail(file.string() + ": cannot be read");
+    auto read = ReadTranscript(in);
+    if (const auto* error = std::get_if<TranscriptError>(&read))
+        return Fail(file.string() + ":" + std::to_string(error->line) + ": " + error->message);
+    std::error_code error;
+    std::filesystem::create_directories(outputFolder, error);
+    if (error) return Fail("cannot make the videos folder " + outputFolder.string() + ": " + error.message());
+    if (const auto refused = CheckDataFolder()) return Fail(*refused);
+
+    interruptedBy = 0;
+    const auto previousInterrupt = std::signal(SIGINT, OnInterrupt);
+    const auto previousTerminate = std::signal(SIGTERM, OnInterrupt);
+    int status = 0;
+    try {
+        ModuleLog moduleLog(verbosity);
+        const Transcript& transcript = std::get<Transcript>(read);
+        ScriptedSessionSettings session;
+        session.screenWidth = transcript.width;
+        session.screenHeight = transcript.height;
+        session.seed = transcript.seed;
+        session.outputFolder = std::filesystem::absolute(outputFolder);
+        session.notices = verbosity == Verbosity::Quiet ? nullptr : stderr;
+        session.interrupted = &interruptedBy;
+        session.lastModuleLine = [&] { return moduleLog.Last(); };
+        session.frameEnded = [&] { moduleLog.NextFrame(); };
+        ProgressReporter quiet({});
+        const ScriptedSessionOutcome outcome = RunScriptedSession(
+            session, [&] { return std::variant<std::optional<Transcript>, std::string>(std::optional<Transcript>(transcript)); },
+            quiet);
+        if (outcome.failure) {
+            Fail(*outcome.failure);
+            status = outcome.signal != 0 ? 128 + outcome.signal : 1;
+        } else if (outcome.file) {
+            std::printf("%s\n", outcome.file->c_str());
+        }
+    } catch (const std::exception& failure) {
+        status = Fail(failure.what());
     }
     std::signal(SIGINT, previousInterrupt);
     std::signal(SIGTERM, previousTerminate);
@@ -266,6 +334,7 @@ int ListContent(std::FILE* out) {
         for (const Transactions& transition : catalogue.transitions())
             std::fprintf(out, "  %4d  %-22s %s\n", transition.id, transition.TransactionName.c_str(),
                          freeText(transition.IsUnlockedDefault));
+        std::fprintf(out, "locked: the editor offers it only after a rewarded ad; make refuses it\n");
         return 0;
     } catch (const std::exception& error) {
         return Fail(error.what());

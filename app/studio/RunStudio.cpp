@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/studio/Studio.h"
+#include "app/transcript/TranscriptRecorder.h"
 #include "engine/core/Log.h"
 
 namespace pulsereel {
@@ -44,9 +45,11 @@ std::optional<std::string> ParseStudioArguments(int count, const char* const* ar
             options.ads.grantReward = mode != "closed-early";
             if (mode != "fill" && mode != "no-fill" && mode != "closed-early")
                 return "pulsereel studio: --ads takes fill, no-fill or closed-early";
+        } else if (argument == "--record" && i + 1 < count) {
+            options.recordFile = arguments[++i];
         } else {
             return "pulsereel studio: unknown argument " + std::string(argument) +
-                   " (options: --size WxH, --out DIR, --ads fill|no-fill|closed-early)";
+                   " (options: --size WxH, --out DIR, --ads fill|no-fill|closed-early, --record FILE)";
         }
     }
     return std::nullopt;
@@ -85,14 +88,29 @@ int RunStudio(const StudioOptions& options) {
         std::fprintf(stderr, "pulsereel studio: %s\n", failure.what());
         return 1;
     }
+    std::optional<TranscriptRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        Transcript header;
+        header.width = engine.screen().width;
+        header.height = engine.screen().height;
+        header.seed = settings.randomSeed;
+        recorder.emplace(std::move(header));
+        studio->Record(&*recorder);
+    }
     std::optional<HandOver> shown;
     while (studio->Step()) {
         if (const auto handOver = studio->handOver(); handOver && handOver != shown) {
             std::printf("%s\n", handOver->path.c_str());
             std::fflush(stdout);
             shown = handOver;
+            if (recorder) recorder->HandOver();
         }
     }
+    if (recorder)
+        if (const auto refused = SaveTranscript(recorder->transcript(), options.recordFile)) {
+            std::fprintf(stderr, "pulsereel studio: %s\n", refused->c_str());
+            return 1;
+        }
     return 0;
 }
 

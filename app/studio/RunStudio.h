@@ -18,6 +18,7 @@ struct StudioOptions {
     std::filesystem::path picturesFolder; ///< where the gallery opens; empty: the user's pictures folder
     std::filesystem::path musicFolder;    ///< where the song picker opens; empty: the user's music folder
     AdSimulationSettings ads;             ///< how the simulated ad network answers; default every ad filled and watched
+    std::filesystem::path recordFile;   ///< --record: the session's transcript, written when the window closes; empty: none
 };
 
 /// Parses the studio's arguments (after "studio"); an error message instead when they are wrong.

@@ -57,10 +57,13 @@ bool Studio::Step() {
         editorFrames_ = inEditor ? editorFrames_ + 1 : 0;
         screens_.Deliver(
             [this](HostMessage message) {
+                if (recorder_ != nullptr)
+                    recorder_->Message(message.objectName, message.operation, message.argument, TranscriptState::Editor);
                 engine_.hostMessages().Send(std::move(message.objectName), std::move(message.operation), std::move(message.argument));
             },
             editorFrames_ > kEditorFramesBeforeMessages);
         engine_.RunFrame();
+        if (recorder_ != nullptr) recorder_->FrameEnded();
     }
     host_->OnFrame(std::nullopt);
     if (screens_.covering()) {

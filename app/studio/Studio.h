@@ -13,6 +13,7 @@
 #include "app/studio/HostScreens.h"
 #include "app/studio/RunStudio.h"
 #include "app/studio/StudioWindow.h"
+#include "app/transcript/TranscriptRecorder.h"
 
 namespace pulsereel {
 
@@ -27,6 +28,8 @@ public:
 
     /// One turn of the loop; false once the window was closed or the module quit.
     bool Step();
+    /// From now on the host's messages and the module's frames also go into `recorder` (null: none).
+    void Record(TranscriptRecorder* recorder) { recorder_ = recorder; }
 
     StudioWindow& window() { return *window_; }
     HostScreens& screens() { return screens_; }
@@ -41,6 +44,7 @@ private:
     std::shared_ptr<DesktopHost> host_;
     std::unique_ptr<ModuleSession> session_;
     int editorFrames_ = 0;
+    TranscriptRecorder* recorder_ = nullptr;
 };
 
 /// Opens the folder holding `file` in the desktop's file manager (xdg-open), with no

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -77,10 +78,21 @@ Handle<Transform> Transform::Find(std::string_view path) const {
     const Transform* current = this;
     while (!path.empty()) {
         const auto slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
+        std::string_view part = path.substr(0, slash);
+        // "name#N": the N-th child of that name, for lists whose entries share one.
+        std::size_t wanted = 1;
+        if (const auto hash = part.rfind('#'); hash != std::string_view::npos && hash + 1 < part.size()) {
+            const std::string_view digits = part.substr(hash + 1);
+            std::size_t index = 0;
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), index).ptr == digits.data() + digits.size() &&
+                index > 0) {
+                wanted = index;
+                part = part.substr(0, hash);
+            }
+        }
         const Transform* next = nullptr;
         for (const Transform* child : current->children_)
-            if (child->gameObject().name == part) {
+            if (child->gameObject().name == part && --wanted == 0) {
                 next = child;
                 break;
             }

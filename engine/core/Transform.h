@@ -33,7 +33,8 @@ public:
     /// Throws std::out_of_range for an index outside 0..childCount-1.
     Transform& GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
-    /// A descendant by name or by "a/b/c" path; null when there is none.
+    /// A descendant by name or by "a/b/c" path; a part "name#N" is the N-th child (from 1)
+    /// of that name. Null when there is none.
     Handle<Transform> Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 

@@ -37,7 +37,12 @@ bool PointerInput::Click(Vector2 screenPoint) {
     const Vector2 world = ToWorld(screenPoint);
     Graphic* hit = engine_.Service<UiRuntime>().HitTest(world);
     if (hit == nullptr) return false;
-    if (auto* handler = NearestAbove<PointerClickHandler>(hit->gameObject())) handler->OnPointerClick(world);
+    if (auto* handler = NearestAbove<PointerClickHandler>(hit->gameObject())) {
+        // The handler's object, read before the click: the click may destroy it.
+        Handle<GameObject> control(&dynamic_cast<Component&>(*handler).gameObject());
+        handler->OnPointerClick(world);
+        if (control) clicked.Raise(*control);
+    }
     return true;
 }
 

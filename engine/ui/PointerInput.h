@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Notification.h"
 
 namespace pulsereel {
 
@@ -45,6 +46,9 @@ public:
     bool Release(Vector2 screenPoint);
     /// How far a press moves before it is a drag, in screen pixels.
     static constexpr float kDragStartPixels = 12.0f;
+    /// Raised after a click with the object of the control that took it (a recorder's
+    /// view of what the user touched).
+    Notification<GameObject&> clicked;
 
     /// The back key: BackPressed() is true during the next frame.
     void PressBack() { backPending_ = true; }

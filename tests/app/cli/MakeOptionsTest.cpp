@@ -116,6 +116,19 @@ TEST_F(MakeOptionsTest, SmallerThingsOfTheCommandLine) {
         {{"-h"}, [](const ParsedCommand& c) { EXPECT_EQ(c.action, MakeAction::Help); }},
         {{"{missing}", "--list"}, [](const ParsedCommand& c) { EXPECT_EQ(c.action, MakeAction::List); }},
         {{"--out", "{missing}", "--version"}, [](const ParsedCommand& c) { EXPECT_EQ(c.action, MakeAction::Version); }},
+        {{"-vv"}, [](const ParsedCommand& c) { EXPECT_EQ(c.options.verbosity, Verbosity::EveryFrame); }},
+        {{"--layer", "2", "--output", "{dir}/v.mp4"},
+         [this](const ParsedCommand& c) {
+             EXPECT_EQ(c.options.layer, 2);
+             EXPECT_EQ(c.options.outFile, folder / "v.mp4");
+             EXPECT_EQ(OutputFolder(c.options), folder.path());
+         }},
+        // A dry run writes nothing, so its output folder need not be there.
+        {{"--dry-run", "--transcript", "-", "--out", "{missing}"},
+         [](const ParsedCommand& c) {
+             EXPECT_TRUE(c.options.dryRun);
+             EXPECT_EQ(c.options.transcript, "-");
+         }},
     };
     for (const Case& c : cases) {
         const auto parsed = Parse(c.arguments);
@@ -164,7 +177,12 @@ TEST_F(MakeOptionsTest, RefusesABadCommandLineWithOneMessageAndTheExitCode) {
         {{"{pipe}"}, "pulsereel: {pipe}: is not a regular file (a named pipe, a device or a socket)", input},
         {{"--song", "{pipe}"}, "pulsereel: {pipe}: is not a regular file (a named pipe, a device or a socket)", input},
         {{"--song", "{missing}"}, "pulsereel: {missing}: no such file", input},
-        {{"--out", "{missing}"}, "pulsereel: {missing}: no such folder", input},
+        {{"--out", "{photo}/videos"}, "pulsereel: {photo}/videos: no such folder, and it cannot be made: Not a directory",
+         input},
+        {{"--layer", "-1"}, "pulsereel: --layer: '-1' is not a whole number 0 or more", usage},
+        {{"-o", "{dir}/a.mp4", "--out", "{dir}"}, "pulsereel: --out, -o: give the folder or the file name, not both", usage},
+        {{"-o", "{dir}/a.mov"}, "pulsereel: -o: the video is an MP4 file: end its name in .mp4", usage},
+        {{"--transcript="}, "pulsereel: --transcript: needs a file name, or - for standard output", usage},
         {{"--out", "{photo}"}, "pulsereel: {photo}: is not a folder", input},
     };
     for (const Case& c : cases) {
@@ -190,6 +208,15 @@ TEST_F(MakeOptionsTest, TheOutputFolderIsTriedForRealAndLeftAsItWas) {
     EXPECT_THAT(left, ElementsAre("beach.jpg", "city.png", "pipe.jpg", "song.mp3"));
 }
 
+TEST_F(MakeOptionsTest, AMissingOutputFolderIsMadeWithItsParents) {
+    for (const char* option : {"--out", "-o"}) {
+        const std::filesystem::path made = folder / option / "videos" / "june";
+        const std::string value = std::string(option) == "-o" ? (made / "v.mp4").string() : made.string();
+        ASSERT_TRUE(std::holds_alternative<ParsedCommand>(Parse({option, value}))) << option;
+        EXPECT_TRUE(std::filesystem::is_directory(made)) << option;
+    }
+}
+
 TEST_F(MakeOptionsTest, ReadingAloneLooksAtNoFile) {
     std::vector<std::string> arguments = {Expanded("{missing}"), "--out", Expanded("{missing}")};
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
@@ -212,7 +239,8 @@ TEST(MakeHelpText, DocumentsEveryOptionWithItsDefault) {
     const std::string help(MakeHelpText());
     for (const char* option : {"--song", "--text", "--template", "--theme", "--transition", "--quality", "--beat",
                                "--cuts", "--speed", "--out", "--no-watermark", "--seed", "--progress", "-y, --overwrite",
-                               "-q, --quiet", "-v, --verbose", "--lose-focus-at", "-h, --help", "--version", "EXIT STATUS"})
+                               "-q, --quiet", "-v, --verbose", "-vv", "--lose-focus-at", "-h, --help", "--version", "EXIT STATUS",
+                               "--layer", "-o FILE", "--transcript", "--dry-run", "pulsereel run", "130", "143"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const char* fallback : {"Default: the built-in song", "Default: 18", "Default: 720", "Default: the current folder",
                                  "Default: 1.", "placeholder text"})

@@ -133,6 +133,54 @@ TEST_F(MakeTest, SeveralPhotosMakeASlideshowAndTheSameChoicesTheSameVideo) {
     EXPECT_EQ(DecodeSound(PrintedPath(first.out)).mono, DecodeSound(PrintedPath(second.out)).mono);
 }
 
+TEST_F(MakeTest, ItsTranscriptPlayedAgainMakesTheSameVideoUnderTheNameAskedFor) {
+    options.photos = {WritePhoto("portrait.jpg", 600, 800, 0xe04030)};
+    options.song = folder / "song.wav";
+    options.templateId = 5;
+    options.theme = 52;
+    options.layer = 1;
+    options.text = "Again";
+    options.beat = 20;
+    options.speed = 5;
+    options.transcript = (folder / "video.jsonl").string();
+    options.outDir.reset();
+    options.outFile = folder / "out" / "first.mp4";
+    const Outcome made = Make();
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(PrintedPath(made.out), folder / "out" / "first.mp4");
+    EXPECT_THAT(OutputFiles(), ::testing::ElementsAre(folder / "out" / "first.mp4"));
+    const std::string transcript = ReadAll(folder / "video.jsonl");
+    for (const char* step : {R"(\"themeid\":5)", R"(\"selectedThemeId\":\"1\")", "LayerButton", "TextButton", "BeatSlider",
+                             "SpeedSlider", "Res360", "playerscreen"})
+        EXPECT_THAT(transcript, HasSubstr(step));
+
+    ::testing::internal::CaptureStdout();
+    const int again = RunTranscriptFile(folder / "video.jsonl", folder / "again", Verbosity::Quiet);
+    const std::filesystem::path second = PrintedPath(::testing::internal::GetCapturedStdout());
+    ASSERT_EQ(again, 0);
+    ASSERT_EQ(second.parent_path(), folder / "again");
+    const auto picturesA = DecodePictures(folder / "out" / "first.mp4"), picturesB = DecodePictures(second);
+    ASSERT_EQ(picturesA.size(), picturesB.size());
+    for (std::size_t i = 0; i < picturesA.size(); ++i) ASSERT_EQ(picturesA[i].yuv, picturesB[i].yuv) << "frame " << i;
+    EXPECT_EQ(DecodeSound(folder / "out" / "first.mp4").mono, DecodeSound(second).mono);
+}
+
+TEST_F(MakeTest, ADryRunPrintsTheTranscriptAndMakesNothing) {
+    options.photos = {WritePhoto("a.jpg", 320, 240, 0x204060), WritePhoto("b.jpg", 320, 240, 0x604020)};
+    options.transition = 2;
+    options.templateId = 11;
+    options.dryRun = true;
+    options.transcript = "-";
+    const Outcome made = Make();
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_THAT(made.out, ::testing::StartsWith(R"({"height":640,"seed":1,"transcript":1,"width":360})"));
+    EXPECT_THAT(made.out, HasSubstr(R"("op":"LoadDefaultMultipleImageData")"));
+    EXPECT_THAT(made.out, HasSubstr(R"("op":"LoadSound")"));
+    EXPECT_THAT(made.out, HasSubstr("TemplateStrip/Love_Container/Scroll/Content/TemplateButton#2/Select"));
+    EXPECT_THAT(made.out, HasSubstr("TransactionPanel/Scroll/Content/Entry#2/Frame/Selectable"));
+    EXPECT_THAT(OutputFiles(), IsEmpty());
+}
+
 TEST(MakeList, NamesEveryBuiltInChoiceWithItsId) {
     TempDir folder;
     const auto path = folder / "list.txt";
@@ -170,7 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown template id 9999"},
         Refusal{"UnknownTheme", [](MakeOptions& o, const std::filesystem::path&) { o.theme = 3; }, "unknown theme id 3"},
         Refusal{"UnknownTransition", [](MakeOptions& o, const std::filesystem::path&) { o.transition = 99; },
-                "unknown transition id 99"},
+                "unknown transition id 99 (pulsereel --list shows the built-in choices)"},
+        Refusal{"LockedTemplate", [](MakeOptions& o, const std::filesystem::path&) { o.templateId = 21; },
+                "template 21 is locked: the editor offers it after a rewarded ad"},
+        Refusal{"LayerBeyondTheSet", [](MakeOptions& o, const std::filesystem::path&) { o.layer = 9; },
+                "there is no overlay layer 9; the layers are 0 (none) to 3"},
         Refusal{"SongThatIsNoSong",
                 [](MakeOptions& o, const std::filesystem::path& folder) {
                     std::ofstream(folder / "noise.mp3") << "not a song";
@@ -282,7 +334,7 @@ protected:
 TEST_F(MakeInterruptTest, WhileRecordingNothingIsLeftAndTheFailureIsReported) {
     options.photos = {WritePhoto("photo.jpg", 300, 400, 0xe04030)};
     const Outcome made = MakeInterruptedWhen([](const std::string& name) { return name.starts_with("."); });
-    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.status, 128 + SIGTERM);
     EXPECT_THAT(made.err, HasSubstr("interrupted; no video was written"));
     EXPECT_THAT(made.out, IsEmpty());
     EXPECT_THAT(OutputFiles(), IsEmpty());

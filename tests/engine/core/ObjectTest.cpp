@@ -74,6 +74,20 @@ TEST_F(ObjectTest, FindByNameAndPathSeesOnlyActiveObjects) {
     EXPECT_TRUE(root->transform().Find("Panel/Button"));  // a transform sees inactive children
 }
 
+TEST_F(ObjectTest, APathPartWithACountPicksThatChildAmongNamesakes) {
+    auto root = GameObject::Create("List");
+    auto first = GameObject::Create("Entry", &root->transform());
+    GameObject::Create("Other", &root->transform());
+    auto second = GameObject::Create("Entry", &root->transform());
+    GameObject::Create("Label", &second->transform());
+    EXPECT_TRUE(GameObject::Find("List/Entry#1") == first);
+    EXPECT_TRUE(GameObject::Find("List/Entry#2") == second);
+    EXPECT_TRUE(GameObject::Find("List/Entry#2/Label"));
+    EXPECT_FALSE(GameObject::Find("List/Entry#3"));
+    EXPECT_FALSE(GameObject::Find("List/Entry#0"));
+    EXPECT_FALSE(GameObject::Find("List/Entry#x"));
+}
+
 TEST_F(ObjectTest, ChildrenKeepTheirOrderAndMoveBetweenSiblingSlots) {
     auto parent = GameObject::Create("parent");
     std::vector<Handle<GameObject>> kids;
