@@ -27,6 +27,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/ToneFile.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowClicks.h"
 
 namespace pulsereel::test {
 namespace {
@@ -69,14 +70,7 @@ protected:
         return top != nullptr && top->title() == title;
     }
     void PressAt(int x, int y) {
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = x;
-            event.button.y = y;
-            SDL_PushEvent(&event);
-        }
+        for (SDL_Event& event : test::LeftClickAt(x, y)) SDL_PushEvent(&event);
         Steps(2);
     }
     /// A click where the window shows the host screen's button or tile of that name.

@@ -16,6 +16,7 @@
 #include "tests/support/ScreenProbe.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowClicks.h"
 
 namespace pulsereel::test {
 namespace {
@@ -55,14 +56,7 @@ protected:
         const PixelRect rect = ScreenProbe::ScreenRectOf(path);
         ASSERT_FALSE(rect.empty()) << path;
         const auto [x, y] = window->WindowPointOf((rect.x0 + rect.x1) / 2, (rect.y0 + rect.y1) / 2);
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = x;
-            event.button.y = y;
-            window->Handle(event);
-        }
+        for (const SDL_Event& event : test::LeftClickAt(x, y)) window->Handle(event);
     }
     void Key(SDL_Keycode key) {
         SDL_Event event{};
