@@ -17,7 +17,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ComponentType.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ObjectFile.h"
 #include "module/shell/ModuleTypes.h"
@@ -42,9 +41,6 @@ struct Placement {
     const char* component;
     const char* object;  ///< the name the host sends its messages to; "" where it sends none
     std::vector<const char*> references;
-    /// Built by another piece of work: its row is checked once the component declares
-    /// every listed field, and reported as awaited until then.
-    bool awaited = false;
 };
 
 // The editor controller's references its scene sets (the rest it fills while it runs).
@@ -75,7 +71,7 @@ const std::vector<Placement> kPlacements = {
     {Home::Editor, "2.4", "SetResolution", "",
      {"BeatsSlide", "ParticleSimulationSlider", "RefreshBeatSlider", "RefreshParticleSimulation", "FavParticle", "ChangeLayer"}},
     {Home::Editor, "2.4", "ToastTemp", "ToastTemp", {"animator", "txt"}},
-    {Home::Editor, "3.1", "LoadJsonData", "LoadJsonData", {"Particle1"}, true},
+    {Home::Editor, "3.1", "LoadJsonData", "LoadJsonData", {"Particle1"}},
     {Home::Editor, "3.2", "CategoryManagement", "CategoryManagement",
      {"catList", "categoryButton", "content", "categoryContainer", "particleScrollerMask", "category", "createMoreButton", "catIcon"}},
     {Home::Editor, "3.2", "CategoryButtonDetail", "", {"txt", "catIcon"}},
@@ -83,7 +79,7 @@ const std::vector<Placement> kPlacements = {
     {Home::Editor, "3.3", "ParticleList", "", {"_ParticleButton", "_particlePrefab"}},
     {Home::Editor, "3.3", "ParticleDataCollector", "", {"SelectParticleButton", "UnlockButton", "ParticleName", "Border", "Thumbnail", "_NewTag"}},
     {Home::Editor, "3.4", "LoadTemplate", "", {"particleSystem"}},
-    {Home::Editor, "3.5", "CategoryManagement", "CategoryManagement", {"particle1", "generalContent"}, true},
+    {Home::Editor, "3.5", "CategoryManagement", "CategoryManagement", {"particle1", "generalContent"}},
     {Home::Editor, "4.1", "SettingController", "SettingController", kEditorControllerReferences},
     {Home::Editor, "4.2", "ImageLoader", "ImageLoader", {"txt"}},
     {Home::Editor, "4.3", "ThemeManager", "", {"matLight", "themeContainer", "themes", "content", "previewTheme", "lstOFThemePrefab"}},
@@ -93,7 +89,7 @@ const std::vector<Placement> kPlacements = {
     {Home::Editor, "4.6", "Projector", "",
      {"cam", "previewRaw", "unlockPanelRaw", "unlockTransactionRaw", "unlockThemeRaw", "previewPanelRaw"}},
     {Home::Editor, "6.2", "GoogleNativeAd", "",
-     {"adChoiceTexture", "appIcon", "bigImage", "headlines", "store", "bodyText", "buttonText", "starRating"}, true},
+     {"adChoiceTexture", "appIcon", "bigImage", "headlines", "store", "bodyText", "buttonText", "starRating"}},
     {Home::Editor, "6.3", "UnlockParticleManager", "", {}},
     {Home::Editor, "6.3", "UnlockTheme", "", {}},
     {Home::Editor, "6.3", "UnlockTransaction", "", {}},
@@ -159,7 +155,7 @@ protected:
         return screen;
     }
 
-    /// Fields of the row the component does not declare (yet).
+    /// Fields of the row the component does not declare.
     static std::vector<std::string> Undeclared(const Placement& row, const Built& built) {
         std::vector<std::string> missing;
         for (const char* field : row.references)
@@ -190,7 +186,7 @@ class EachScreen : public ScreenObjectsTest, public ::testing::WithParamInterfac
 TEST_P(EachScreen, CarriesEveryObjectItsTableListsWithItsReferencesSet) {
     const BuiltScreen screen = Build(SceneOf(GetParam()));
     for (const Placement& row : kPlacements)
-        if (SceneOf(row.home) == SceneOf(GetParam()) && !row.awaited) ExpectPlaced(row, screen);
+        if (SceneOf(row.home) == SceneOf(GetParam())) ExpectPlaced(row, screen);
 }
 
 TEST_P(EachScreen, CarriesNoObjectThatLivesInAnotherScreen) {
@@ -214,29 +210,6 @@ INSTANTIATE_TEST_SUITE_P(ScreenObjects, EachScreen, ::testing::Values(Home::Laun
                              const std::string_view scene = SceneOf(info.param);
                              return std::string(scene.starts_with('_') ? scene.substr(1) : scene);  // test names take no leading underscore
                          });
-
-TEST_F(ScreenObjectsTest, ObjectsBuiltElsewhereArePlacedOnceTheyExist) {
-    std::map<std::string_view, BuiltScreen> screens;
-    std::vector<std::string> awaited;
-    for (const Placement& row : kPlacements) {
-        if (!row.awaited) continue;
-        const std::string_view scene = SceneOf(row.home);
-        if (!screens.contains(scene)) screens[scene] = Build(scene);
-        const auto found = screens[scene].find(row.component);
-        // Not built yet: the type is unknown to the scene files, or declares none of the row's fields.
-        if (!ComponentTypes::Find(row.component) ||
-            (found != screens[scene].end() && !Undeclared(row, found->second.front()).empty())) {
-            awaited.push_back(std::string(row.component) + " (" + row.part + ")");
-            continue;
-        }
-        ExpectPlaced(row, screens[scene]);
-    }
-    if (!awaited.empty() && !HasFailure()) {
-        std::string list;
-        for (const std::string& name : awaited) list += " " + name;
-        GTEST_SKIP() << "awaited:" << list;
-    }
-}
 
 }  // namespace
 }  // namespace pulsereel::test
