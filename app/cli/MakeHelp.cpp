@@ -99,7 +99,8 @@ OPTIONS
         with --out.
 
     --no-watermark
-        Leave the watermark out of this video.
+        Leave the watermark out of this video, through the app's watermark
+        offer: make watches its rewarded video for you.
 
     --seed N
         Seed of the random generator (0 to 18446744073709551615): the same seed
@@ -144,8 +145,10 @@ OPTIONS
     --list
         Print the built-in templates, themes and transitions with their ids
         and whether they are free or locked, and make no video (also
-        pulsereel --list). The app offers a locked one only after a rewarded
-        ad; make refuses it.
+        pulsereel --list). The app offers a locked one after a rewarded
+        video; make watches the simulated network's video for you (and says
+        so) and the unlock is kept, as the app keeps it. --no-watermark goes
+        through the app's watermark offer the same way.
 
     -h, --help
         Print this page.

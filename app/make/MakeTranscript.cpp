@@ -1,14 +1,18 @@
 #include "app/make/MakeTranscript.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ObjectTemplate.h"
 #include "module/editor/LayerManagement.h"
 #include "module/export/CaptureController.h"
 #include "module/shell/HostProtocol.h"
+#include "module/shell/PlayerPrefsHelper.h"
 
 namespace pulsereel {
 
@@ -86,8 +90,11 @@ std::optional<std::size_t> PositionOf(const List& list, Id id) {
     return std::nullopt;
 }
 
-std::string Locked(const std::string& what) {
-    return what + " is locked: the editor offers it after a rewarded ad, which make does not watch";
+/// Frames from an offer's watch button to its reward: the simulated network's load and
+/// video on the engine's clock, and a second more for the editor to show what it unlocked.
+int RewardFrames() {
+    const AdSimulationSettings network;
+    return static_cast<int>(std::ceil((network.loadDelaySeconds + network.rewardedPlaySeconds + 1) * EngineSettings{}.frameRate));
 }
 
 std::size_t LayerCount() {
@@ -105,23 +112,24 @@ std::string SlideshowArgument(const std::vector<std::string>& photos) {
 }  // namespace
 
 std::variant<Transcript, std::string> MakeTranscript(const MakeOptions& options, const BuiltInCatalogue& catalogue,
-                                                     const MakeMaterial& material) {
+                                                     const MakeMaterial& material, std::vector<std::string>& rewarded) {
     const int templateId = options.templateId.value_or(EditorDefaults::kTemplateId);
     const std::optional<TemplatePlace> place = FindTemplatePlace(catalogue, templateId);
     if (!place) return Hint("unknown template id " + std::to_string(templateId));
-    if (!place->record->_UnlockDefault) return Locked("template " + std::to_string(templateId));
+    const bool templateLocked = !place->record->_UnlockDefault && !PlayerPrefsHelper::CheckParticleIsUnlock(templateId);
     const bool slideshow = material.photos.size() > 1 || options.transition;
     std::optional<std::size_t> theme, transition;
+    bool themeLocked = false, transitionLocked = false;
     if (options.theme) {
         theme = PositionOf(catalogue.themes(), *options.theme);
         if (!theme) return Hint("unknown theme id " + std::to_string(*options.theme));
-        if (!catalogue.themes()[*theme].IsUnlockedDefault) return Locked("theme " + std::to_string(*options.theme));
+        themeLocked = !catalogue.themes()[*theme].IsUnlockedDefault && !PlayerPrefsHelper::CheckIsThemeUnlock(*options.theme);
     }
     if (options.transition) {
         transition = PositionOf(catalogue.transitions(), *options.transition);
         if (!transition) return Hint("unknown transition id " + std::to_string(*options.transition));
-        if (!catalogue.transitions()[*transition].IsUnlockedDefault)
-            return Locked("transition " + std::to_string(*options.transition));
+        transitionLocked = !catalogue.transitions()[*transition].IsUnlockedDefault &&
+                           !PlayerPrefsHelper::CheckIsTransitionUnlock(*options.transition);
     }
     if (slideshow && catalogue.transitions().empty()) return std::string("the built-in transitions are missing");
     if (!slideshow && catalogue.themes().size() <= 4) return std::string("the built-in themes are missing");
@@ -140,43 +148,61 @@ std::variant<Transcript, std::string> MakeTranscript(const MakeOptions& options,
     transcript.seed = options.seed;
     transcript.text = options.text;
     transcript.beatCuts = options.beatCuts;
-    transcript.noWatermark = !options.watermark;
     StepWriter steps(transcript);
 
     // The start message: the host's pick of photos and song, as the phone's host sends it.
     bool templateChosen = false, themeChosen = false;
+    // A locked choice is not named in the start message: the start would only open its offer.
     if (!slideshow && !material.song.empty()) {
-        nlohmann::json user{{"themeid", templateId},
+        nlohmann::json user{{"themeid", templateLocked ? EditorDefaults::kTemplateId : templateId},
                             {"sound", material.song},
                             {"image", material.photos.front()},
                             {"songname", std::filesystem::path(material.song).stem().string()},
-                            {"selectedThemeId", theme ? std::to_string(*theme) : std::string("-1")}};
+                            {"selectedThemeId", theme && !themeLocked ? std::to_string(*theme) : std::string("-1")}};
         steps.Send(host::catalogue::kOnLoadUserData, user.dump(), TranscriptState::Editor);
-        templateChosen = themeChosen = true;
+        templateChosen = !templateLocked;
+        themeChosen = !themeLocked;
     } else if (!slideshow) {
         steps.Send(host::catalogue::kLoadDefaultData, material.photos.front(), TranscriptState::Editor);
     } else {
         steps.Send(host::catalogue::kLoadDefaultMultipleImageData, SlideshowArgument(material.photos), TranscriptState::Editor);
         if (!material.song.empty()) steps.Send(host::catalogue::kLoadSound, material.song);
     }
-    templateChosen = templateChosen || templateId == EditorDefaults::kTemplateId;
+    templateChosen = templateChosen || (templateId == EditorDefaults::kTemplateId && !templateLocked);
     themeChosen = themeChosen || !theme;
 
     // Then the edit layer, as a user goes on from what the start shows.
     steps.Tap("EditorCanvas/PreviewPanel/BottomBar/EditButton", 1, TranscriptState::Composed);
     int pause = kSlideFrames;
+    // A locked choice: its lock opens the offer, the video is watched, and the reward shows it.
+    const auto watch = [&](const std::string& offerPanel, std::string what) {
+        steps.Tap(kEdit + offerPanel + "/Card/WatchButton", kSlideFrames);
+        rewarded.push_back(std::move(what));
+        return RewardFrames();
+    };
     if (!templateChosen) {
         steps.Tap(kEdit + "TemplateStrip/Categories/Scroll/Content/" + place->category, pause);
         const std::string panel = kEdit + "TemplateStrip/" + place->category + "_Container/";
-        steps.Tap(panel + "Scroll/Content/TemplateButton#" + std::to_string(place->position) + "/Select", kSlideFrames);
-        steps.Tap(panel + "Back", kTapFrames);
+        const std::string button = panel + "Scroll/Content/TemplateButton#" + std::to_string(place->position);
+        steps.Tap(button + (templateLocked ? "/Lock" : "/Select"), kSlideFrames);
+        steps.Tap(panel + "Back", templateLocked ? watch("UnlockParticlePanel", "template " + std::to_string(templateId)) : kTapFrames);
     }
     if (!themeChosen || (transition && *transition != 0)) {
         const std::string panel = slideshow ? "TransactionPanel/" : "ThemePanel/";
         steps.Tap(kEdit + "BottomPanel/" + (slideshow ? "TransitionsButton" : "ThemesButton"), pause);
         const std::size_t position = (slideshow ? *transition : *theme) + 1;
-        steps.Tap(kEdit + panel + "Scroll/Content/Entry#" + std::to_string(position) + "/Frame/Selectable", kSlideFrames);
-        steps.Tap(kEdit + panel + "Close", kTapFrames);
+        const bool locked = slideshow ? transitionLocked : themeLocked;
+        steps.Tap(kEdit + panel + "Scroll/Content/Entry#" + std::to_string(position) + (locked ? "/Frame/Lock" : "/Frame/Selectable"),
+                  kSlideFrames);
+        int closeAfter = kTapFrames;
+        if (locked)
+            closeAfter = slideshow ? watch("UnlockTransitionPanel", "transition " + std::to_string(*options.transition))
+                                   : watch("UnlockThemePanel", "theme " + std::to_string(*options.theme));
+        steps.Tap(kEdit + panel + "Close", closeAfter);
+    }
+    if (!options.watermark) {
+        steps.Tap(kEdit + "TopBar/WaterMarkButton", pause);
+        pause = watch("WaterMarkPanel", "the watermark's removal");
     }
     for (int layer = 0; layer < options.layer.value_or(0); ++layer) {
         steps.Tap(kEdit + "LayerButton", pause);

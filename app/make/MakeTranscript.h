@@ -5,7 +5,7 @@
 // transition and the overlay layer, the text input's answer, the slider moves,
 // the export and quality taps, and the player's hand-over at the end. Choices are
 // checked against the built-in lists first, so a wrong id is refused before
-// anything runs.
+// anything runs; locked ones go through the editor's rewarded offers.
 
 #include <string>
 #include <variant>
@@ -32,8 +32,12 @@ struct MakeMaterial {
 };
 
 /// The transcript of the video the options ask for, or why it cannot be made (one
-/// line for the user).
+/// line for the user). A locked template, theme or transition, and a video without
+/// the watermark, are granted as the editor grants them: the offer is tapped and its
+/// rewarded video watched to the end on the user's behalf; each such grant is named
+/// in `rewarded` ("template 21", "the watermark's removal"). What was unlocked before
+/// (in the module's store) is simply chosen.
 std::variant<Transcript, std::string> MakeTranscript(const MakeOptions& options, const BuiltInCatalogue& catalogue,
-                                                     const MakeMaterial& material);
+                                                     const MakeMaterial& material, std::vector<std::string>& rewarded);
 
 }  // namespace pulsereel

@@ -28,6 +28,7 @@
 #include "module/catalogue/ParticleList.h"
 #include "module/export/CaptureController.h"
 #include "module/shell/ModuleTypes.h"
+#include "module/shell/PlayerPrefsHelper.h"
 
 namespace pulsereel {
 
@@ -233,8 +234,13 @@ int Export(const MakeOptions& options, ProgressReporter& progress) {
         const BuiltInCatalogue catalogue;
         const CheckedMaterial checked = CheckMaterial(options);
         songSeconds = checked.songSeconds;
-        auto made = MakeTranscript(options, catalogue, checked.material);
+        std::vector<std::string> rewarded;
+        auto made = MakeTranscript(options, catalogue, checked.material, rewarded);
         if (auto* refused = std::get_if<std::string>(&made)) return std::move(*refused);
+        if (options.verbosity != Verbosity::Quiet && !options.dryRun)
+            for (const std::string& grant : rewarded)
+                std::fprintf(stderr, "pulsereel: %s is offered after a rewarded video: watching the simulated network's video for you\n",
+                             grant.c_str());
         if (options.transcript) WriteTranscript(options, std::get<Transcript>(made));
         if (options.dryRun) return std::nullopt;
         return std::optional<Transcript>(std::move(std::get<Transcript>(made)));
@@ -320,21 +326,24 @@ int ListContent(std::FILE* out) {
         Engine engine;  // the lists are object templates, built in an engine
         RegisterModuleComponents();
         const BuiltInCatalogue catalogue;
-        const auto freeText = [](bool free) { return free ? "free" : "locked"; };
+        const auto freeText = [](bool free, bool unlocked) { return free ? "free" : unlocked ? "unlocked" : "locked"; };
         std::fprintf(out, "templates (--template ID)\n");
         for (const CategoryList& category : catalogue.categories())
             if (category._myParticleList)
                 for (const ParticlePrefab& record : category._myParticleList->_particlePrefab)
                     std::fprintf(out, "  %4d  %-22s %-10s %s\n", record.UniqueID, record._Name.c_str(),
-                                 category.CategoryName.c_str(), freeText(record._UnlockDefault));
+                                 category.CategoryName.c_str(),
+                                 freeText(record._UnlockDefault, PlayerPrefsHelper::CheckParticleIsUnlock(record.UniqueID)));
         std::fprintf(out, "themes, for one photo (--theme ID)\n");
         for (const ThemePrefabList& theme : catalogue.themes())
-            std::fprintf(out, "  %4d  %-22s %s\n", theme.id, theme.ThemeName.c_str(), freeText(theme.IsUnlockedDefault));
+            std::fprintf(out, "  %4d  %-22s %s\n", theme.id, theme.ThemeName.c_str(),
+                         freeText(theme.IsUnlockedDefault, PlayerPrefsHelper::CheckIsThemeUnlock(theme.id)));
         std::fprintf(out, "transitions, for a slideshow (--transition ID)\n");
         for (const Transactions& transition : catalogue.transitions())
             std::fprintf(out, "  %4d  %-22s %s\n", transition.id, transition.TransactionName.c_str(),
-                         freeText(transition.IsUnlockedDefault));
-        std::fprintf(out, "locked: the editor offers it only after a rewarded ad; make refuses it\n");
+                         freeText(transition.IsUnlockedDefault, PlayerPrefsHelper::CheckIsTransitionUnlock(transition.id)));
+        std::fprintf(out, "locked: the editor offers it after a rewarded video; make watches the simulated network's "
+                          "video for you and keeps the unlock, as the editor does\n");
         return 0;
     } catch (const std::exception& error) {
         return Fail(error.what());

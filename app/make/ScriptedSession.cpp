@@ -79,7 +79,6 @@ ScriptedSessionOutcome RunScriptedSession(const ScriptedSessionSettings& setting
         Random::InitState(settings.seed);
         if (transcript.beatCuts && state.selectionAudioClip)
             state.cutBeats = AnalyseAutoBeat(*state.selectionAudioClip, kScreenSpectrumGain).beats;
-        if (transcript.noWatermark) state.shouldRemoveWatermark = true;
     });
     player.Load(transcript);
     const double songSeconds = settings.songSeconds ? settings.songSeconds() : 0;

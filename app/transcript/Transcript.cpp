@@ -67,11 +67,10 @@ Transcript ParseHeader(const Json& line) {
         transcript.seed = line.at("seed").get<std::uint64_t>();
     }
     if (line.contains("text")) transcript.text = StringMember(line, "text");
-    for (auto [key, flag] : {std::pair{"beatCuts", &transcript.beatCuts}, std::pair{"noWatermark", &transcript.noWatermark}})
-        if (line.contains(key)) {
-            if (!line.at(key).is_boolean()) throw LineFault{std::string("\"") + key + "\" must be true or false"};
-            *flag = line.at(key).get<bool>();
-        }
+    if (line.contains("beatCuts")) {
+        if (!line.at("beatCuts").is_boolean()) throw LineFault{"\"beatCuts\" must be true or false"};
+        transcript.beatCuts = line.at("beatCuts").get<bool>();
+    }
     return transcript;
 }
 
@@ -140,7 +139,6 @@ std::string PrintTranscript(const Transcript& transcript) {
                    {"seed", transcript.seed}};
     if (transcript.text) header["text"] = *transcript.text;
     if (transcript.beatCuts) header["beatCuts"] = true;
-    if (transcript.noWatermark) header["noWatermark"] = true;
     std::string out = header.dump() + "\n";
     for (const TranscriptStep& step : transcript.steps) out += PrintStep(step).dump() + "\n";
     return out;

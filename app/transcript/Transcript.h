@@ -44,10 +44,9 @@ struct Transcript {
     int height = 1280;             ///< default 1280
     std::uint64_t seed = 1;        ///< the engine generator's seed; default 1
     std::optional<std::string> text;  ///< what the host's text input answers `editInput` with; default: it is never answered
-    /// Choices no editor control offers yet, which the host puts in the export state just
-    /// before the export screen is built: photo changes on the song's beats, and no watermark.
+    /// A choice no editor control offers yet, which the host puts in the export state just
+    /// before the export screen is built: photo changes on the song's beats.
     bool beatCuts = false;       ///< default false
-    bool noWatermark = false;    ///< default false
     std::vector<TranscriptStep> steps;
     friend bool operator==(const Transcript&, const Transcript&) = default;
 };

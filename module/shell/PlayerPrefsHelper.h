@@ -34,15 +34,15 @@ public:
 
     /// The one guarded operation: a store error gives false instead of propagating.
     bool UnlockParticle(int num);
-    bool CheckParticleIsUnlock(int num);
+    static bool CheckParticleIsUnlock(int num);
 
     void UnlockTransaction(int num);
     bool IsTransactionUnlocked(int num);    ///< exactly 1
-    bool CheckIsTransitionUnlock(int num);  ///< any non-zero value
+    static bool CheckIsTransitionUnlock(int num);  ///< any non-zero value
 
     void UnlockTheme(int num);
     bool IsThemeUnlocked(int num);     ///< exactly 1
-    bool CheckIsThemeUnlock(int num);  ///< any non-zero value
+    static bool CheckIsThemeUnlock(int num);  ///< any non-zero value
 
     /// `isFavorite` true selects the downloaded template's key ("FavBundle").
     void SetToFavouriteTemplate(int number, bool isFavorite);

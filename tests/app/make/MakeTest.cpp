@@ -117,6 +117,23 @@ TEST_F(MakeTest, OnePhotoInAThemeMakesAVideoOfTheSong) {
     EXPECT_NEAR(facts.duration, 2.0, 1.0 / 30 + 1e-6);
 }
 
+TEST_F(MakeTest, LockedChoicesAndNoWatermarkGoThroughTheirRewardedOffersAndTheUnlocksAreKept) {
+    options.photos = {WritePhoto("portrait.jpg", 600, 800, 0xe04030)};
+    options.templateId = 21;
+    options.theme = 54;
+    options.watermark = false;
+    options.verbosity = Verbosity::Normal;
+    const Outcome first = Make();
+    ASSERT_EQ(first.status, 0) << first.err;
+    for (const char* grant : {"template 21", "theme 54", "the watermark's removal"})
+        EXPECT_THAT(first.err, HasSubstr(std::string(grant) + " is offered after a rewarded video")) << first.err;
+    options.watermark = true;
+    const Outcome second = Make();
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_THAT(second.err, ::testing::Not(HasSubstr("rewarded video"))) << "the first make's unlocks are kept";
+    EXPECT_EQ(OutputFiles().size(), 2u);
+}
+
 TEST_F(MakeTest, SeveralPhotosMakeASlideshowAndTheSameChoicesTheSameVideo) {
     options.photos = {WritePhoto("a.jpg", 800, 600, 0xe04030), WritePhoto("b.jpg", 600, 800, 0x40e030),
                       WritePhoto("c.jpg", 640, 640, 0x4030e0)};
@@ -219,8 +236,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownTheme", [](MakeOptions& o, const std::filesystem::path&) { o.theme = 3; }, "unknown theme id 3"},
         Refusal{"UnknownTransition", [](MakeOptions& o, const std::filesystem::path&) { o.transition = 99; },
                 "unknown transition id 99 (pulsereel --list shows the built-in choices)"},
-        Refusal{"LockedTemplate", [](MakeOptions& o, const std::filesystem::path&) { o.templateId = 21; },
-                "template 21 is locked: the editor offers it after a rewarded ad"},
         Refusal{"LayerBeyondTheSet", [](MakeOptions& o, const std::filesystem::path&) { o.layer = 9; },
                 "there is no overlay layer 9; the layers are 0 (none) to 3"},
         Refusal{"SongThatIsNoSong",

@@ -25,7 +25,7 @@ TEST(Transcript, PrintedStepsReadBackTheSame) {
     transcript.height = 640;
     transcript.seed = 18446744073709551615ull;
     transcript.text = "Line \"one\"\nand two";
-    transcript.noWatermark = true;
+    transcript.beatCuts = true;
     TranscriptStep send = Step(TranscriptStep::Kind::Send, "CategoryManagement", TranscriptState::Editor);
     send.operation = "OnLoadUserData";
     send.argument = R"({"sound":"/a b/ü.mp3"})";
