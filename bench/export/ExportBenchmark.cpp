@@ -31,7 +31,7 @@ using namespace pulsereel;
 constexpr int kHeaviestTemplate = 18;
 constexpr int kFirstTransition = 1;
 constexpr int kSlideshow = 0;  // the case without a theme
-constexpr int kFirstTheme = 51;  // the photos go to the themes from this id on
+constexpr int kFirstTheme = 51, kLastTheme = 56;  // the photos go to the themes from the first on
 constexpr double kSongSeconds = 30;
 
 const char* const kPhotoFolder = "/usr/share/backgrounds/mate/nature";
@@ -138,10 +138,7 @@ void ExportThirtySeconds(benchmark::State& state) {
 
 BENCHMARK(ExportThirtySeconds)
     ->Arg(kSlideshow)
-    ->Arg(51)  // the free themes: make refuses a locked one
-    ->Arg(52)
-    ->Arg(53)
-    ->Arg(55)
+    ->DenseRange(kFirstTheme, kLastTheme)  // a locked one through its rewarded offer, as make grants it
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
