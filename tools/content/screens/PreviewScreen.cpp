@@ -61,11 +61,11 @@ PreviewLayer BuildPreviewLayer(Ui& ui, Id canvas, Id controller) {
     IconButton(ui, "HomeButton", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 64, 0, 88, 88}, controller, "OnDirectGotoHome", "home");
     ui.Picture("SongIcon", top, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 140, 0, 34, 34}, Icon("music"), kAccent);
     layer.caption = ui.Label("SongTitle", top, {0, 0, 1, 1, 0, 0.5f, 166, 0, -186, 0}, "  Pulsereel", 28, kText, "MiddleLeft");
-    layer.raw = ui.Panel("Preview", layer.panel, Rect::At(0, 20, 562, 1000));
+    layer.raw = ui.Panel("Preview", layer.panel, Rect::At(0, 78, 504, 896));
     ui.document().Component(layer.raw, "RawImage", {{"raycastTarget", false}});
     layer.replayPreview = IconButton(ui, "ReplayPreview", layer.raw, Rect::At(0, 0, 150, 150), controller, "OnReplayClick", "play",
                                      {0, 0, 0, 0.55f});
-    const Id bottom = ui.Panel("BottomBar", layer.panel, Rect::Band(0, 150));
+    const Id bottom = ui.Panel("BottomBar", layer.panel, Rect::Band(kBannerSpace, 150));
     PillButton(ui, "EditButton", bottom, {0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 170, 0, 260, 88}, controller, "GoToEditScreen", "Edit",
                kRaised, "edit");
     layer.replay = IconButton(ui, "ReplayButton", bottom, Rect::At(0, 0, 96, 96), controller, "OnReplayClick", "replay");
@@ -87,7 +87,7 @@ SliderColumn BuildSliderColumn(Ui& ui, Id parent, float x, const std::string& la
                                Id controller, const std::string& operation, const std::string& reset,
                                const std::string& automatic = "") {
     SliderColumn column;
-    column.slider = ui.Panel(label + "Slider", parent, Rect::At(x, 40, 88, 400));
+    column.slider = ui.Panel(label + "Slider", parent, Rect::At(x, 74, 88, 332));
     ui.document().Component(column.slider, "Image", {{"color", Json::array({0, 0, 0, 0})}});
     ui.Panel("Track", column.slider, {0.5f, 0, 0.5f, 1, 0.5f, 0.5f, 0, 0, 8, 0}, kRaised);
     const Id fill = ui.Panel("Fill", column.slider, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0, 8, 0}, kAccent);
@@ -102,7 +102,7 @@ SliderColumn BuildSliderColumn(Ui& ui, Id parent, float x, const std::string& la
         column.slider, "Slider",
         {{"direction", "BottomToTop"}, {"minValue", min}, {"maxValue", max}, {"value", start}, {"fillRect", fill}, {"handleRect", handle},
          {"onValueChanged", Json::array({{{"target", controller}, {"operation", operation}}})}});
-    column.reset = IconButton(ui, label + "Reset", parent, Rect::At(x, -236, 88, 88), controller, reset, "reset");
+    column.reset = IconButton(ui, label + "Reset", parent, Rect::At(x, -140, 88, 88), controller, reset, "reset");
     return column;
 }
 
@@ -110,7 +110,7 @@ SliderColumn BuildSliderColumn(Ui& ui, Id parent, float x, const std::string& la
 /// scroll list whose content is the first child of the first child.
 Id BuildListSheet(Ui& ui, const std::string& name, Id parent, const std::string& title, Id controller, const std::string& close,
                   Id* content, float scale = 1) {
-    Rect band = Rect::Band(0, 380);
+    Rect band = Rect::Band(kBannerSpace, 380);
     band.scale = scale;
     const Id sheet = ui.Panel(name, parent, band, kSurface);
     const Id viewport = ui.Panel("Scroll", sheet, {0, 0, 1, 0, 0.5f, 0, 0, 24, -32, 266});
@@ -159,7 +159,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
                "Export", kAccent);
 
     // The composition between the slider columns, with the chosen overlay layer over it.
-    e.raw = ui.Panel("Preview", e.panel, {0.5f, 1, 0.5f, 1, 0.5f, 1, 0, -120, 444, 790});
+    e.raw = ui.Panel("Preview", e.panel, {0.5f, 1, 0.5f, 1, 0.5f, 1, 0, -120, 381, 678});
     ui.document().Component(e.raw, "RawImage", {{"raycastTarget", false}});
     e.layerOverlay = ui.Panel("Layer", e.raw, Rect::Stretch());
     ui.document().Component(e.layerOverlay, "Image", {{"sprite", "sprites/layers/none.png"}, {"raycastTarget", false}});
@@ -186,7 +186,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     e.layerIcon = ui.Picture("Icon", e.layerButton, Rect::At(0, 0, 60, 60), "sprites/ui/layer_unselect.png");
 
     // The template strip: the category list, or the favourites list in its place.
-    e.strip = ui.Panel("TemplateStrip", e.panel, Rect::Band(150, 190));
+    e.strip = ui.Panel("TemplateStrip", e.panel, Rect::Band(kBannerSpace + 150, 190));
     e.category = ui.Panel("Categories", e.strip, Rect::Stretch());
     ui.document().Component(e.category, "Animator", Animator("CategoryPanel"));
     const Id categoryView = ui.Panel("Scroll", e.category, {0, 0, 1, 1, 0.5f, 0.5f, 0, 0, -32, -20});
@@ -211,7 +211,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     ui.document().Component(e.favouritesContent, "HorizontalLayoutGroup", {{"spacing", 16}, {"paddingLeft", 8}});
 
     // The bottom menu.
-    e.bottom = ui.Panel("BottomPanel", e.panel, Rect::Band(0, 150), kSurface);
+    e.bottom = ui.Panel("BottomPanel", e.panel, Rect::Band(kBannerSpace, 150), kSurface);
     const struct {
         const char* name;
         const char* operation;
@@ -245,7 +245,7 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     PillButton(ui, "BackButton", card, {0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 34, 240, 88}, controller, "OnEditableTextWarningPanelBackClick",
                "OK", kAccent);
 
-    e.editText = ui.Panel("EditTextPanel", e.panel, Rect::Band(0, 400), kSurface);
+    e.editText = ui.Panel("EditTextPanel", e.panel, Rect::Band(kBannerSpace, 400), kSurface);
     ui.document().Component(e.editText, "Animator", Animator("EditTextPanel"));
     ui.Label("Title", e.editText, {0, 1, 1, 1, 0.5f, 1, 0, -24, -60, 56}, "Your text", 30, kText);
     IconButton(ui, "Close", e.editText, {1, 1, 1, 1, 0.5f, 0.5f, -60, -52, 88, 88}, controller, "OnHideEditTextPanel", "close");
@@ -625,13 +625,14 @@ std::vector<std::pair<std::string, Json>> PreviewScreenAnimators() {
     return {
         {Controller("Toast"), controller("Hidden", {hiddenState, toastState})},
         {Controller("QualityPanel"),
-         controller("Hidden", {SlideState("Hidden", 0, kSheetHidden, 0, kSheetHidden, 0), SlideState("IN", 0, kSheetHidden, 0, 0, kSheet),
-                               SlideState("OUT", 0, 0, 0, kSheetHidden, kSheet)})},
+         controller("Hidden", {SlideState("Hidden", 0, kSheetHidden, 0, kSheetHidden, 0), SlideState("IN", 0, kSheetHidden, 0, kBannerSpace, kSheet),
+                               SlideState("OUT", 0, kBannerSpace, 0, kSheetHidden, kSheet)})},
         {Controller("NoTextPanel"),
          controller("Hidden", {SlideState("Hidden", -kSlide, 0, -kSlide, 0, 0, "Card"), SlideState("IN", -kSlide, 0, 0, 0, kSheet, "Card"),
                                SlideState("OUT", 0, 0, -kSlide, 0, kSheet, "Card")})},
         {Controller("EditTextPanel"),
-         controller("Shown", {SlideState("Shown", 0, 0, 0, 0, 0), SlideState("EditTextOut", 0, 0, 0, -420, kSheet)})},
+         controller("Shown", {SlideState("Shown", 0, kBannerSpace, 0, kBannerSpace, 0),
+                              SlideState("EditTextOut", 0, kBannerSpace, 0, -420, kSheet)})},
         {Controller("WaterMarkPanel"),
          controller("Hidden", {SlideState("Hidden", 0, -1300, 0, -1300, 0), SlideState("WatermarkpanelIn", 0, -1300, 0, 0, kSheet),
                                SlideState("WaterMarkPanelOut", 0, 0, 0, -1300, kSheet)})},

@@ -46,6 +46,9 @@ inline constexpr Colour kUnchanged{1.0f, 1.0f, 1.0f};  ///< pictures drawn in th
 }  // namespace palette
 
 inline constexpr const char* kFont = "fonts/DejaVuSans.ttf";
+/// The bottom banner ad's height on the canvas (360 x 56 banner units across the 720-unit
+/// width): the layers keep their bottom controls and sheets above it.
+inline constexpr float kBannerSpace = 112.0f;
 
 /// Builds interface objects on one layer of a document.
 class Ui {
