@@ -4,7 +4,6 @@
 // Run: taskset -c 0,1 build/release/bench/editor/bench_editor
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/editor/PhonePhotos.h"
+#include "bench/support/PeakMemory.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/store/StoreRuntime.h"
@@ -109,12 +109,10 @@ void SixPhotosIntoATransition(benchmark::State& state) {
         loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (photos.pathSprites.size() != kPhotos) state.SkipWithError("not every photo loaded");
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["longest_frame_ms"] = longest;
     state.counters["frames"] = frames;
     state.counters["load_s"] = loadSeconds;
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
 }
 
 BENCHMARK(SixPhotosIntoATransition)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,12 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 
 #include "bench/editor/PhonePhotos.h"
 #include "bench/editor/PacedFrame.h"
+#include "bench/support/PeakMemory.h"
 #include "engine/core/Engine.h"
 #include "engine/data/ObjectFile.h"
 #include "module/editor/ImageLoader.h"
@@ -85,12 +85,10 @@ void SixPhotosThenExport(benchmark::State& state) {
         HostBridge::Detach();
     }
     if (!exported) state.SkipWithError("the export did not complete");
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["longest_frame_loaded_ms"] = longestAfter;
     state.counters["longest_frame_loading_ms"] = longestLoading;
     state.counters["loading_frames"] = loadingFrames;
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
 }
 
 BENCHMARK(SixPhotosThenExport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
