@@ -14,6 +14,8 @@ set(CPACK_PACKAGE_CONTACT "Pulsereel developers <dev@pulsereel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "makes music videos from photos, a song and a line of text")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the FFmpeg, SDL and font libraries the program links, as Debian names them
+# Titles in scripts and emoji the bundled fonts lack, and the player's "Show file".
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji, xdg-utils")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
