@@ -38,7 +38,7 @@ bool CutToMask(QuadItem& quad) {
 }  // namespace
 
 void PerspectiveTurn::AddTurned(DrawList& list, QuadItem quad) const {
-    const float radians = angle * kDeg2Rad;
+    const float radians = angle * Mathf::kDeg2Rad;
     if (!enabled() || angle == 0.0f || quad.fill.method != FillMethod::None || quad.gradient.enabled) {
         list.Add(std::move(quad));
         return;
@@ -58,7 +58,7 @@ void PerspectiveTurn::AddTurned(DrawList& list, QuadItem quad) const {
     const int strips = std::clamp(static_cast<int>(std::ceil(edgeGrowth)), 1, kMaxStrips);
     const float stripWidth = card.Width() / static_cast<float>(strips);
     const float texPerUnit = quad.texture != nullptr ? quad.texRect.Width() / card.Width() : 0.0f;
-    const float faceLight = 1.0f - Clamp01(shading) * (1.0f - cosine);
+    const float faceLight = 1.0f - Mathf::Clamp01(shading) * (1.0f - cosine);
     const Affine2D toWorld = quad.transform;
     const Color colour = quad.color;
 

@@ -75,11 +75,13 @@ void Alpha(Json& curves, int slot, Json keys) {
 /// How one transition moves from the photo in slot `from` to the one in slot
 /// `to`: it adds the tracks of both slots to the state's curves.
 using Motion = std::function<void(Json& curves, int from, int to)>;
+/// Adds the rest pose of what a motion moves besides the slots' places, sizes and alphas.
+using Rest = void (*)(Json& curves, int slot);
 
 /// State "Image"+k shows slot k at rest (k = 0) or arriving from slot k - 1;
 /// every state says which slots are shown and the full pose of the ones it moves.
-/// `rest`, when given, adds the rest pose of what the motion moves besides the slots.
-Json Controller(float length, const Motion& motion, void (*rest)(Json& curves, int slot)) {
+/// `rest`, when given, adds to the first state the rest pose of what `motion` moves.
+Json Controller(float length, const Motion& motion, Rest rest) {
     Json parameters = Json::array();
     Json states = Json::array();
     Json transitions = Json::array();
@@ -138,10 +140,14 @@ void Fade(Json& c, int from, int to) {
 
 // Echoes: copies of a slot's photo laid over it at spread positions or sizes
 // with falling alpha, so together they average into a blur along the motion.
-constexpr int kEchoes = 6;
+constexpr int kEchoes = 8;
 std::string EchoPath(int slot, int echo) { return SlotPath(slot) + "/Echo" + std::to_string(echo); }
-/// Where echo `j` sits in the spread, -1 .. 1.
-float EchoPlace(int j) { return (static_cast<float>(j) - (kEchoes - 1) * 0.5f) / ((kEchoes - 1) * 0.5f); }
+/// Where echo `j` sits in the spread, -1 .. 1: from the middle outward, one
+/// side then the other, so the fainter later echoes make the blur's fading ends.
+float EchoPlace(int j) {
+    const float side = j % 2 == 0 ? 1.0f : -1.0f;
+    return side * static_cast<float>(j / 2 * 2 + 1) / static_cast<float>(kEchoes - 1);
+}
 
 /// The echoes of a slot shown for `length` seconds from `start`, then hidden.
 void EchoesShown(Json& c, int slot, float start, float length) {
@@ -176,7 +182,8 @@ void Flip(Json& c, int from, int to) {
     c.push_back(Track(SlotPath(to) + "/Photo", "turnAngle", turn(kLength * 0.5f, 180)));
     c.push_back(Track(SlotPath(to) + "/Photo", "localScale", lift(kLength * 0.5f)));
     Alpha(c, from, Json::array({{{"time", 0}, {"value", {1}}}}));
-    c.push_back(Track(SlotPath(to) + "/Backdrop", "alpha", Eased(kLength * 0.3f, kLength * 0.2f, {0}, {1})));
+    // The new backdrop comes in once the old card is edge-on, so it never veils the old photo.
+    c.push_back(Track(SlotPath(to) + "/Backdrop", "alpha", Eased(kLength * 0.5f, kLength * 0.15f, {0}, {1})));
     c.push_back(Hold(SlotPath(to) + "/Photo", "alpha", {1}));
     for (int slot : {from, to}) {
         c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
@@ -187,6 +194,10 @@ void Flip(Json& c, int from, int to) {
 void FlipRest(Json& c, int slot) {
     c.push_back(Hold(SlotPath(slot) + "/Photo", "turnAngle", {0}));
     c.push_back(Hold(SlotPath(slot) + "/Photo", "localScale", {1, 1, 1}));
+}
+
+void EchoesRest(Json& c, int slot) {
+    for (int j = 0; j < kEchoes; ++j) c.push_back(Hold(EchoPath(slot, j), "active", {0}));
 }
 
 void Whip(Json& c, int from, int to) {
@@ -245,6 +256,11 @@ void Punch(Json& c, int from, int to) {
                                                     {{"time", kCut + 0.001f}, {"value", {0.3f}}}, {{"time", kCut + 0.2f}, {"value", {0}}}})));
 }
 
+void PunchRest(Json& c, int slot) {
+    EchoesRest(c, slot);
+    c.push_back(Hold("Flash", "alpha", {0}));
+}
+
 struct Look {
     int id;
     std::string name;
@@ -254,7 +270,10 @@ struct Look {
     float length;  ///< seconds a state's motion takes
     Motion motion;
     bool toneOnBeat;  ///< the photos' backdrops turn sepia on beats
-    enum class Extra { None, Turn, Echoes } extra = Extra::None;  ///< what each slot's photo carries for the motion
+    /// What each slot carries for the motion: a turn in depth, or echoes of its
+    /// photo shifted as whole panels (a pan's edges smear too) or sized within it.
+    enum class Extra { None, Turn, PanEchoes, ZoomEchoes } extra = Extra::None;
+    Rest rest = nullptr;
     bool flash = false;  ///< a white frame over the stage the motion may flash
 };
 
@@ -282,10 +301,11 @@ BuiltTransition Build(const Look& look) {
         }
         const int photo = FramedPhotoImage(w, slot, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1), images);
         if (look.extra == Look::Extra::Turn) w.Component(photo, "PerspectiveTurn", {{"distance", 2.2f}, {"shading", 0.6f}});
-        if (look.extra == Look::Extra::Echoes) {
+        if (look.extra == Look::Extra::PanEchoes || look.extra == Look::Extra::ZoomEchoes) {
             for (int j = 0; j < kEchoes; ++j) {
                 // Drawn in turn at 1/2, 1/3, ... of full alpha, every copy weighs the same.
                 const int echo = w.Object("Echo" + std::to_string(j), slot, Rect::Stretch(), false);
+                if (look.extra == Look::Extra::PanEchoes) w.Component(echo, "RectMask");
                 FramedPhotoImage(w, echo, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1, 1.0f / static_cast<float>(j + 2)), images);
             }
         }
@@ -335,7 +355,7 @@ BuiltTransition Build(const Look& look) {
     w.Component(root, "ImageSetupManager", fields);
     return {look.id, look.name, look.isNew, look.unlocked, w.Document(),
             "prefabs/transitions/" + std::to_string(look.id) + "_" + look.name + ".prefab",
-            Controller(look.length, look.motion, look.extra == Look::Extra::Turn ? FlipRest : nullptr), controllerPath};
+            Controller(look.length, look.motion, look.rest), controllerPath};
 }
 
 }  // namespace
@@ -345,9 +365,9 @@ std::vector<BuiltTransition> BuildTransitions() {
         {1, "Slide", false, true, Colour(0.35f, 0.9f, 1), Colour(0.6f, 0.5f, 1), 0.7f, Slide, false},
         {2, "Zoom", true, true, Colour(1, 0.35f, 0.75f), Colour(1, 0.75f, 0.4f), 0.8f, Zoom, false},
         {3, "Fade", false, false, Colour(1, 0.82f, 0.45f), Colour(1, 0.55f, 0.4f), 5.0f, Fade, true},
-        {4, "Flip", true, false, Colour(0.7f, 0.5f, 1), Colour(0.4f, 0.9f, 1), 0.9f, Flip, false, Look::Extra::Turn},
-        {5, "Whip", true, false, Colour(1, 0.6f, 0.3f), Colour(1, 0.9f, 0.5f), 0.5f, Whip, false, Look::Extra::Echoes},
-        {6, "Punch", true, true, Colour(1, 0.3f, 0.4f), Colour(1, 1, 1), 0.57f, Punch, false, Look::Extra::Echoes, true},
+        {4, "Flip", true, false, Colour(0.7f, 0.5f, 1), Colour(0.4f, 0.9f, 1), 0.9f, Flip, false, Look::Extra::Turn, FlipRest},
+        {5, "Whip", true, false, Colour(1, 0.6f, 0.3f), Colour(1, 0.9f, 0.5f), 0.5f, Whip, false, Look::Extra::PanEchoes, EchoesRest},
+        {6, "Punch", true, true, Colour(1, 0.3f, 0.4f), Colour(1, 1, 1), 0.57f, Punch, false, Look::Extra::ZoomEchoes, PunchRest, true},
     };
     std::vector<BuiltTransition> built;
     for (const Look& look : looks) built.push_back(Build(look));

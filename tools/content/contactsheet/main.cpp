@@ -27,7 +27,10 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ObjectFile.h"
+#include "engine/core/Time.h"
 #include "engine/render/PngFile.h"
+#include "engine/ui/Animator.h"
+#include "module/editor/ImageSetupManager.h"
 #include "tests/support/KickSong.h"
 #include "tools/content/composition/CompositionStage.h"
 #include "tools/content/contactsheet/SamplePhotos.h"
@@ -160,31 +163,40 @@ bool WriteThemeSheet(const std::vector<std::string>& themes, const AudioClipPtr&
     return grid.Save(file);
 }
 
-/// Seconds after a change of photo shown across a transition's row: from just
-/// before it, through its motion, to the photo at rest.
-constexpr double kChangeMoments[] = {-0.05, 0.07, 0.14, 0.22, 0.3, 0.4, 0.55, 1.3};
+/// Seconds after a change of photo shown across a transition's row, after the
+/// frame before it: through its motion to the photo at rest.
+constexpr double kChangeMoments[] = {0.04, 0.1, 0.17, 0.24, 0.3, 0.37, 0.44, 0.54, 0.67, 1.3};
 constexpr double kSecondsPerPhoto = 2.0;  // the slideshow clock's step over the sheet's song
 
 bool WriteTransitionSheet(const std::string& transition, const std::vector<TexturePtr>& photos, float gain,
                           const std::filesystem::path& file) {
     const AudioClipPtr song = test::MakeKickSong({.seconds = kSecondsPerPhoto * static_cast<double>(photos.size())});
-    std::vector<std::string> columns;
+    std::vector<std::string> columns = {"before"};
     for (const double moment : kChangeMoments) {
         char label[32];
-        std::snprintf(label, sizeof label, "%+.2f s", moment);
+        std::snprintf(label, sizeof label, "+%.2f s", moment);
         columns.push_back(label);
     }
     const int changes = static_cast<int>(photos.size()) - 1;
     Grid grid(transition, columns, changes);
     Composition composition({"", transition, photos, song, gain});
+    const Handle<Animator> animator = composition.Background()->GetComponent<ImageSetupManager>()->animator;
     for (int change = 0; change < changes; ++change) {
         grid.RowLabel(change, "photo " + std::to_string(change + 1) + " to " + std::to_string(change + 2) + " (" +
                                   photos[static_cast<std::size_t>(change)]->name + " to " +
                                   photos[static_cast<std::size_t>(change) + 1]->name + ")");
-        const double at = kSecondsPerPhoto * (change + 1);
+        // The clock moves on by frames, so the change is found rather than reckoned.
+        const std::string arriving = "Image" + std::to_string(change + 1);
+        PixelBuffer before = composition.Picture();
+        while (animator->currentState() != arriving) {
+            before = composition.Picture();
+            composition.Step();
+        }
+        grid.Put(change, 0, before);
+        const double start = Time::GameTime();
         for (std::size_t c = 0; c < std::size(kChangeMoments); ++c) {
-            composition.RunUntil(at + kChangeMoments[c]);
-            grid.Put(change, static_cast<int>(c), composition.Picture());
+            composition.RunUntil(start + kChangeMoments[c]);
+            grid.Put(change, static_cast<int>(c) + 1, composition.Picture());
         }
     }
     return grid.Save(file);
