@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "tools/content/backgrounds/BackgroundParts.h"
 
@@ -173,7 +174,7 @@ void Flip(Json& c, int from, int to) {
     const auto lift = [&](float start) {
         return Sampled(start, kLength * 0.5f, [=](float t) {
             const float whole = (start > 0 ? 0.5f : 0.0f) + t * 0.5f;
-            const float s = 1.0f - kLift * std::sin(3.14159265f * whole);
+            const float s = 1.0f - kLift * std::sin(std::numbers::pi_v<float> * whole);
             return std::vector<float>{s, s, 1};
         });
     };
