@@ -28,6 +28,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PerspectiveTurn.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshEffects.h"
 #include "engine/ui/RawImage.h"
@@ -158,6 +159,7 @@ void RegisterEngineTypes() {
         RegisterComponent<Animator>("Animator");
         RegisterComponent<UiGradient>("UIGradient");
         RegisterComponent<UiTone>("UITone");
+        RegisterComponent<PerspectiveTurn>("PerspectiveTurn");
         RegisterComponent<ParticleSystem>("ParticleSystem");
         RegisterComponent<ParticleSystemRenderer>("ParticleSystemRenderer");
         RegisterComponent<LineRenderer>("LineRenderer");

@@ -1,7 +1,8 @@
 // One frame of the theme-and-transition pass (depth 0) at 720 x 1280: every
 // built-in theme and transition with photos in its slots, its effects, its
 // animator and its drawing, as the export screen runs it each frame. A
-// transition is timed while it moves from one photo to the next.
+// transition is timed while it moves from one photo to the next, its motion
+// started again every few frames.
 //
 //   build/release/bench/backgrounds/bench_backgrounds
 
@@ -53,9 +54,15 @@ void Transition(benchmark::State& state) {
     engine.RunFrames(3);
     slides->animator->SetBool("Image0", true);  // both photos on screen while it moves
     engine.RunFrames(3);
-    for (auto _ : state) engine.RunFrame();
+    // Timed within the first 0.3 s of the motion, when every transition shows both photos.
+    constexpr int kMovingFrames = 9;
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % kMovingFrames == 0) slides->animator->Play("Image1");
+        engine.RunFrame();
+    }
     state.SetLabel(entry.TransactionName);
 }
-BENCHMARK(Transition)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Transition)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PerspectiveTurn.h"
 
 namespace pulsereel {
 namespace {
@@ -140,6 +141,8 @@ void Animator::Apply(const AnimationClip& clip, float time) {
             target->localScale = {v[0], v[1], v[2]};
         } else if (curve.property == "active") {
             target->gameObject().SetActive(v[0] >= 0.5f);
+        } else if (curve.property == "turnAngle") {
+            if (Handle<PerspectiveTurn> turn = target->gameObject().GetComponent<PerspectiveTurn>()) turn->angle = v[0];
         } else if (Handle<Graphic> graphic = target->gameObject().GetComponent<Graphic>()) {
             if (curve.property == "color")
                 graphic->color = {v[0], v[1], v[2], v[3]};

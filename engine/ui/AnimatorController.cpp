@@ -12,7 +12,7 @@ std::size_t ValueCount(const std::string& property) {
     if (property == "anchoredPosition") return 2;
     if (property == "localScale") return 3;
     if (property == "color") return 4;
-    if (property == "alpha" || property == "active") return 1;
+    if (property == "alpha" || property == "active" || property == "turnAngle") return 1;
     return 0;
 }
 

@@ -10,7 +10,8 @@
 //  "transitions": [{"from": "Image0", "to": "Image1", "conditions": [{"parameter": "Image0", "value": true}]}]}
 //
 // Properties: "anchoredPosition" (x, y), "localScale" (x, y, z), "color" (r, g, b, a)
-// and "alpha" of the object's interface element, "active" (1 or 0, stepped).
+// and "alpha" of the object's interface element, "active" (1 or 0, stepped),
+// "turnAngle" (degrees) of its PerspectiveTurn.
 // "path" names an object below the animator's ("" for its own). A transition
 // without "from" leaves any state; with "exitTime" it waits for the clip's end.
 
@@ -31,7 +32,7 @@ struct AnimationKey {
 
 struct AnimationTrack {
     std::string path;      ///< object below the animator's, "" for its own
-    std::string property;  ///< anchoredPosition, localScale, color, alpha, active
+    std::string property;  ///< anchoredPosition, localScale, color, alpha, active, turnAngle
     std::vector<AnimationKey> keys;  ///< by increasing time
     static void Describe(FieldList<AnimationTrack>& f);
 };

@@ -5,6 +5,7 @@
 #include "engine/data/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/MeshEffects.h"
+#include "engine/ui/PerspectiveTurn.h"
 #include "engine/ui/RectMask.h"
 
 namespace pulsereel {
@@ -54,6 +55,13 @@ QuadItem Graphic::ElementQuad(std::uint32_t order) const {
     if (Handle<UiGradient> gradient = GetComponent<UiGradient>(); gradient && gradient->enabled()) item.gradient = gradient->ToEffect();
     if (Handle<UiTone> tone = GetComponent<UiTone>(); tone && tone->enabled()) item.tone = tone->ToEffect();
     return item;
+}
+
+void Graphic::AddElementQuad(DrawList& list, QuadItem quad) const {
+    if (Handle<PerspectiveTurn> turn = GetComponent<PerspectiveTurn>())
+        turn->AddTurned(list, std::move(quad));
+    else
+        list.Add(std::move(quad));
 }
 
 bool Graphic::Contains(Vector2 worldPoint) {

@@ -38,6 +38,8 @@ protected:
     /// A quad over the rectangle with the colour and material, the gradient and
     /// tone effects of the object applied.
     QuadItem ElementQuad(std::uint32_t order) const;
+    /// Adds the element's quad, turned in depth when its object has a PerspectiveTurn.
+    void AddElementQuad(DrawList& list, QuadItem quad) const;
 };
 
 }  // namespace pulsereel

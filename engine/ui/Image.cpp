@@ -38,7 +38,7 @@ void Image::AddItems(DrawList& list, std::uint32_t order) {
         item.fill.amount = Mathf::Clamp01(fillAmount_);  // a loaded value may lie outside
         item.fill.clockwise = fillClockwise;
     }
-    list.Add(std::move(item));
+    AddElementQuad(list, std::move(item));
 }
 
 void Image::Describe(FieldList<Image>& f) {

@@ -12,7 +12,7 @@ void RawImage::AddItems(DrawList& list, std::uint32_t order) {
         const float w = static_cast<float>(item.texture->width()), h = static_cast<float>(item.texture->height());
         item.texRect = {uvRect.xMin * w, (1.0f - uvRect.yMax) * h, uvRect.xMax * w, (1.0f - uvRect.yMin) * h};
     }
-    list.Add(std::move(item));
+    AddElementQuad(list, std::move(item));
 }
 
 void RawImage::Describe(FieldList<RawImage>& f) {

@@ -3,8 +3,10 @@
 // pictures of each into that folder for a person to judge.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,7 +121,7 @@ TEST_F(BackgroundContentTest, ThemesAreListedFramedAndWired) {
 
 TEST_F(BackgroundContentTest, TransitionsHaveSixSlotsAndASlideshowAnimator) {
     const auto& list = transitions->lstOfTranscation;
-    ASSERT_GE(list.size(), 4u);
+    ASSERT_GE(list.size(), 6u);
     std::set<int> ids;
     int unlocked = 0;
     for (const Transactions& entry : list) {
@@ -235,7 +237,7 @@ TEST_F(BackgroundContentTest, PhotosOfEitherOrientationKeepTheirSubject) {
         CompositionStage stage(180, 320);
         Handle<GameObject> shown = stage.Place(*entry.Prefab);
         auto slides = shown->GetComponent<ImageSetupManager>();
-        Image& first = *slides->lstOFImage.front()._Image.back();
+        Image& first = *shown->transform().Find("Stage/Slot0/Photo")->gameObject().GetComponent<Image>();
         for (const auto& photo : {portrait, landscape}) {
             for (const ImageData& slot : slides->lstOFImage)
                 for (const auto& image : slot._Image) image->sprite = photo;
@@ -290,6 +292,64 @@ TEST_F(BackgroundContentTest, DrivingTheParametersMovesFromPhotoToPhoto) {
         expectShowing(0, "after a restart");
         DestroyImmediate(shown);
     }
+}
+
+/// One transition by name, its photos solid colours in the 9:16 shape, moved on
+/// from the first photo: `frame` sees every frame of the motion.
+void RunTransition(Engine& engine, const TransactionManager& list, const std::string& name,
+                   const std::array<std::uint32_t, 2>& colours, const std::function<void(int, const PixelBuffer&)>& frame) {
+    const auto found = std::find_if(list.lstOfTranscation.begin(), list.lstOfTranscation.end(),
+                                    [&](const Transactions& entry) { return entry.TransactionName == name; });
+    ASSERT_NE(found, list.lstOfTranscation.end()) << name;
+    CompositionStage stage(180, 320);
+    Handle<GameObject> shown = stage.Place(*found->Prefab);
+    auto slides = shown->GetComponent<ImageSetupManager>();
+    for (std::size_t k = 0; k < slides->lstOFImage.size(); ++k) {
+        const std::uint32_t c = colours[k % 2];
+        for (const auto& image : slides->lstOFImage[k]._Image) image->sprite = test::QuadrantSprite(9, 16, c, c, c, c);
+    }
+    engine.RunFrames(2);
+    slides->animator->SetBool("Image0", true);
+    for (int i = 0; i < 30; ++i) {
+        engine.RunFrame();
+        frame(i, stage.pixels());
+    }
+    DestroyImmediate(shown);
+}
+
+/// Pixels of column x (of a 180 x 320 picture) whose red passes `least`.
+int RedHeight(const PixelBuffer& p, int x, int least) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y) n += p.Row(y)[x * 4] > least ? 1 : 0;
+    return n;
+}
+
+/// The flip turns the photo as a card in depth: its near edge stands taller than
+/// its far one at some point of the turn, and the frame never goes dark.
+TEST_F(BackgroundContentTest, FlipTurnsThePhotoAsACardOverItsBackdrop) {
+    double darkest = 255, tallestRatio = 1;
+    RunTransition(engine, *transitions, "Flip", {0xE02020, 0xE02020}, [&](int, const PixelBuffer& p) {
+        darkest = std::min(darkest, CompositionStage::Mean(p, 0, 40, 180, 280)[0]);
+        const int left = RedHeight(p, 50, 150), right = RedHeight(p, 130, 150);
+        if (left > 0 && right > 0) tallestRatio = std::max(tallestRatio, static_cast<double>(std::max(left, right)) / std::min(left, right));
+    });
+    EXPECT_GT(darkest, 224 * 0.4) << "the frame darkens as through black";
+    EXPECT_GT(tallestRatio, 1.08) << "the card keeps its height across, as a squash would";
+}
+
+/// The whip's photos smear along the pan: in its middle a wide band of the row
+/// mixes the two photos, where a plain slide shows one sharp seam.
+TEST_F(BackgroundContentTest, WhipBlursThePhotosAlongThePan) {
+    int widestMix = 0;
+    RunTransition(engine, *transitions, "Whip", {0xE02020, 0x2020E0}, [&](int, const PixelBuffer& p) {
+        int mixed = 0;
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint8_t* px = p.Row(160) + x * 4;
+            mixed += px[0] > 60 && px[2] > 60 ? 1 : 0;
+        }
+        widestMix = std::max(widestMix, mixed);
+    });
+    EXPECT_GT(widestMix, 180 / 20) << "a sharp seam between the photos";
 }
 
 /// Pictures of every theme and transition with sample photos, at rest and on a

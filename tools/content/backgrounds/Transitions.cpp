@@ -1,6 +1,8 @@
 #include "tools/content/backgrounds/Transitions.h"
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "tools/content/backgrounds/BackgroundParts.h"
 
@@ -21,6 +23,8 @@ const std::vector<std::string> kSlideshowArrays = {"audioSyncWithColor", "audioS
 
 std::string SlotPath(int slot) { return "Stage/Slot" + std::to_string(slot); }
 
+float InOut(float t) { return t * t * (3.0f - 2.0f * t); }
+
 /// Keys of a track eased in and out between two values over `length` seconds
 /// from `start`, held before and after.
 Json Eased(float start, float length, const std::vector<float>& from, const std::vector<float>& to) {
@@ -28,13 +32,31 @@ Json Eased(float start, float length, const std::vector<float>& from, const std:
     Json keys = Json::array();
     for (int i = 0; i <= kSteps; ++i) {
         const float t = static_cast<float>(i) / kSteps;
-        const float s = t * t * (3.0f - 2.0f * t);
+        const float s = InOut(t);
         std::vector<float> value(from.size());
         for (std::size_t c = 0; c < from.size(); ++c) value[c] = from[c] + (to[c] - from[c]) * s;
         keys.push_back({{"time", start + length * t}, {"value", value}});
     }
     if (start > 0) keys.insert(keys.begin(), Json::object({{"time", 0}, {"value", from}}));
     return keys;
+}
+
+/// Keys of a track following `value` of the progress 0..1 over `length` seconds from `start`.
+Json Sampled(float start, float length, const std::function<std::vector<float>(float)>& value) {
+    constexpr int kSteps = 12;  // finer than Eased: these curves turn sharply
+    Json keys = Json::array();
+    if (start > 0) keys.push_back({{"time", 0}, {"value", value(0)}});
+    for (int i = 0; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        keys.push_back({{"time", start + length * t}, {"value", value(t)}});
+    }
+    return keys;
+}
+
+/// Keys jumping from `before` to `after` at `at` seconds.
+Json Step(float at, const std::vector<float>& before, const std::vector<float>& after) {
+    constexpr float kJump = 0.001f;
+    return Json::array({{{"time", 0}, {"value", before}}, {{"time", at}, {"value", before}}, {{"time", at + kJump}, {"value", after}}});
 }
 
 Json Track(const std::string& path, const std::string& property, Json keys) {
@@ -54,10 +76,13 @@ void Alpha(Json& curves, int slot, Json keys) {
 /// How one transition moves from the photo in slot `from` to the one in slot
 /// `to`: it adds the tracks of both slots to the state's curves.
 using Motion = std::function<void(Json& curves, int from, int to)>;
+/// Adds the rest pose of what a motion moves besides the slots' places, sizes and alphas.
+using Rest = void (*)(Json& curves, int slot);
 
 /// State "Image"+k shows slot k at rest (k = 0) or arriving from slot k - 1;
 /// every state says which slots are shown and the full pose of the ones it moves.
-Json Controller(float length, const Motion& motion) {
+/// `rest`, when given, adds to the first state the rest pose of what `motion` moves.
+Json Controller(float length, const Motion& motion, Rest rest) {
     Json parameters = Json::array();
     Json states = Json::array();
     Json transitions = Json::array();
@@ -70,6 +95,7 @@ Json Controller(float length, const Motion& motion) {
             curves.push_back(Hold(SlotPath(0), "anchoredPosition", {0, 0}));
             curves.push_back(Hold(SlotPath(0), "localScale", {1, 1, 1}));
             Alpha(curves, 0, Json::array({{{"time", 0}, {"value", {1}}}}));
+            if (rest != nullptr) rest(curves, 0);
         } else {
             motion(curves, k - 1, k);
         }
@@ -113,16 +139,127 @@ void Fade(Json& c, int from, int to) {
     for (int slot : {from, to}) c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
 }
 
+// Echoes: copies of a slot's photo laid over it at spread positions or sizes
+// with falling alpha, so together they average into a blur along the motion.
+constexpr int kEchoes = 8;
+std::string EchoPath(int slot, int echo) { return SlotPath(slot) + "/Echo" + std::to_string(echo); }
+/// Where echo `j` sits in the spread, -1 .. 1: from the middle outward, one
+/// side then the other, so the fainter later echoes make the blur's fading ends.
+float EchoPlace(int j) {
+    const float side = j % 2 == 0 ? 1.0f : -1.0f;
+    return side * static_cast<float>(j / 2 * 2 + 1) / static_cast<float>(kEchoes - 1);
+}
+
+/// The echoes of a slot shown for `length` seconds from `start`, then hidden.
+void EchoesShown(Json& c, int slot, float start, float length) {
+    for (int j = 0; j < kEchoes; ++j) {
+        Json keys = Json::array({{{"time", 0}, {"value", {start > 0 ? 0.0f : 1.0f}}}});
+        if (start > 0) keys.push_back({{"time", start}, {"value", {1}}});
+        keys.push_back({{"time", start + length}, {"value", {0}}});
+        c.push_back(Track(EchoPath(slot, j), "active", std::move(keys)));
+    }
+}
+
 void Flip(Json& c, int from, int to) {
-    constexpr float kHalf = 0.3f;
-    // A card turning about its vertical axis: the old photo narrows to an edge,
-    // the new one widens out of it, each dipping a little as if seen in perspective.
-    c.push_back(Track(SlotPath(from), "localScale", Eased(0, kHalf, {1, 1, 1}, {0, 0.92f, 1})));
-    c.push_back(Track(SlotPath(to), "localScale", Eased(kHalf, kHalf, {0, 0.92f, 1}, {1, 1, 1})));
+    constexpr float kLength = 0.9f;
+    constexpr float kLift = 0.12f;  // the card draws back from the frame while it turns
+    // One half turn eased over the whole length: the old photo turns away to
+    // its edge, the new one turns in from its edge, over the blurred backdrops.
+    const auto turn = [&](float start, float offset) {
+        return Sampled(start, kLength * 0.5f, [=](float t) {
+            const float whole = (start > 0 ? 0.5f : 0.0f) + t * 0.5f;
+            return std::vector<float>{180.0f * InOut(whole) - offset};
+        });
+    };
+    const auto lift = [&](float start) {
+        return Sampled(start, kLength * 0.5f, [=](float t) {
+            const float whole = (start > 0 ? 0.5f : 0.0f) + t * 0.5f;
+            const float s = 1.0f - kLift * std::sin(std::numbers::pi_v<float> * whole);
+            return std::vector<float>{s, s, 1};
+        });
+    };
+    c.push_back(Track(SlotPath(from) + "/Photo", "turnAngle", turn(0, 0)));
+    c.push_back(Track(SlotPath(from) + "/Photo", "localScale", lift(0)));
+    c.push_back(Track(SlotPath(to) + "/Photo", "turnAngle", turn(kLength * 0.5f, 180)));
+    c.push_back(Track(SlotPath(to) + "/Photo", "localScale", lift(kLength * 0.5f)));
+    Alpha(c, from, Json::array({{{"time", 0}, {"value", {1}}}}));
+    // The new backdrop comes in once the old card is edge-on, so it never veils the old photo.
+    c.push_back(Track(SlotPath(to) + "/Backdrop", "alpha", Eased(kLength * 0.5f, kLength * 0.15f, {0}, {1})));
+    c.push_back(Hold(SlotPath(to) + "/Photo", "alpha", {1}));
     for (int slot : {from, to}) {
         c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
-        Alpha(c, slot, Json::array({{{"time", 0}, {"value", {1}}}}));
+        c.push_back(Hold(SlotPath(slot), "localScale", {1, 1, 1}));
     }
+}
+
+void FlipRest(Json& c, int slot) {
+    c.push_back(Hold(SlotPath(slot) + "/Photo", "turnAngle", {0}));
+    c.push_back(Hold(SlotPath(slot) + "/Photo", "localScale", {1, 1, 1}));
+}
+
+void EchoesRest(Json& c, int slot) {
+    for (int j = 0; j < kEchoes; ++j) c.push_back(Hold(EchoPath(slot, j), "active", {0}));
+}
+
+void Whip(Json& c, int from, int to) {
+    constexpr float kLength = 0.5f;
+    constexpr float kShutter = 1.0f / 20.0f;  // seconds of motion a frame's blur spans
+    // Both photos move as one strip, most of the way in the middle of the move.
+    const auto place = [](float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); };
+    const auto speed = [](float t) { return 30.0f * t * t * (1.0f - t) * (1.0f - t); };  // place's slope
+    for (const auto& [slot, startX] : {std::pair{from, 0.0f}, std::pair{to, kFrameWidth}}) {
+        c.push_back(Track(SlotPath(slot), "anchoredPosition", Sampled(0, kLength, [&, x0 = startX](float t) {
+                              return std::vector<float>{x0 - kFrameWidth * place(t), 0};
+                          })));
+        c.push_back(Hold(SlotPath(slot), "localScale", {1, 1, 1}));
+        Alpha(c, slot, Json::array({{{"time", 0}, {"value", {1}}}}));
+        EchoesShown(c, slot, 0, kLength);
+        for (int j = 0; j < kEchoes; ++j) {
+            const float place01 = EchoPlace(j) * 0.5f;
+            c.push_back(Track(EchoPath(slot, j), "anchoredPosition", Sampled(0, kLength, [&](float t) {
+                                  return std::vector<float>{place01 * kFrameWidth / kLength * speed(t) * kShutter, 0};
+                              })));
+        }
+    }
+}
+
+void Punch(Json& c, int from, int to) {
+    constexpr float kCut = 0.12f;    // the old photo lunges at the camera, then the cut
+    constexpr float kSettle = 0.45f;  // the new one lands close and eases back
+    constexpr float kLunge = 0.12f, kLand = 0.22f;
+    c.push_back(Track(SlotPath(from), "localScale", Sampled(0, kCut, [](float t) {
+                          const float s = 1.0f + kLunge * t * t;
+                          return std::vector<float>{s, s, 1};
+                      })));
+    Alpha(c, from, Step(kCut, {1}, {0}));
+    c.push_back(Track(SlotPath(to), "localScale", Sampled(kCut, kSettle, [](float t) {
+                          const float s = 1.0f + kLand * (1.0f - t) * (1.0f - t) * (1.0f - t);
+                          return std::vector<float>{s, s, 1};
+                      })));
+    Alpha(c, to, Step(kCut, {0}, {1}));
+    // The zoom's blur: echoes spread in size, widest where the scale moves fastest.
+    EchoesShown(c, from, 0, kCut);
+    EchoesShown(c, to, kCut, kSettle * 0.6f);
+    for (int j = 0; j < kEchoes; ++j) {
+        const float place01 = (EchoPlace(j) + 1.0f) * 0.5f;
+        c.push_back(Track(EchoPath(from, j), "localScale", Sampled(0, kCut, [&](float t) {
+                              const float s = 1.0f - 0.05f * place01 * t;
+                              return std::vector<float>{s, s, 1};
+                          })));
+        c.push_back(Track(EchoPath(to, j), "localScale", Sampled(kCut, kSettle * 0.6f, [&](float t) {
+                              const float s = 1.0f + 0.07f * place01 * (1.0f - t) * (1.0f - t);
+                              return std::vector<float>{s, s, 1};
+                          })));
+    }
+    for (int slot : {from, to}) c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
+    // A brief flash marks the cut.
+    c.push_back(Track("Flash", "alpha", Json::array({{{"time", 0}, {"value", {0}}}, {{"time", kCut}, {"value", {0}}},
+                                                    {{"time", kCut + 0.001f}, {"value", {0.3f}}}, {{"time", kCut + 0.2f}, {"value", {0}}}})));
+}
+
+void PunchRest(Json& c, int slot) {
+    EchoesRest(c, slot);
+    c.push_back(Hold("Flash", "alpha", {0}));
 }
 
 struct Look {
@@ -134,6 +271,11 @@ struct Look {
     float length;  ///< seconds a state's motion takes
     Motion motion;
     bool toneOnBeat;  ///< the photos' backdrops turn sepia on beats
+    /// What each slot carries for the motion: a turn in depth, or echoes of its
+    /// photo shifted as whole panels (a pan's edges smear too) or sized within it.
+    enum class Extra { None, Turn, PanEchoes, ZoomEchoes } extra = Extra::None;
+    Rest rest = nullptr;
+    bool flash = false;  ///< a white frame over the stage the motion may flash
 };
 
 BuiltTransition Build(const Look& look) {
@@ -158,7 +300,16 @@ BuiltTransition Build(const Look& look) {
             w.Component(backdrop, "UITone", {{"toneMode", "Sepia"}, {"factor", 0}});
             effects.Add("audioSyncWithMtone", w.Component(backdrop, "AudioSyncWithMtone", BeatFields(k % 2 == 0, {{"min", 0.0f}, {"max", 0.9f}})));
         }
-        FramedPhotoImage(w, slot, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1), images);
+        const int photo = FramedPhotoImage(w, slot, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1), images);
+        if (look.extra == Look::Extra::Turn) w.Component(photo, "PerspectiveTurn", {{"distance", 2.2f}, {"shading", 0.6f}});
+        if (look.extra == Look::Extra::PanEchoes || look.extra == Look::Extra::ZoomEchoes) {
+            for (int j = 0; j < kEchoes; ++j) {
+                // Drawn in turn at 1/2, 1/3, ... of full alpha, every copy weighs the same.
+                const int echo = w.Object("Echo" + std::to_string(j), slot, Rect::Stretch(), false);
+                if (look.extra == Look::Extra::PanEchoes) w.Component(echo, "RectMask");
+                FramedPhotoImage(w, echo, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1, 1.0f / static_cast<float>(j + 2)), images);
+            }
+        }
         slots.push_back({{"_Image", images}});
     }
 
@@ -192,6 +343,11 @@ BuiltTransition Build(const Look& look) {
                     w.Component(sparkle, "AudioSyncWithRandomLocalPos", BeatFields(i % 2 == 0, {{"min", 0}, {"max", size * 0.1f}})));
     }
 
+    if (look.flash) {
+        const int flash = w.Object("Flash", root, Rect::Stretch());
+        w.Image(flash, "", Colour(1, 1, 1, 0), {{"raycastTarget", false}});
+    }
+
     const std::string controllerPath = "animations/transitions/" + look.name + ".controller";
     const int animator = w.Component(root, "Animator", {{"controller", controllerPath}});
     Json fields = effects.Fields(kSlideshowArrays);
@@ -200,7 +356,7 @@ BuiltTransition Build(const Look& look) {
     w.Component(root, "ImageSetupManager", fields);
     return {look.id, look.name, look.isNew, look.unlocked, w.Document(),
             "prefabs/transitions/" + std::to_string(look.id) + "_" + look.name + ".prefab",
-            Controller(look.length, look.motion), controllerPath};
+            Controller(look.length, look.motion, look.rest), controllerPath};
 }
 
 }  // namespace
@@ -210,7 +366,9 @@ std::vector<BuiltTransition> BuildTransitions() {
         {1, "Slide", false, true, Colour(0.35f, 0.9f, 1), Colour(0.6f, 0.5f, 1), 0.7f, Slide, false},
         {2, "Zoom", true, true, Colour(1, 0.35f, 0.75f), Colour(1, 0.75f, 0.4f), 0.8f, Zoom, false},
         {3, "Fade", false, false, Colour(1, 0.82f, 0.45f), Colour(1, 0.55f, 0.4f), 5.0f, Fade, true},
-        {4, "Flip", true, false, Colour(0.7f, 0.5f, 1), Colour(0.4f, 0.9f, 1), 0.6f, Flip, false},
+        {4, "Flip", true, false, Colour(0.7f, 0.5f, 1), Colour(0.4f, 0.9f, 1), 0.9f, Flip, false, Look::Extra::Turn, FlipRest},
+        {5, "Whip", true, false, Colour(1, 0.6f, 0.3f), Colour(1, 0.9f, 0.5f), 0.5f, Whip, false, Look::Extra::PanEchoes, EchoesRest},
+        {6, "Punch", true, true, Colour(1, 0.3f, 0.4f), Colour(1, 1, 1), 0.57f, Punch, false, Look::Extra::ZoomEchoes, PunchRest, true},
     };
     std::vector<BuiltTransition> built;
     for (const Look& look : looks) built.push_back(Build(look));

@@ -131,8 +131,8 @@ Composition::Composition(const CompositionSetup& setup) : engine_(std::make_uniq
     if (setup.backgroundPath.empty()) {
         stage_->PlacePhoto(photos.front());
     } else {
-        Handle<GameObject> background = stage_->Place(*Assets::Load<ObjectTemplate>(setup.backgroundPath));
-        ShowPhotos(*background, photos, setup.song->length());
+        background_ = stage_->Place(*Assets::Load<ObjectTemplate>(setup.backgroundPath));
+        ShowPhotos(*background_, photos, setup.song->length());
     }
     if (!setup.templatePath.empty()) stage_->PlaceTemplate(*Assets::Load<ObjectTemplate>(setup.templatePath));
 

@@ -74,9 +74,12 @@ public:
     void RunUntil(double seconds);
     /// The picture of the last frame (premultiplied, opaque).
     const PixelBuffer& Picture() const { return stage_->pixels(); }
+    /// The theme or transition shown; null for the photo alone.
+    const Handle<GameObject>& Background() const { return background_; }
 
 private:
     std::unique_ptr<Engine> engine_;
+    Handle<GameObject> background_;
     std::unique_ptr<CompositionStage> stage_;
 };
 

@@ -63,7 +63,51 @@ TexturePtr DimCity(int width, int height, const char* name) {
     return Finish(c, name);
 }
 
+TexturePtr Hills(int width, int height, Rgba sky, Rgba glow, const char* name) {
+    SpriteCanvas c(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    Gradient(c, 0, height, sky, glow);
+    c.Paint(sprites::Halo(sprites::Circle({w * 0.68f, h * 0.55f}, h * 0.09f), h * 0.25f), {1.0f, 0.85f, 0.5f, 0.8f});
+    c.Paint(sprites::Solid(sprites::Circle({w * 0.68f, h * 0.55f}, h * 0.09f)), {1.0f, 0.92f, 0.7f, 1.0f});
+    // Three ridges, darker toward the front, and a lone tree for the eye to hold.
+    const Rgba ridges[] = {{0.45f, 0.3f, 0.45f, 1.0f}, {0.28f, 0.2f, 0.32f, 1.0f}, {0.12f, 0.1f, 0.15f, 1.0f}};
+    for (int r = 0; r < 3; ++r) {
+        const float top = h * (0.58f + 0.1f * static_cast<float>(r));
+        c.Paint(sprites::Solid(sprites::Ellipse({w * (0.2f + 0.3f * static_cast<float>(r)), top + h * 0.5f}, {w * 0.7f, h * 0.5f})), ridges[r]);
+    }
+    c.Paint(sprites::Solid(sprites::Box({w * 0.22f, h * 0.7f}, {w * 0.006f, h * 0.08f}, 0)), {0.05f, 0.04f, 0.06f, 1.0f});
+    c.Paint(sprites::Solid(sprites::Circle({w * 0.22f, h * 0.6f}, h * 0.06f)), {0.07f, 0.1f, 0.07f, 1.0f});
+    return Finish(c, name);
+}
+
+TexturePtr Flower(int size, Rgba petals, Rgba ground, const char* name) {
+    SpriteCanvas c(size, size);
+    const float s = static_cast<float>(size);
+    Gradient(c, 0, size, ground, {ground.r * 0.4f, ground.g * 0.5f, ground.b * 0.4f, 1.0f});
+    const Vec2 centre{s * 0.5f, s * 0.47f};
+    constexpr int kPetals = 9;
+    for (int i = 0; i < kPetals; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kPetals;
+        const Vec2 tip = centre + Vec2{std::cos(a), std::sin(a)} * (s * 0.2f);
+        c.Paint(sprites::Solid(sprites::Ellipse(tip, {s * 0.17f, s * 0.07f}, a)), petals);
+    }
+    c.Paint(sprites::Solid(sprites::Circle(centre, s * 0.09f)), {0.95f, 0.75f, 0.15f, 1.0f});
+    return Finish(c, name);
+}
+
 }  // namespace
+
+TexturePtr LandscapePhoto() { return Hills(1600, 900, {0.25f, 0.3f, 0.6f}, {1.0f, 0.6f, 0.4f}, "landscape_photo"); }
+TexturePtr SquarePhoto() { return Flower(1000, {0.95f, 0.4f, 0.6f, 1.0f}, {0.3f, 0.55f, 0.3f}, "square_photo"); }
+
+std::vector<TexturePtr> MixedPhotos() {
+    return {BrightPhoto(),
+            LandscapePhoto(),
+            SquarePhoto(),
+            DimPhoto(),
+            Hills(1200, 900, {0.5f, 0.75f, 0.95f}, {0.9f, 0.95f, 1.0f}, "landscape_photo_day"),
+            Flower(800, {1.0f, 0.95f, 0.9f, 1.0f}, {0.2f, 0.3f, 0.55f}, "square_photo_blue")};
+}
 
 TexturePtr BrightPhoto() {
     SpriteCanvas c(kWidth, kHeight);
