@@ -13,7 +13,7 @@ using namespace palette;
 constexpr float kSlide = 730.0f;        // how far a layer waits off screen
 constexpr const char* kListEntryPath = "prefabs/editor/ListEntry.prefab";
 /// The template lists of content/prefabs/Catalogue.prefab, each given the button prototype.
-constexpr const char* kCatalogueLists[] = {"BirthdayList", "LoveList", "PartyList", "NatureList"};
+constexpr const char* kCatalogueLists[] = {"BirthdayList", "LoveList", "PartyList", "NatureList", "TravelList"};
 constexpr float kSheetHidden = -620.0f; // the quality sheet's resting place below the screen
 constexpr int kScreenLayer = 5;
 /// A category button's face while its category is chosen, and otherwise.
