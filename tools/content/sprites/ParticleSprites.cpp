@@ -156,16 +156,16 @@ void Flare(const SpriteWriter& write) {
 }
 
 void PaperPlane(const SpriteWriter& write) {
-    // A folded paper plane, nose up as particles fly along their emitter's up: a lit
-    // wing, a shaded wing and the keel under them, so it reads at any tint.
+    // A folded paper plane seen from above, nose up as particles fly along their
+    // emitter's up: a lit wing, a shaded wing and the dark keel fold between them,
+    // so it reads at any tint.
     SpriteCanvas c(kSize, kSize);
     const Vec2 o = c.Centre();
-    const Vec2 nose = o + Vec2{0.0f, -54.0f};
-    const Vec2 tail = o + Vec2{6.0f, 46.0f};
-    c.Paint(Solid(Polygon({nose, o + Vec2{-34.0f, 54.0f}, tail})), kWhite);
-    c.Paint(Solid(Polygon({nose, tail, o + Vec2{26.0f, 36.0f}})), {0.72f, 0.74f, 0.8f, 1.0f});
-    c.Paint(Solid(Polygon({nose, o + Vec2{12.0f, 40.0f}, o + Vec2{30.0f, 30.0f}})), {0.55f, 0.58f, 0.66f, 1.0f});
-    c.Paint(Times(Solid(Segment(nose, tail, 0.8f)), 0.5f), {0.4f, 0.42f, 0.5f, 1.0f});
+    const Vec2 nose = o + Vec2{0.0f, -56.0f};
+    const Vec2 tail = o + Vec2{0.0f, 36.0f};
+    c.Paint(Solid(Polygon({nose, o + Vec2{-44.0f, 52.0f}, tail})), kWhite);
+    c.Paint(Solid(Polygon({nose, tail, o + Vec2{44.0f, 52.0f}})), {0.74f, 0.77f, 0.84f, 1.0f});
+    c.Paint(Solid(Polygon({nose, o + Vec2{-5.0f, 50.0f}, o + Vec2{5.0f, 50.0f}})), {0.5f, 0.53f, 0.62f, 1.0f});
     write("paper_plane", c);
 }
 

@@ -8,10 +8,10 @@ void BuildSoapBubbles(TemplateBuilder& t) {
     // Bubbles from a wand in each bottom corner, floating up and in; they wobble bigger and scatter on beats.
     const std::vector<std::string> sheen{"#ffffffc0", "#c8f0ffc0", "#ffd8f8c0", "#e0ffd0c0"};
     for (const int side : {-1, 1}) {
-        const Id bubbles = t.AddEmitter(side < 0 ? "LeftBubbles" : "RightBubbles", 0, side * 380.0f, -560,
+        const Id bubbles = t.AddEmitter(side < 0 ? "LeftBubbles" : "RightBubbles", 0, side * 330.0f, -600,
                                         {.material = "AdditiveBubble",
                                          .shape = ConeShape(30, 30),
-                                         .rate = 2.5f,
+                                         .rate = 3.5f,
                                          .lifetime = {8, 11},
                                          .speed = {70, 120},
                                          .size = {40, 120},
@@ -23,7 +23,7 @@ void BuildSoapBubbles(TemplateBuilder& t) {
                                          .maxParticles = 40,
                                          .seed = side < 0 ? 281 : 282,
                                          .space = "World"},
-                                        side * -30.0f);
+                                        side * 30.0f);  // tilted toward the middle
         t.Configure(bubbles, "AddInSynchronizeParticleSize",
                     {{"Beats", kBeat}, {"_SelectAxis", "x"}, {"beatSize", 1.125f}, {"minValue", 1}}, side < 0);
         t.Configure(bubbles, "AddInSynchronizeParticleNoice", {{"Beats", kBeat}, {"restNoice", 40}, {"beatNoice", 160}},

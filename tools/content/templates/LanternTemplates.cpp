@@ -6,13 +6,13 @@ namespace pulsereel::content {
 
 void BuildSkyLanterns(TemplateBuilder& t) {
     // Near lanterns drift up slowly, their flames flaring on beats; far ones hang higher and smaller.
-    const Id near = t.AddEmitter("Lanterns", 0, 0, -720,
+    const Id near = t.AddEmitter("Lanterns", 0, 0, -740,
                                  {.material = "AlphaLantern",
-                                  .shape = EdgeShape(360),
-                                  .rate = 0.8f,
+                                  .shape = EdgeShape(380),
+                                  .rate = 0.6f,
                                   .lifetime = {16, 20},
-                                  .speed = {60, 90},
-                                  .size = {70, 104},
+                                  .speed = {70, 100},
+                                  .size = {100, 150},
                                   .rotation = {-6, 6},
                                   .colours = {"#ffb868", "#ffc880", "#ffa458"},
                                   .alpha = {{0, 1}, {0.8f, 1}, {1, 0}},
@@ -21,9 +21,10 @@ void BuildSkyLanterns(TemplateBuilder& t) {
                                   .seed = 251});
     t.Configure(near, "AddInSynchronizeColor",
                 {{"Beats", kBeat}, {"beatColors", {"#ffd8a0ff", "#ffe8b8ff"}}, {"restColor", kNeutralTint}}, true);
-    const Id far = t.AddEmitter("FarLanterns", 0, 0, -200,
+    // Far lanterns fill the sky above the photo's subject.
+    const Id far = t.AddEmitter("FarLanterns", 0, 0, 380,
                                 {.material = "AlphaLantern",
-                                 .shape = BoxShape(720, 500),
+                                 .shape = BoxShape(720, 440),
                                  .rate = 3,
                                  .lifetime = {10, 14},
                                  .speed = {20, 36},
@@ -50,7 +51,7 @@ void BuildSkyLanterns(TemplateBuilder& t) {
                  "_ParticleLists");
     const Id dusk = t.AddLight("DuskGlow", 0, 0, -560, "#ff9050", 0.3f, 520);
     t.ListEffect(dusk, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.25f}, {"max", 0.5f}}, "_SynchronizeLight");
-    const Id text = t.AddText("You Light Up My World", 0, -330,
+    const Id text = t.AddText("My Shining Light", 0, -330,
                               {.fontSize = 80,
                                .colour = "#fff0dc",
                                .height = 200,

@@ -31,31 +31,47 @@ void BuildFireworks(TemplateBuilder& t) {
         std::vector<std::string> colours;
         const char* light;
     };
-    const Shell shells[] = {{-190, 420, 0.0f, {"#ff5a7a", "#ffb0c0", "#ffffff"}, "#ff5a7a"},
+    const Shell shells[] = {{-190, 440, 0.0f, {"#ff5a7a", "#ffb0c0", "#ffffff"}, "#ff5a7a"},
                             {180, 300, 0.5f, {"#ffd040", "#fff0a0", "#ffffff"}, "#ffc040"},
-                            {-120, 180, 1.0f, {"#50c8ff", "#b0e8ff", "#ffffff"}, "#50b0ff"},
+                            {-170, 200, 1.0f, {"#50c8ff", "#b0e8ff", "#ffffff"}, "#50b0ff"},
                             {200, 500, 1.5f, {"#80ff90", "#d0ffb0", "#ffffff"}, "#70ff90"}};
     for (int i = 0; i < 4; ++i) {
         const Shell& shell = shells[i];
         const std::string n = std::to_string(i);
-        const Id sparks = t.AddEmitter("Shell" + n, 0, shell.x, shell.y,
+        const Id shellGroup = t.Group("Shell" + n, 0, shell.x, shell.y);
+        const Id sparks = t.AddEmitter("Sparks", shellGroup, 0, 0,
                                        {.material = "AdditiveStreak",
-                                        .shape = CircleShape(6),
+                                        .shape = CircleShape(8),
                                         .rate = 0,
-                                        .lifetime = {1.1f, 1.6f},
-                                        .speed = {150, 240},
-                                        .size = {8, 13},
+                                        .lifetime = {0.9f, 1.3f},
+                                        .speed = {170, 250},
+                                        .size = {14, 22},
                                         .colours = shell.colours,
                                         .alpha = {{0, 1}, {0.5f, 0.9f}, {1, 0}},
                                         .sizeCurve = {{0, 1}, {1, 0.4f}},
-                                        .gravity = 2.5f,
-                                        .maxParticles = 120,
+                                        .gravity = 3,
+                                        .maxParticles = 160,
                                         .duration = 2,
-                                        .bursts = {BurstAt(shell.time, 56)},
+                                        .bursts = {BurstAt(shell.time, 72)},
                                         .stretch = true,
                                         .lengthScale = 1,
-                                        .velocityScale = 0.16f,
+                                        .velocityScale = 0.14f,
                                         .seed = 262 + i});
+        // Glitter left by the burst, drooping like a willow.
+        const Id willow = t.AddEmitter("Willow", shellGroup, 0, 0,
+                                       {.material = "AdditiveGlowDot",
+                                        .shape = CircleShape(20),
+                                        .rate = 0,
+                                        .lifetime = {1.8f, 2.4f},
+                                        .speed = {40, 140},
+                                        .size = {10, 18},
+                                        .colours = {shell.colours[1], "#fff4d0"},
+                                        .alpha = {{0, 0}, {0.2f, 1}, {0.6f, 0.7f}, {1, 0}},
+                                        .gravity = 5,
+                                        .maxParticles = 100,
+                                        .duration = 2,
+                                        .bursts = {BurstAt(shell.time, 44)},
+                                        .seed = 270 + i});
         if (i % 2 == 0) {
             t.ListEffect(sparks, "AudioSyncWithParticleSimulation", {{"bias", kBeat}, {"min", 1}, {"max", 2}},
                          "_ParticleLists");
@@ -63,6 +79,8 @@ void BuildFireworks(TemplateBuilder& t) {
             t.Configure(sparks, "AddInSynchronizeParticle",
                         {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2}}, i == 1);
         }
+        t.Configure(willow, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2}},
+                    false);
         const Id flash = t.AddLight("Flash" + n, 0, shell.x, shell.y, shell.light, 0.2f, 300);
         t.Configure(flash, "AddInSynchronizeLight", {{"Beats", kBeat}, {"restIntensity", 0.125f}, {"beatIntensity", 0.5f}},
                     i == 0);
@@ -105,10 +123,10 @@ void BuildGlitterRain(TemplateBuilder& t) {
     const Id glitter = t.AddEmitter("Glitter", 0, 0, 680,
                                     {.material = "AdditiveSparkle",
                                      .shape = EdgeShape(400),
-                                     .rate = 22,
+                                     .rate = 16,
                                      .lifetime = {5, 7},
                                      .speed = {160, 240},
-                                     .size = {12, 28},
+                                     .size = {22, 46},
                                      .rotation = {0, 45},
                                      .colours = {"#ffe6a0", "#ffffff", "#ffc8e0"},
                                      .alpha = {{0, 0}, {0.05f, 1}, {0.9f, 1}, {1, 0}},
@@ -126,7 +144,7 @@ void BuildGlitterRain(TemplateBuilder& t) {
                                      .rate = 10,
                                      .lifetime = {7, 9},
                                      .speed = {110, 170},
-                                     .size = {8, 16},
+                                     .size = {12, 22},
                                      .rotation = {0, 360},
                                      .colours = {"#e8b840", "#f8d878", "#e890a8", "#d8d8e8"},
                                      .alpha = {{0, 1}, {0.9f, 1}, {1, 0}},
