@@ -11,7 +11,7 @@ void BuildSoapBubbles(TemplateBuilder& t) {
         const Id bubbles = t.AddEmitter(side < 0 ? "LeftBubbles" : "RightBubbles", 0, side * 330.0f, -600,
                                         {.material = "AdditiveBubble",
                                          .shape = ConeShape(30, 30),
-                                         .rate = 3.5f,
+                                         .rate = 3,
                                          .lifetime = {8, 11},
                                          .speed = {70, 120},
                                          .size = {40, 120},
@@ -23,7 +23,7 @@ void BuildSoapBubbles(TemplateBuilder& t) {
                                          .maxParticles = 40,
                                          .seed = side < 0 ? 281 : 282,
                                          .space = "World"},
-                                        side * 30.0f);  // tilted toward the middle
+                                        side * 14.0f);  // tilted a little toward the middle
         t.Configure(bubbles, "AddInSynchronizeParticleSize",
                     {{"Beats", kBeat}, {"_SelectAxis", "x"}, {"beatSize", 1.125f}, {"minValue", 1}}, side < 0);
         t.Configure(bubbles, "AddInSynchronizeParticleNoice", {{"Beats", kBeat}, {"restNoice", 40}, {"beatNoice", 160}},
