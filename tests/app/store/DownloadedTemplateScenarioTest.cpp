@@ -13,6 +13,7 @@
 #include "engine/bundle/BundlePacker.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreRuntime.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "module/catalogue/CategoryManagement.h"
 #include "module/catalogue/LoadJsonData.h"
@@ -122,6 +123,10 @@ protected:
     /// Opens the catalogue's category and taps its template, which downloads and shows.
     void DownloadAndShow() {
         ASSERT_EQ(CategoryManagement::instance->catRegisterd.back().catName, "Sparkle");
+        // The catalogue's category comes after the built-in ones: swipe the strip to its end first.
+        const Handle<GameObject> scroll = GameObject::Find(std::string(kStrip) + "Categories/Scroll");
+        ASSERT_TRUE(scroll);
+        scroll->GetComponent<ScrollRect>()->SetNormalizedPosition({1, 0.5f});
         ASSERT_TRUE(ScreenProbe::Tap(std::string(kStrip) + "Categories/Scroll/Content/Sparkle"));
         Run(0.4);
         const Handle<GameObject> button = LoadJsonData::instance->listofobject.at(0);

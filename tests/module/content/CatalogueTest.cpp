@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "engine/data/Assets.h"
 #include "engine/data/ObjectTemplate.h"
@@ -25,23 +27,27 @@ TEST_F(CatalogueTest, ListsEveryTemplateOnceUnderNamedCategoriesWithIcons) {
     auto catalogue = Assets::Load<ObjectTemplate>("prefabs/Catalogue.prefab");
     const Handle<CategoryManagement> categories = catalogue->Root().GetComponent<CategoryManagement>();
     ASSERT_TRUE(categories);
-    ASSERT_GE(categories->catList.size(), 4u);
+    ASSERT_GE(categories->catList.size(), 5u);
 
     std::set<std::string> names;
     std::set<int> ids;
     std::set<std::string> prefabs;
+    std::set<std::vector<std::uint8_t>> thumbnails;
     int free = 0, locked = 0;
     for (const CategoryList& category : categories->catList) {
         SCOPED_TRACE(category.CategoryName);
         EXPECT_TRUE(names.insert(category.CategoryName).second);
         EXPECT_NE(category.CatIcon, nullptr);
         ASSERT_TRUE(category._myParticleList);
-        EXPECT_FALSE(category._myParticleList->_particlePrefab.empty());
+        EXPECT_GE(category._myParticleList->_particlePrefab.size(), 3u) << "a category worth opening";
         for (const ParticlePrefab& record : category._myParticleList->_particlePrefab) {
             SCOPED_TRACE(record._Name);
             EXPECT_TRUE(ids.insert(record.UniqueID).second) << "id " << record.UniqueID << " twice";
             EXPECT_FALSE(record._Name.empty());
-            EXPECT_NE(record._Thumbnail, nullptr);
+            ASSERT_NE(record._Thumbnail, nullptr);
+            ASSERT_NE(record._Thumbnail->texture, nullptr);
+            // Each button shows its own template, not a shared picture.
+            EXPECT_TRUE(thumbnails.insert(record._Thumbnail->texture->pixels().rgba).second) << "thumbnail shared";
             ASSERT_NE(record.Prefab, nullptr);
             EXPECT_TRUE(record.Prefab->Root().GetComponent<ParticleData>());
             const std::string path = Assets::PathOf(record.Prefab.get());
@@ -51,8 +57,8 @@ TEST_F(CatalogueTest, ListsEveryTemplateOnceUnderNamedCategoriesWithIcons) {
             (record._UnlockDefault ? free : locked)++;
         }
     }
-    for (const char* name : {"Birthday", "Love", "Party", "Nature"}) EXPECT_TRUE(names.contains(name)) << name;
-    EXPECT_GE(ids.size(), 12u);
+    for (const char* name : {"Birthday", "Love", "Party", "Nature", "Travel"}) EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_GE(ids.size(), 20u);
     for (int id : {8, 11, 18}) EXPECT_TRUE(ids.contains(id)) << id;
     EXPECT_GT(free, 0);
     EXPECT_GT(locked, 0);

@@ -68,7 +68,8 @@ double MostWhite(const std::string& templatePath, const std::string& background,
 
 TEST(LightLimitTest, NoBeatTurnsMoreThanATinyShareOfABrightPhotoWhite) {
     const char* const templates[] = {"prefabs/templates/18_BirthdayGlow.prefab", "prefabs/templates/11_HeartHalo.prefab",
-                                     "prefabs/templates/20_DiscoLights.prefab", "prefabs/templates/22_SpringBloom.prefab"};
+                                     "prefabs/templates/20_DiscoLights.prefab", "prefabs/templates/22_SpringBloom.prefab",
+                                     "prefabs/templates/26_Fireworks.prefab", "prefabs/templates/31_NorthernLights.prefab"};
     for (const char* path : templates) {
         const double white = MostWhite(path, "", kWholeFrame);
         std::printf("%s: %.2f %% white at most\n", path, white * 100);

@@ -13,11 +13,14 @@ using namespace palette;
 constexpr float kSlide = 730.0f;        // how far a layer waits off screen
 constexpr const char* kListEntryPath = "prefabs/editor/ListEntry.prefab";
 /// The template lists of content/prefabs/Catalogue.prefab, each given the button prototype.
-constexpr const char* kCatalogueLists[] = {"BirthdayList", "LoveList", "PartyList", "NatureList"};
+constexpr const char* kCatalogueLists[] = {"BirthdayList", "LoveList", "PartyList", "NatureList", "TravelList"};
 constexpr float kSheetHidden = -620.0f; // the quality sheet's resting place below the screen
 constexpr int kScreenLayer = 5;
 /// A category button's face while its category is chosen, and otherwise.
 constexpr const char* kCategoryFace[] = {"sprites/ui/category_selected.png", "sprites/ui/category_unselected.png"};
+/// Category buttons: five side by side fill the strip's 688 units, so none is cut by its edge.
+constexpr float kCategoryButtonWidth = 120.0f;
+constexpr float kCategorySpacing = 12.0f;
 constexpr int kTemplateLayer = 8;
 
 std::string Icon(const std::string& name) { return "sprites/editor/" + name + ".png"; }
@@ -193,14 +196,14 @@ EditLayer BuildEditLayer(Ui& ui, Id canvas, Id controller) {
     ui.document().Component(categoryView, "RectMask");
     const Id categoryContent = ui.Panel("Content", categoryView, {0, 0, 0, 1, 0, 0.5f, 0, 0, 0, 0});
     ui.document().Component(categoryContent, "HorizontalLayoutGroup",
-                               {{"spacing", 16}, {"paddingLeft", 8}, {"paddingRight", 8}, {"fitWidth", true}});
+                               {{"spacing", kCategorySpacing}, {"paddingLeft", 8}, {"paddingRight", 8}, {"fitWidth", true}});
     e.categoryContent = categoryContent;
     ui.document().Component(categoryView, "ScrollRect",
                                {{"content", categoryContent}, {"viewport", categoryView}, {"horizontal", true}, {"vertical", false}});
-    e.favouritesButton = ui.Button("Favourites", categoryContent, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 150, 150}, controller,
+    e.favouritesButton = ui.Button("Favourites", categoryContent, {0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, kCategoryButtonWidth, 150}, controller,
                                    "OnFavouriteThemeClicked", kCategoryFace[1], kUnchanged);
     ui.Picture("Icon", e.favouritesButton, Rect::At(0, 14, 56, 56), Icon("heart_on"), kAccent);
-    ui.Label("Caption", e.favouritesButton, Rect::At(0, -44, 150, 30), "Favourites", 24, kMuted);
+    ui.Label("Caption", e.favouritesButton, Rect::At(0, -44, kCategoryButtonWidth, 30), "Favourites", 22, kMuted);
     e.favouritesEntry = e.favouritesButton;
     ui.document().SetActive(e.favouritesButton, false);
     e.favourites = ui.Panel("FavouritesList", e.strip, {0, 0, 1, 1, 0.5f, 0.5f, kSlide, 0, 0, 0});
@@ -313,8 +316,8 @@ BrowserPrototypes BuildBrowserPrototypes(Ui& ui, Id parent) {
     BrowserPrototypes p;
     const Id holder = ui.Panel("Prototypes", parent, Rect::At(5000, 0, 10, 10));
 
-    p.categoryButton = ui.Button("CategoryButton", holder, Rect::At(0, 0, 150, 150), 0, "", kCategoryFace[1], kUnchanged);
-    const Id label = ui.Label("Label", p.categoryButton, Rect::At(0, -44, 150, 30), "", 24, kText);
+    p.categoryButton = ui.Button("CategoryButton", holder, Rect::At(0, 0, kCategoryButtonWidth, 150), 0, "", kCategoryFace[1], kUnchanged);
+    const Id label = ui.Label("Label", p.categoryButton, Rect::At(0, -44, kCategoryButtonWidth, 30), "", 22, kText);
     const Id icon = ui.Picture("Icon", p.categoryButton, Rect::At(0, 14, 72, 72), "", kText);
     ui.document().Component(p.categoryButton, "CategoryButtonDetail", {{"txt", label}, {"catIcon", icon}});
 

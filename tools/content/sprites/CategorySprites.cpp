@@ -63,6 +63,20 @@ void Nature(const SpriteWriter& write) {
     write("nature", c);
 }
 
+void Travel(const SpriteWriter& write) {
+    SpriteCanvas c = Badge({0.1f, 0.62f, 0.72f, 1.0f});
+    const Vec2 o = c.Centre();
+    // A paper plane climbing to the upper right, with a dashed trail behind it.
+    const Vec2 nose = o + Vec2{24.0f, -20.0f};
+    c.Paint(Solid(Polygon({nose, o + Vec2{-18.0f, -10.0f}, o + Vec2{-2.0f, 2.0f}})), kWhite);
+    c.Paint(Solid(Polygon({nose, o + Vec2{-2.0f, 2.0f}, o + Vec2{4.0f, 18.0f}})), {0.85f, 0.95f, 1.0f, 1.0f});
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 a = o + Vec2{-8.0f - 9.0f * i, 12.0f + 6.0f * i};
+        c.Paint(Solid(Segment(a, a + Vec2{-5.0f, 3.0f}, 1.6f)), kWhite);
+    }
+    write("travel", c);
+}
+
 void Glow(const SpriteWriter& write) {
     SpriteCanvas c = Badge({0.15f, 0.55f, 0.95f, 1.0f});
     const Vec2 o = c.Centre();
@@ -86,6 +100,7 @@ const bool kRegistered = RegisterSpriteGroup("categories", [](const SpriteWriter
     Love(write);
     Party(write);
     Nature(write);
+    Travel(write);
     Glow(write);
     Winter(write);
 });

@@ -1,5 +1,6 @@
 // Particle sprites: white shapes with soft edges that particle colours tint.
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/content/sprites/SpriteGroups.h"
@@ -154,6 +155,62 @@ void Flare(const SpriteWriter& write) {
     write("flare_hexagon", hex);
 }
 
+void PaperPlane(const SpriteWriter& write) {
+    // A folded paper plane seen from above, nose up as particles fly along their
+    // emitter's up: a lit wing, a shaded wing and the dark keel fold between them,
+    // so it reads at any tint.
+    SpriteCanvas c(kSize, kSize);
+    const Vec2 o = c.Centre();
+    const Vec2 nose = o + Vec2{0.0f, -56.0f};
+    const Vec2 tail = o + Vec2{0.0f, 36.0f};
+    c.Paint(Solid(Polygon({nose, o + Vec2{-44.0f, 52.0f}, tail})), kWhite);
+    c.Paint(Solid(Polygon({nose, tail, o + Vec2{44.0f, 52.0f}})), {0.74f, 0.77f, 0.84f, 1.0f});
+    c.Paint(Solid(Polygon({nose, o + Vec2{-5.0f, 50.0f}, o + Vec2{5.0f, 50.0f}})), {0.5f, 0.53f, 0.62f, 1.0f});
+    write("paper_plane", c);
+}
+
+void Balloon(const SpriteWriter& write) {
+    // A party balloon on a short string: a shaded oval with a soft highlight, so a
+    // tint gives it its colour and the shading keeps it round.
+    SpriteCanvas c(kSize, kSize);
+    const Vec2 o = c.Centre() + Vec2{0.0f, -14.0f};
+    const Distance body = Ellipse(o, {34.0f, 42.0f});
+    c.Paint(Solid(body), {0.62f, 0.62f, 0.62f, 1.0f});
+    c.Paint(Times(Soft(Ellipse(o + Vec2{-5.0f, -6.0f}, {24.0f, 32.0f}), 10.0f), 0.9f), {0.85f, 0.85f, 0.85f, 1.0f});
+    c.Paint(Times(Soft(Ellipse(o + Vec2{-14.0f, -18.0f}, {5.0f, 10.0f}, 0.5f), 4.0f), 0.9f), kWhite);
+    c.Paint(Solid(Polygon({o + Vec2{0.0f, 38.0f}, o + Vec2{6.0f, 48.0f}, o + Vec2{-6.0f, 48.0f}})),
+            {0.55f, 0.55f, 0.55f, 1.0f});
+    c.Paint(Solid(Segment(o + Vec2{0.0f, 48.0f}, o + Vec2{3.0f, 76.0f}, 0.9f)), {0.85f, 0.85f, 0.85f, 0.8f});
+    write("balloon", c);
+}
+
+void Lantern(const SpriteWriter& write) {
+    // A sky lantern lit from inside: a paper shade wider at the top, brightest over
+    // the flame at its open bottom, in a warm halo.
+    SpriteCanvas c(kSize, kSize);
+    const Vec2 o = c.Centre();
+    const Distance shade = Polygon({o + Vec2{-30.0f, -40.0f}, o + Vec2{30.0f, -40.0f}, o + Vec2{20.0f, 36.0f},
+                                    o + Vec2{-20.0f, 36.0f}});
+    c.Paint(Times(Halo(shade, 16.0f), 0.35f), kWhite);
+    c.Paint(Solid(shade), {0.7f, 0.7f, 0.7f, 1.0f});
+    const Coverage inside = Solid(shade);
+    c.Paint([inside, o](Vec2 p) { return inside(p) * std::clamp((p.y - o.y + 40.0f) / 76.0f, 0.0f, 1.0f); }, kWhite);
+    c.Paint(Times(Soft(Ellipse(o + Vec2{0.0f, 30.0f}, {9.0f, 6.0f}), 5.0f), 1.0f), kWhite);
+    write("lantern", c);
+}
+
+void Bubble(const SpriteWriter& write) {
+    // A soap bubble: almost clear inside, a bright thin rim, a window highlight.
+    SpriteCanvas c(kSize, kSize);
+    const Vec2 o = c.Centre();
+    c.Paint(Times(Soft(Circle(o, 52.0f), 4.0f), 0.08f), kWhite);
+    c.Paint(Times(Soft(Ring(o, 51.0f, 2.0f), 3.0f), 0.75f), kWhite);
+    c.Paint(Times(Soft(Ring(o, 46.0f, 4.0f), 6.0f), 0.18f), kWhite);
+    c.Paint(Times(Soft(Ellipse(o + Vec2{-22.0f, -24.0f}, {11.0f, 6.0f}, -0.75f), 3.0f), 0.85f), kWhite);
+    c.Paint(Times(Soft(Circle(o + Vec2{24.0f, 26.0f}, 4.0f), 2.0f), 0.5f), kWhite);
+    write("bubble", c);
+}
+
 const bool kRegistered = RegisterSpriteGroup("particles", [](const SpriteWriter& write) {
     SoftCircle(write);
     Bokeh(write);
@@ -167,6 +224,10 @@ const bool kRegistered = RegisterSpriteGroup("particles", [](const SpriteWriter&
     SnowFlake(write);
     Petal(write);
     Flare(write);
+    PaperPlane(write);
+    Balloon(write);
+    Lantern(write);
+    Bubble(write);
 });
 
 }  // namespace

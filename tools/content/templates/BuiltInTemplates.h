@@ -26,7 +26,7 @@ const std::vector<BuiltInTemplate>& BuiltInTemplates();
 /// The prefab file of a template under content/: prefabs/templates/<UniqueID>_<Name>.prefab.
 std::string TemplatePath(const TemplateInfo& info);
 
-// One function per template, grouped in a file per category.
+// One function per template, in files by category.
 void BuildBirthdayGlow(TemplateBuilder& t);
 void BuildWishCandles(TemplateBuilder& t);
 void BuildStarShower(TemplateBuilder& t);
@@ -41,5 +41,13 @@ void BuildSnowfall(TemplateBuilder& t);
 void BuildFireflies(TemplateBuilder& t);
 void BuildSpringBloom(TemplateBuilder& t);
 void BuildStarryNight(TemplateBuilder& t);
+void BuildBalloons(TemplateBuilder& t);
+void BuildSkyLanterns(TemplateBuilder& t);
+void BuildFireworks(TemplateBuilder& t);
+void BuildGlitterRain(TemplateBuilder& t);
+void BuildSoapBubbles(TemplateBuilder& t);
+void BuildPaperPlanes(TemplateBuilder& t);
+void BuildCityLights(TemplateBuilder& t);
+void BuildNorthernLights(TemplateBuilder& t);
 
 }  // namespace pulsereel::content
