@@ -29,7 +29,7 @@ void TumbleSheet(const SpriteWriter& write, const std::string& name, const Piece
         const float squeeze = std::max(std::fabs(facing), 0.08f);  // edge-on it is still a sliver
         const float rock = 0.35f * std::sin(turn);
         // Face-on the piece is lit; turned away, its back is in shade.
-        const float light = facing > 0.0f ? 0.62f + 0.38f * facing : 0.5f + 0.2f * -facing;
+        const float light = facing > 0.0f ? 0.8f + 0.2f * facing : 0.72f + 0.08f * -facing;
         const Vec2 centre{static_cast<float>(i % kTilesAcross * kTile) + kTile * 0.5f,
                           static_cast<float>(i / kTilesAcross * kTile) + kTile * 0.5f};
         const Distance turned = [piece, centre, squeeze, rock](Vec2 p) {

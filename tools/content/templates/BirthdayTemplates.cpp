@@ -91,7 +91,7 @@ void BuildWishCandles(TemplateBuilder& t) {
         const float y = -556.0f - (i % 2 == 1 ? 26.0f : 0.0f);
         t.AddSprite("Candle" + n, 0, "candle", x, y, 200, wax[i]);
         const Id flame = t.Group("Flame" + n, 0, x, y + 90);
-        const Id halo = t.AddSprite("Halo", flame, "soft_circle", 0, 12, 170, "#ff9a3838", "AdditiveSoftCircle");
+        const Id halo = t.AddSprite("Halo", flame, "soft_circle", 0, 16, 210, "#ff9a3860", "AdditiveSoftCircle");
         t.ListEffect(halo, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.5f, 1.5f, 1.5f)}},
                      "_SynchronizeScales");
         // The tongue of the flame: soft particles licking up from the wick, quicker on beats.
@@ -101,8 +101,8 @@ void BuildWishCandles(TemplateBuilder& t) {
                                         .rate = 16,
                                         .lifetime = {0.3f, 0.45f},
                                         .speed = {14, 30},
-                                        .size = {30, 42},
-                                        .colours = {"#ffb04878", "#ff8a3070", "#ffd27078"},
+                                        .size = {40, 56},
+                                        .colours = {"#ffb048a0", "#ff8a3090", "#ffd270a0"},
                                         .alpha = {{0, 0}, {0.2f, 1}, {1, 0}},
                                         .sizeCurve = {{0, 0.7f}, {0.3f, 1}, {1, 0.4f}},
                                         .noise = 40,
@@ -112,7 +112,7 @@ void BuildWishCandles(TemplateBuilder& t) {
         t.Configure(tongue, "AddInSynchronizeParticle",
                     {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2.5f}}, i == 2);
         // The steady heart of the flame, trembling a little always and swelling on beats.
-        const Id core = t.AddSprite("Core", flame, "flame", 0, 14, 46, "#ffe4b0", "AdditiveFlame");
+        const Id core = t.AddSprite("Core", flame, "flame", 0, 20, 64, "#fff0c8", "AdditiveFlame");
         t.ListEffect(core, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.25f, 1.5f, 1)}},
                      "_SynchronizeScales");
         t.AddEffect(core, "AudioSyncWithRandomLocalPos", {{"bias", kBeat}, {"max", 2.5f}, {"min", 0.75f}});
@@ -146,11 +146,6 @@ void BuildWishCandles(TemplateBuilder& t) {
     t.ListEffect(wish, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.06f, 1.06f, 1.06f)}},
                  "_SynchronizeScales");
     t.AddText("Happy Birthday", 0, 250, {.fontSize = 54, .colour = "#ffb52e", .height = 90, .font = "Lobster.otf"});
-    // A glowing underline that stretches on beats.
-    const Id line =
-        t.AddLine("Underline", 0, {{-230, 188}, {0, 188}, {230, 188}}, 5, {"#ffb04000", "#ffd890ff", "#ffb04000"});
-    t.Configure(line, "AddInSynchronizeScale",
-                {{"Beats", kBeat}, {"beatScale", Vec(1.35f, 1, 1)}, {"_ScaleOnAxis", "x"}}, false);
 }
 
 void BuildStarShower(TemplateBuilder& t) {

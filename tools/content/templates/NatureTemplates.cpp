@@ -103,10 +103,10 @@ void BuildSpringBloom(TemplateBuilder& t) {
     // Soft spring sunlight glowing in from the top left corner and swelling on beats; blossoms and
     // petals tumbling across on a breeze that gusts on beats; pollen drifting in the light.
     const Id sun = t.Group("Sun", 0, -260, 500);
-    const Id bloom = t.AddSprite("SunBloom", sun, "soft_circle", 0, 0, 760, "#ffe8b02c", "AdditiveSoftCircle");
+    const Id bloom = t.AddSprite("SunBloom", sun, "soft_circle", 0, 0, 760, "#ffe8b050", "AdditiveSoftCircle");
     t.ListEffect(bloom, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.15f, 1.15f, 1.15f)}},
                  "_SynchronizeScales");
-    t.AddSprite("SunCore", sun, "soft_circle", 0, 0, 300, "#fff6dc50", "AdditiveSoftCircle");
+    t.AddSprite("SunCore", sun, "soft_circle", 0, 0, 320, "#fff6dc90", "AdditiveSoftCircle");
     const Id sunLight = t.AddLight("SunLight", sun, 0, 0, "#ffe8b0", 0.25f, 520);
     t.ListEffect(sunLight, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.25f}, {"max", 0.5f}}, "_SynchronizeLight");
     // Out-of-focus specks of light floating out of the sun.
@@ -129,8 +129,8 @@ void BuildSpringBloom(TemplateBuilder& t) {
         float flips;
         int seed;
     };
-    const Flower flowers[] = {{"Blossoms", "AlphaTumbleBlossom", 2.0f, {22, 38}, 9, 221},
-                              {"Petals", "AlphaTumblePetal", 3.5f, {13, 24}, 14, 223}};
+    const Flower flowers[] = {{"Blossoms", "AlphaTumbleBlossom", 2.0f, {34, 56}, 9, 221},
+                              {"Petals", "AlphaTumblePetal", 3.5f, {20, 34}, 14, 223}};
     for (const Flower& flower : flowers) {
         const Id flying = t.AddEmitter(flower.name, 0, -420, 300,
                                        {.material = flower.material,

@@ -16,10 +16,10 @@ struct ConfettiPiece {
     const char* name;
     Range size;
 };
-const ConfettiPiece kConfettiPieces[] = {{"AlphaTumbleStrip", "Strips", {16, 30}},
-                                         {"AlphaTumbleSquare", "Squares", {12, 22}},
-                                         {"AlphaTumbleDot", "Dots", {9, 16}},
-                                         {"AlphaTumbleTriangle", "Triangles", {12, 24}}};
+const ConfettiPiece kConfettiPieces[] = {{"AlphaTumbleStrip", "Strips", {26, 46}},
+                                         {"AlphaTumbleSquare", "Squares", {20, 36}},
+                                         {"AlphaTumbleDot", "Dots", {16, 28}},
+                                         {"AlphaTumbleTriangle", "Triangles", {20, 38}}};
 
 using Path = std::vector<std::pair<float, float>>;
 
@@ -53,9 +53,9 @@ Path StarOutline(float r) {
 
 /// A glass tube lit from inside: a wide faint glow, a brighter inner glow and a pale core.
 void NeonTube(TemplateBuilder& t, const std::string& name, Id parent, const Path& path, const std::string& colour) {
-    t.AddLine(name + "Glow", parent, path, 30, {colour + "22"});
-    t.AddLine(name + "Inner", parent, path, 11, {colour + "70"});
-    t.AddLine(name + "Core", parent, path, 3.5f, {"#fff4ffc0"});
+    t.AddLine(name + "Glow", parent, path, 48, {colour + "30"});
+    t.AddLine(name + "Inner", parent, path, 15, {colour + "a0"});
+    t.AddLine(name + "Core", parent, path, 5, {"#fff0ffd0"});
 }
 
 }  // namespace
@@ -144,17 +144,17 @@ void BuildNeonNight(TemplateBuilder& t) {
     // A neon sign over the top of the picture: the title inside a pink tube frame with two cyan stars,
     // swelling on beats in its own glow; below, light trails streak across like traffic at night.
     const Id sign = t.Group("Sign", 0, 0, 410);
-    NeonTube(t, "Frame", sign, RoundedRectangle(280, 118, 40, 8), "#ff2bd6");
+    NeonTube(t, "Frame", sign, RoundedRectangle(280, 100, 40, 8), "#ff2bd6");
     for (const int side : {-1, 1}) {
-        const Id star = t.Group(side < 0 ? "StarLeft" : "StarRight", sign, side * 280.0f, 118, side * 12.0f);
+        const Id star = t.Group(side < 0 ? "StarLeft" : "StarRight", sign, side * 280.0f, 100, side * 12.0f);
         NeonTube(t, "Star", star, StarOutline(30), "#00e5ff");
         t.Configure(star, "AddInSynchronizeRotation",
                     {{"Beats", kBeat}, {"restSpeed", 0}, {"beatSpeed", 90}, {"ClockWise", side > 0}}, false);
     }
     t.ListEffect(sign, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.03f, 1.03f, 1.03f)}},
                  "_SynchronizeScales");
-    const Id light = t.AddLight("SignLight", sign, 0, 0, "#c040ff", 0.3f, 520);
-    t.ListEffect(light, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.25f}, {"max", 0.7f}}, "_SynchronizeLight");
+    const Id light = t.AddLight("SignLight", sign, 0, 0, "#c040ff", 0.2f, 520);
+    t.ListEffect(light, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.2f}, {"max", 0.5f}}, "_SynchronizeLight");
     t.AddEffect(light, "AudioSyncWithColor",
                 {{"bias", kBeat}, {"colors", {"#ff2bd6ff", "#00e5ffff", "#8a5cffff"}}, {"defaultColor", "#c040ffff"}});
     const Id text =
@@ -179,7 +179,7 @@ void BuildNeonNight(TemplateBuilder& t) {
                                         .rate = 3,
                                         .lifetime = {1.4f, 1.8f},
                                         .speed = {520, 760},
-                                        .size = {7, 11},
+                                        .size = {9, 14},
                                         .colours = lane.colours,
                                         .alpha = {{0, 0}, {0.1f, 1}, {0.8f, 1}, {1, 0}},
                                         .stretch = true,
