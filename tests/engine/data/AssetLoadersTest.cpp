@@ -49,7 +49,8 @@ TEST_F(AssetLoadersTest, UnknownShaderIsKeptByNameForRemappingAndBadValuesFail) 
 }
 
 TEST_F(AssetLoadersTest, FlipbookSpritesShowTheirFramesInTurnAndLoop) {
-    // A 4 x 2 picture as four 2 x 1 tiles, three of them in the loop, four a second.
+    // A 4 x 2 picture as four 2 x 1 tiles, three of them in the loop, four a second: the loop
+    // lasts 0.75 s, so 1200 s in it starts again.
     content.Write("sprites/dust.sprite", R"({"texture": "sprites/heart.png", "columns": 2, "rows": 2, "count": 3,
         "framesPerSecond": 4})");
     auto dust = Assets::Load<Sprite>("sprites/dust.sprite");
@@ -61,7 +62,7 @@ TEST_F(AssetLoadersTest, FlipbookSpritesShowTheirFramesInTurnAndLoop) {
         RectF frame;
     };
     for (const Case& c : {Case{0.0, {0, 0, 2, 1}}, Case{0.3, {2, 0, 4, 1}}, Case{0.6, {0, 1, 2, 2}},
-                          Case{0.8, {0, 0, 2, 1}}, Case{1000.3, {2, 0, 4, 1}}, Case{-0.1, {0, 1, 2, 2}}}) {
+                          Case{0.8, {0, 0, 2, 1}}, Case{1200.3, {2, 0, 4, 1}}, Case{-0.1, {0, 1, 2, 2}}}) {
         SCOPED_TRACE(c.seconds);
         const RectF frame = dust->FrameAt(c.seconds);
         EXPECT_EQ(frame.xMin, c.frame.xMin);
