@@ -1,5 +1,7 @@
 #include "engine/data/EngineTypes.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioDecoder.h"
@@ -84,14 +86,48 @@ void RegisterTransform() {
     SetComponentFields(transform, &record, [](Component& c) -> void* { return static_cast<Transform*>(&c); });
 }
 
+/// A sprite over a whole picture file, sharing the picture's texture asset.
+std::shared_ptr<Sprite> LoadPictureSprite(const std::filesystem::path& file) {
+    const std::string path = std::filesystem::relative(file, Assets::ContentRoot()).generic_string();
+    auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(Assets::Load<Texture>(path)));
+    sprite->name = file.stem().string();
+    return sprite;
+}
+
+/// Tiles along a flipbook's side at most: far more than any flipbook needs.
+constexpr int kMaxSpriteTiles = 64;
+
+/// A flipbook over a picture of equal tiles:
+/// {"texture": "sprites/layers/dust.png", "columns": 4, "rows": 3, "count": 12, "framesPerSecond": 12}
+/// ("count" defaults to every tile).
+std::shared_ptr<Sprite> LoadFlipbookSprite(const std::filesystem::path& file) {
+    const std::string origin = file.filename().string();
+    const nlohmann::json document = ReadObjectFile(file, origin);
+    const auto field = [&](const char* key) -> const nlohmann::json& {
+        if (!document.is_object() || !document.contains(key)) throw DataError(origin + ": needs \"" + key + "\"");
+        return document[key];
+    };
+    const nlohmann::json& texture = field("texture");
+    if (!texture.is_string()) throw DataError(origin + ": \"texture\" must be a path");
+    const int columns = reflection::ReadInt(field("columns")), rows = reflection::ReadInt(field("rows"));
+    if (columns < 1 || rows < 1 || columns > kMaxSpriteTiles || rows > kMaxSpriteTiles)
+        throw DataError(origin + ": \"columns\" and \"rows\" must be 1 to " + std::to_string(kMaxSpriteTiles));
+    const int count = document.contains("count") ? reflection::ReadInt(document["count"]) : columns * rows;
+    if (count < 1 || count > columns * rows) throw DataError(origin + ": \"count\" must be 1 to the number of tiles");
+    const float rate = reflection::ReadFloat(field("framesPerSecond"));
+    if (!(rate >= 0.0f) || !std::isfinite(rate)) throw DataError(origin + ": \"framesPerSecond\" must be 0 or more");
+    auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(Assets::Load<Texture>(texture.get<std::string>())));
+    sprite->rect = {0.0f, 0.0f, static_cast<float>(sprite->texture->width() / columns),
+                    static_cast<float>(sprite->texture->height() / rows)};
+    sprite->frames = {.columns = columns, .count = count, .framesPerSecond = rate};
+    sprite->name = file.stem().string();
+    return sprite;
+}
+
 void RegisterLoaders() {
     Assets::RegisterLoader<Texture>({".png", ".jpg", ".jpeg"}, LoadTexture);
-    // A sprite over a whole picture file, sharing the picture's texture asset.
-    Assets::RegisterLoader<Sprite>({".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& file) {
-        const std::string path = std::filesystem::relative(file, Assets::ContentRoot()).generic_string();
-        auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(Assets::Load<Texture>(path)));
-        sprite->name = file.stem().string();
-        return sprite;
+    Assets::RegisterLoader<Sprite>({".png", ".jpg", ".jpeg", ".sprite"}, [](const std::filesystem::path& file) {
+        return file.extension() == ".sprite" ? LoadFlipbookSprite(file) : LoadPictureSprite(file);
     });
     Assets::RegisterLoader<Material>({".mat"}, [](const std::filesystem::path& file) {
         const std::string origin = file.filename().string();

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/Time.h"
 #include "engine/data/Assets.h"
 
 namespace pulsereel {
@@ -29,7 +30,11 @@ void Image::AddItems(DrawList& list, std::uint32_t order) {
     QuadItem item = ElementQuad(order);
     if (sprite) {
         item.texture = sprite->texture.get();
-        item.texRect = sprite->rect;
+        if (shownSprite_ != sprite.get()) {
+            shownSprite_ = sprite.get();
+            shownSince_ = Time::GameTime();
+        }
+        item.texRect = sprite->FrameAt(Time::GameTime() - shownSince_);
         if (preserveAspect && sprite->rect.Height() > 0.0f) item.rect = FitAspect(item.rect, sprite->rect.Width() / sprite->rect.Height());
     }
     if (type == ImageType::Filled) {

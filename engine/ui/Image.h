@@ -1,6 +1,7 @@
 #pragma once
 // An interface picture: a sprite (or plain colour) over the element's
 // rectangle, whole or filled to an amount along a direction or around the centre.
+// A flipbook sprite plays in game time from when the image starts showing it.
 
 #include <array>
 #include <memory>
@@ -40,6 +41,10 @@ public:
 
 private:
     float fillAmount_ = 1.0f;
+    // A flipbook plays from its first frame when this image starts showing it, so a video
+    // shows the same frames however long the app ran before.
+    const Sprite* shownSprite_ = nullptr;
+    double shownSince_ = 0.0;
 };
 
 }  // namespace pulsereel

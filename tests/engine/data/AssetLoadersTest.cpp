@@ -48,6 +48,42 @@ TEST_F(AssetLoadersTest, UnknownShaderIsKeptByNameForRemappingAndBadValuesFail) 
     EXPECT_THROW(Assets::Load<Sprite>("materials/Odd.mat"), DataError);  // not a picture file
 }
 
+TEST_F(AssetLoadersTest, FlipbookSpritesShowTheirFramesInTurnAndLoop) {
+    // A 4 x 2 picture as four 2 x 1 tiles, three of them in the loop, four a second: the loop
+    // lasts 0.75 s, so 1200 s in it starts again.
+    content.Write("sprites/dust.sprite", R"({"texture": "sprites/heart.png", "columns": 2, "rows": 2, "count": 3,
+        "framesPerSecond": 4})");
+    auto dust = Assets::Load<Sprite>("sprites/dust.sprite");
+    EXPECT_EQ(dust->texture, Assets::Load<Sprite>("sprites/heart.png")->texture);
+    EXPECT_EQ(dust->rect.Width(), 2.0f);
+    EXPECT_EQ(dust->rect.Height(), 1.0f);
+    struct Case {
+        double seconds;
+        RectF frame;
+    };
+    for (const Case& c : {Case{0.0, {0, 0, 2, 1}}, Case{0.3, {2, 0, 4, 1}}, Case{0.6, {0, 1, 2, 2}},
+                          Case{0.8, {0, 0, 2, 1}}, Case{1200.3, {2, 0, 4, 1}}, Case{-0.1, {0, 1, 2, 2}}}) {
+        SCOPED_TRACE(c.seconds);
+        const RectF frame = dust->FrameAt(c.seconds);
+        EXPECT_EQ(frame.xMin, c.frame.xMin);
+        EXPECT_EQ(frame.yMin, c.frame.yMin);
+        EXPECT_EQ(frame.xMax, c.frame.xMax);
+        EXPECT_EQ(frame.yMax, c.frame.yMax);
+    }
+    EXPECT_EQ(Assets::Load<Sprite>("sprites/heart.png")->FrameAt(12.5).xMax, 4.0f);  // a still picture
+
+    for (const char* bad : {R"({"texture": "sprites/heart.png", "columns": 0, "rows": 1, "framesPerSecond": 4})",
+                            R"({"texture": "sprites/heart.png", "columns": 2, "rows": 2, "count": 5, "framesPerSecond": 4})",
+                            R"({"texture": "sprites/heart.png", "columns": 2, "rows": 1, "framesPerSecond": -1})",
+                            R"({"texture": "sprites/missing.png", "columns": 2, "rows": 1, "framesPerSecond": 4})",
+                            R"({"columns": 2, "rows": 1, "framesPerSecond": 4})"}) {
+        SCOPED_TRACE(bad);
+        content.Write("sprites/bad.sprite", bad);
+        Assets::ClearCache();
+        EXPECT_THROW(Assets::Load<Sprite>("sprites/bad.sprite"), DataError);
+    }
+}
+
 TEST(BuiltInResources, GrayscaleMaterialAndTheBundledFontExist) {
     Engine engine;
     auto grayscale = Resources::Load<Material>("Materials/GrayscaleEffect");

@@ -3,9 +3,11 @@
 // (written to the temporary folder as pulsereel_ui_sample_canvas.png for a look).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "UiFixture.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderRuntime.h"
@@ -72,6 +74,29 @@ TEST_F(CanvasRenderTest, WorldCanvasIsSeenByCamerasThatSeeItsLayer) {
     camera->cullingMask = 1;
     engine.RunFrame();
     EXPECT_EQ(At(ScreenPixels(), 360, 640), (Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(CanvasRenderTest, ImageOfAFlipbookPlaysItFromTheFirstFrameOnceShown) {
+    MakeCamera({0, 0, 0, 1});
+    PixelBuffer tiles(2, 1);  // frame 0 red, frame 1 green
+    for (const auto [x, r, g] : {std::array{0, 255, 0}, std::array{1, 0, 255}}) {
+        std::uint8_t* p = tiles.Row(0) + x * 4;
+        p[0] = static_cast<std::uint8_t>(r), p[1] = static_cast<std::uint8_t>(g), p[2] = 0, p[3] = 255;
+    }
+    auto flipbook = std::make_shared<Sprite>(Sprite::FromTexture(std::make_shared<Texture>(std::move(tiles))));
+    flipbook->rect = {0, 0, 1, 1};
+    flipbook->frames = {.columns = 2, .count = 2, .framesPerSecond = 2.0f};
+    Handle<Image> image = MakeElement<Image>("flipbook", MakeCanvas()->transform(), {0, 0}, {100, 100});
+    // Shown only once the app has run a while (0.8 s would be frame 1 by the clock alone).
+    ASSERT_TRUE(RunFramesUntil(engine, [] { return Time::GameTime() > 0.8; }));
+    image->sprite = flipbook;
+    const double shown = Time::GameTime();
+    engine.RunFrame();
+    EXPECT_EQ(AtCanvas(0, 0), (Pixel{255, 0, 0, 255}));
+    ASSERT_TRUE(RunFramesUntil(engine, [&] { return Time::GameTime() - shown > 0.55; }));
+    EXPECT_EQ(AtCanvas(0, 0), (Pixel{0, 255, 0, 255}));
+    ASSERT_TRUE(RunFramesUntil(engine, [&] { return Time::GameTime() - shown > 1.05; }));
+    EXPECT_EQ(AtCanvas(0, 0), (Pixel{255, 0, 0, 255}));  // round again
 }
 
 TEST_F(CanvasRenderTest, RawImageShowsAnOffscreenPicture) {

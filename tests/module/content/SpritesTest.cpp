@@ -1,5 +1,5 @@
 // The generated pictures the content names: materials find their shader and
-// picture, and the overlay layers cover the frame while leaving it visible.
+// picture, and the overlay layers cover the frame, leave it visible and move.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "engine/data/Assets.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "tests/support/EngineTest.h"
 
@@ -34,24 +35,30 @@ TEST_F(ContentSpritesTest, EveryMaterialHasItsShaderAndItsPictures) {
     }
 }
 
-TEST_F(ContentSpritesTest, OverlayLayersAreFullFrameAndMostlyClear) {
-    int overlays = 0;
-    for (const std::string& path : FilesIn("sprites/layers", ".png")) {
+TEST_F(ContentSpritesTest, OverlayLayersCoverTheFrameStayMostlyClearAndMove) {
+    const auto flipbooks = FilesIn("sprites/layers", ".sprite");
+    EXPECT_GE(flipbooks.size(), 3u);
+    for (const std::string& path : flipbooks) {
         SCOPED_TRACE(path);
-        auto texture = Assets::Load<Texture>(path);
-        const PixelBuffer& pixels = texture->pixels();
-        std::size_t clear = 0, empty = 0;
-        for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) {
-            clear += pixels.rgba[i] < 64;
-            empty += pixels.rgba[i] == 0;
+        auto layer = Assets::Load<Sprite>(path);
+        EXPECT_NEAR(layer->rect.Width() / layer->rect.Height(), 720.0f / 1280.0f, 0.005f) << "stretched over the frame";
+        ASSERT_GE(layer->frames.count, 4) << "a still overlay looks painted on";
+        const PixelBuffer& pixels = layer->texture->pixels();
+        std::vector<std::uint8_t> previous;
+        for (int frame = 0; frame < layer->frames.count; ++frame) {
+            const RectF tile = layer->FrameAt((frame + 0.5) / layer->frames.framesPerSecond);
+            std::vector<std::uint8_t> alpha;
+            std::size_t clear = 0;
+            for (int y = static_cast<int>(tile.yMin); y < static_cast<int>(tile.yMax); ++y)
+                for (int x = static_cast<int>(tile.xMin); x < static_cast<int>(tile.xMax); ++x) {
+                    alpha.push_back(pixels.rgba[(static_cast<std::size_t>(y) * pixels.width + x) * 4 + 3]);
+                    clear += alpha.back() < 64;
+                }
+            EXPECT_GT(clear, alpha.size() / 2) << "frame " << frame << " must leave most of the video visible";
+            EXPECT_NE(alpha, previous) << "frame " << frame << " repeats the one before";
+            previous = std::move(alpha);
         }
-        if (empty == pixels.rgba.size() / 4) continue;  // the "no overlay" choice
-        ++overlays;
-        EXPECT_EQ(texture->width(), 720);
-        EXPECT_EQ(texture->height(), 1280);
-        EXPECT_GT(clear, pixels.rgba.size() / 4 / 2) << "an overlay must leave most of the video visible";
     }
-    EXPECT_GE(overlays, 3);
 }
 
 }  // namespace

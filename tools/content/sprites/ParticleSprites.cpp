@@ -211,6 +211,65 @@ void Bubble(const SpriteWriter& write) {
     write("bubble", c);
 }
 
+void Flame(const SpriteWriter& write) {
+    // A candle flame: a soft teardrop, round at the bottom and drawn to a point, whitest low in its core.
+    SpriteCanvas c(kSize, kSize);
+    const auto teardrop = [](float halfWidth, float bottom, float top, float softness) -> Coverage {
+        return [=](Vec2 p) {
+            const float t = (bottom - p.y) / (bottom - top);  // 0 at the bottom, 1 at the tip
+            if (t <= 0.0f || t >= 1.0f) return 0.0f;
+            const float width = halfWidth * 2.4f * std::sqrt(t) * std::pow(1.0f - t, 0.8f);
+            const float across = std::fabs(p.x - 64.0f) / std::max(width, 0.5f);
+            return std::exp(-std::pow(across, 2.0f) * softness);
+        };
+    };
+    c.AddLight(Times(teardrop(30.0f, 120.0f, 6.0f, 1.5f), 0.45f), kWhite);
+    c.AddLight(teardrop(18.0f, 112.0f, 30.0f, 2.5f), kWhite);
+    c.AddLight(Times(teardrop(9.0f, 108.0f, 60.0f, 3.0f), 0.8f), kWhite);
+    write("flame", c);
+}
+
+void Candle(const SpriteWriter& write) {
+    // A slim birthday candle standing on the bottom edge: a rounded wax stick with a spiral stripe
+    // and a shaded side, and its dark wick. Drawn pale, so the renderer's colour tints the wax.
+    SpriteCanvas c(kSize, kSize);
+    const Distance stick = Box({64.0f, 72.0f}, {11.0f, 54.0f}, 4.0f);
+    c.Paint(Solid(stick), {0.97f, 0.97f, 0.97f, 1.0f});
+    c.Paint(
+        [stick](Vec2 p) {
+            if (stick(p) > 0.0f) return 0.0f;
+            const float phase = std::fmod(p.y + (p.x - 53.0f) * 1.3f + 200.0f, 22.0f);
+            return phase < 8.0f ? 0.55f : 0.0f;  // the stripe winding round it
+        },
+        {0.55f, 0.55f, 0.6f, 1.0f});
+    c.Paint(
+        [stick](Vec2 p) {
+            if (stick(p) > 0.0f) return 0.0f;
+            return std::clamp((p.x - 60.0f) / 14.0f, 0.0f, 1.0f) * 0.35f;  // the side turned from the flame
+        },
+        {0.2f, 0.2f, 0.3f, 1.0f});
+    c.Paint(Times(Halo(Box({64.0f, 19.0f}, {10.0f, 2.0f}, 2.0f), 3.0f), 0.5f), {1.0f, 1.0f, 1.0f, 1.0f});  // melted rim
+    c.Paint(Solid(Segment({64.0f, 18.0f}, {65.0f, 8.0f}, 1.3f)), {0.12f, 0.08f, 0.05f, 1.0f});
+    write("candle", c);
+}
+
+void Meteor(const SpriteWriter& write) {
+    // A shooting star lying along x: a bright head at the right edge and a tail thinning to the left.
+    SpriteCanvas c(kSize, kSize);
+    const Vec2 head{116.0f, 64.0f};
+    c.AddLight(
+        [head](Vec2 p) {
+            const float along = (head.x - p.x) / 112.0f;  // 0 at the head, 1 at the tail's end
+            if (along < 0.0f || along > 1.0f) return 0.0f;
+            const float halfWidth = 0.6f + 3.0f * (1.0f - along);
+            const float across = (p.y - head.y) / halfWidth;
+            return std::pow(1.0f - along, 1.6f) * std::exp(-across * across);
+        },
+        kWhite);
+    c.AddLight(Halo(Circle(head, 2.0f), 7.0f), kWhite);
+    write("meteor", c);
+}
+
 const bool kRegistered = RegisterSpriteGroup("particles", [](const SpriteWriter& write) {
     SoftCircle(write);
     Bokeh(write);
@@ -228,6 +287,9 @@ const bool kRegistered = RegisterSpriteGroup("particles", [](const SpriteWriter&
     Balloon(write);
     Lantern(write);
     Bubble(write);
+    Flame(write);
+    Candle(write);
+    Meteor(write);
 });
 
 }  // namespace

@@ -11,8 +11,31 @@
 
 namespace pulsereel::sprites {
 
-/// Saves one picture of the group as `<group folder>/<name>.png`.
-using SpriteWriter = std::function<void(const std::string& name, const SpriteCanvas& canvas)>;
+/// How a flipbook's picture is cut into frames (equal tiles in reading order).
+struct FlipbookLayout {
+    int columns = 1;
+    int rows = 1;
+    float framesPerSecond = 12.0f;
+};
+
+/// Saves the group's pictures: `write(name, canvas)` as `<group folder>/<name>.png`;
+/// `Flipbook` also writes `<name>.sprite`, which shows the picture's tiles in turn.
+class SpriteWriter {
+public:
+    using SavePicture = std::function<void(const std::string& name, const SpriteCanvas& canvas)>;
+    using SaveFlipbook = std::function<void(const std::string& name, FlipbookLayout layout)>;
+    SpriteWriter(SavePicture picture, SaveFlipbook flipbook) : picture_(std::move(picture)), flipbook_(std::move(flipbook)) {}
+
+    void operator()(const std::string& name, const SpriteCanvas& canvas) const { picture_(name, canvas); }
+    void Flipbook(const std::string& name, const SpriteCanvas& sheet, FlipbookLayout layout) const {
+        picture_(name, sheet);
+        flipbook_(name, layout);
+    }
+
+private:
+    SavePicture picture_;
+    SaveFlipbook flipbook_;
+};
 
 struct SpriteGroup {
     std::string folder;  ///< folder under content/sprites/

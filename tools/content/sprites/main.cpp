@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/PngFile.h"
+#include "tools/content/prefab/PrefabWriter.h"
 #include "tools/content/sprites/SpriteGroups.h"
 
 namespace pulsereel::sprites {
@@ -39,14 +40,23 @@ int main(int argc, char** argv) {
         }
         const std::filesystem::path folder = output / group.folder;
         std::filesystem::create_directories(folder);
-        group.draw([&](const std::string& name, const SpriteCanvas& canvas) {
+        const auto savePicture = [&](const std::string& name, const SpriteCanvas& canvas) {
             const std::string path = (folder / (name + ".png")).string();
             if (pulsereel::SavePng(canvas.ToPicture(), path)) {
                 ++written;
             } else {
                 ++failures;
             }
-        });
+        };
+        // The output folder is content/sprites, so the picture's content path starts with "sprites/".
+        const auto saveFlipbook = [&](const std::string& name, FlipbookLayout layout) {
+            const pulsereel::content::Json flipbook = {{"texture", "sprites/" + group.folder + "/" + name + ".png"},
+                                                       {"columns", layout.columns},
+                                                       {"rows", layout.rows},
+                                                       {"framesPerSecond", layout.framesPerSecond}};
+            if (!pulsereel::content::WriteContentFile(folder / (name + ".sprite"), flipbook.dump() + "\n")) ++failures;
+        };
+        group.draw(SpriteWriter(savePicture, saveFlipbook));
     }
     std::printf("%d sprites written under %s\n", written, output.string().c_str());
     return failures == 0 ? 0 : 1;

@@ -1,4 +1,4 @@
-// Birthday templates: gold glow and confetti, candle embers, a shower of shooting stars.
+// Birthday templates: gold glow and confetti, a row of candles, a shower of shooting stars.
 
 #include "tools/content/templates/BuiltInTemplates.h"
 
@@ -81,51 +81,71 @@ void BuildBirthdayGlow(TemplateBuilder& t) {
 }
 
 void BuildWishCandles(TemplateBuilder& t) {
-    // Embers rising from the bottom edge, as from a row of candles.
-    const Id embers = t.AddEmitter("Embers", 0, 0, -680,
-                                   {.material = "AdditiveGlowDot",
-                                    .shape = EdgeShape(380),
-                                    .rate = 26,
-                                    .lifetime = {5, 8},
-                                    .speed = {90, 170},
-                                    .size = {10, 26},
-                                    .colours = {"#ffb040", "#ff7a20", "#ffe070"},
-                                    .noise = 60,
-                                    .seed = 51});
-    t.Configure(embers, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 4.5f}},
-                true);
-    const Id stars = t.AddEmitter("Stars", 0, 0, -680,
-                                  {.material = "AdditiveStar",
-                                   .shape = EdgeShape(380),
-                                   .rate = 3,
-                                   .lifetime = {7, 9},
-                                   .speed = {80, 130},
-                                   .size = {20, 40},
-                                   .rotation = {0, 72},
-                                   .colours = {"#fff4c8", "#ffd080"},
-                                   .noise = 30,
-                                   .seed = 52});
-    t.Configure(stars, "AddInSynchronizeParticleSize",
-                {{"Beats", kBeat}, {"_SelectAxis", "x"}, {"beatSize", 1.5f}, {"minValue", 1}}, false);
-    for (int i = 0; i < 3; ++i) {
-        const float x = -220.0f + 220.0f * static_cast<float>(i);
-        const Id glow = t.AddLight("CandleGlow" + std::to_string(i), 0, x, -520, "#ff9a40", 0.5f, 360);
-        t.ListEffect(glow, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.45f}, {"max", 1}}, "_SynchronizeLight");
+    // A row of birthday candles standing on the bottom edge, as on a cake just below the frame.
+    // Their flames flicker all the time and flare on beats; warm light pools around them.
+    const std::vector<std::string> wax{"#ff9ec4", "#9ed8ff", "#fff0a0", "#b8f0b0", "#d8b4ff"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string n = std::to_string(i);
+        const float x = -240.0f + 120.0f * static_cast<float>(i);
+        // The stick's foot sits just below the frame; alternate candles stand a little lower.
+        const float y = -556.0f - (i % 2 == 1 ? 26.0f : 0.0f);
+        t.AddSprite("Candle" + n, 0, "candle", x, y, 200, wax[i]);
+        const Id flame = t.Group("Flame" + n, 0, x, y + 90);
+        const Id halo = t.AddSprite("Halo", flame, "soft_circle", 0, 16, 210, "#ff9a3860", "AdditiveSoftCircle");
+        t.ListEffect(halo, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.5f, 1.5f, 1.5f)}},
+                     "_SynchronizeScales");
+        // The tongue of the flame: soft particles licking up from the wick, quicker on beats.
+        const Id tongue = t.AddEmitter("Tongue", flame, 0, 2,
+                                       {.material = "AdditiveFlame",
+                                        .shape = CircleShape(2),
+                                        .rate = 16,
+                                        .lifetime = {0.3f, 0.45f},
+                                        .speed = {14, 30},
+                                        .size = {40, 56},
+                                        .colours = {"#ffb048a0", "#ff8a3090", "#ffd270a0"},
+                                        .alpha = {{0, 0}, {0.2f, 1}, {1, 0}},
+                                        .sizeCurve = {{0, 0.7f}, {0.3f, 1}, {1, 0.4f}},
+                                        .noise = 40,
+                                        .noiseFrequency = 0.03f,
+                                        .maxParticles = 24,
+                                        .seed = 53 + i});
+        t.Configure(tongue, "AddInSynchronizeParticle",
+                    {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2.5f}}, i == 2);
+        // The steady heart of the flame, trembling a little always and swelling on beats.
+        const Id core = t.AddSprite("Core", flame, "flame", 0, 20, 64, "#fff0c8", "AdditiveFlame");
+        t.ListEffect(core, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.25f, 1.5f, 1)}},
+                     "_SynchronizeScales");
+        t.AddEffect(core, "AudioSyncWithRandomLocalPos", {{"bias", kBeat}, {"max", 2.5f}, {"min", 0.75f}});
+        if (i % 2 == 0) {
+            const Id glow = t.AddLight("Glow", flame, 0, 10, "#ff9a40", 0.35f, 300);
+            t.ListEffect(glow, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.3f}, {"max", 0.75f}},
+                         "_SynchronizeLight");
+        }
     }
+    // A few sparks drifting up from the flames.
+    const Id embers = t.AddEmitter("Embers", 0, 0, -440,
+                                   {.material = "AdditiveGlowDot",
+                                    .shape = EdgeShape(250),
+                                    .rate = 4,
+                                    .lifetime = {3, 5},
+                                    .speed = {40, 80},
+                                    .size = {6, 12},
+                                    .colours = {"#ffb040", "#ffe070"},
+                                    .alpha = {{0, 0}, {0.1f, 1}, {0.6f, 0.8f}, {1, 0}},
+                                    .noise = 40,
+                                    .seed = 51});
+    t.Configure(embers, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 3}},
+                true);
 
+    // The texts keep below the top edge's watermark band.
     const Id wish =
         t.AddText(
-             "Make a Wish", 0, 440,
+             "Make a Wish", 0, 400,
              {.fontSize = 96, .colour = "#fff1d6", .height = 200, .font = "DancingScript-Bold.otf", .backdrop = "#30100060", .alignment = "LowerCenter"})
             .group;
     t.ListEffect(wish, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.06f, 1.06f, 1.06f)}},
                  "_SynchronizeScales");
-    t.AddText("Happy Birthday", 0, 290, {.fontSize = 54, .colour = "#ffb52e", .height = 90, .font = "Lobster.otf"});
-    // A glowing underline that stretches on beats.
-    const Id line =
-        t.AddLine("Underline", 0, {{-230, 228}, {0, 228}, {230, 228}}, 5, {"#ffb04000", "#ffd890ff", "#ffb04000"});
-    t.Configure(line, "AddInSynchronizeScale",
-                {{"Beats", kBeat}, {"beatScale", Vec(1.35f, 1, 1)}, {"_ScaleOnAxis", "x"}}, false);
+    t.AddText("Happy Birthday", 0, 250, {.fontSize = 54, .colour = "#ffb52e", .height = 90, .font = "Lobster.otf"});
 }
 
 void BuildStarShower(TemplateBuilder& t) {

@@ -15,7 +15,7 @@ const std::vector<BuiltInTemplate>& BuiltInTemplates() {
     // Each watermark position keeps to the frame edge away from the template's texts.
     static const std::vector<BuiltInTemplate> templates{
         {{18, "Birthday Glow", "Birthday", true, "BottomRandom"}, BuildBirthdayGlow},
-        {{5, "Wish Candles", "Birthday", true, "BottomRandom"}, BuildWishCandles},
+        {{5, "Wish Candles", "Birthday", true, "TopRandom"}, BuildWishCandles},
         {{21, "Star Shower", "Birthday", false, "BottomRight"}, BuildStarShower},
         {{24, "Balloons", "Birthday", true, "BottomRandom"}, BuildBalloons},
         {{8, "Floating Hearts", "Love", true, "TopRandom"}, BuildFloatingHearts},

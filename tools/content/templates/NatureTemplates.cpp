@@ -100,51 +100,66 @@ void BuildFireflies(TemplateBuilder& t) {
 }
 
 void BuildSpringBloom(TemplateBuilder& t) {
-    // Sunlight from the top left: a flare, rays turning slowly, blossoms blowing across.
-    const Id sun = t.Group("Sun", 0, -220, 420);
-    const Id flare = t.AddFlare("SunFlare", sun, 0, 0, "#fff2c0c0", 0.5f, 260, "flare_hexagon");
-    t.ListEffect(flare, "AudioSyncWithLensFlareBright", {{"bias", kBeat}, {"min", 0.5f}, {"max", 1}},
-                 "_SynchroniseFlare");
-    const Id rays = t.Group("Rays", sun, 0, 0);
-    for (int i = 0; i < 8; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
-        t.AddLine("Ray" + std::to_string(i), rays,
-                  {{40 * std::cos(a), 40 * std::sin(a)}, {420 * std::cos(a), 420 * std::sin(a)}},
-                  i % 2 == 0 ? 10.0f : 6.0f, {"#fff4c060", "#fff4c000"});
+    // Soft spring sunlight glowing in from the top left corner and swelling on beats; blossoms and
+    // petals tumbling across on a breeze that gusts on beats; pollen drifting in the light.
+    const Id sun = t.Group("Sun", 0, -260, 500);
+    const Id bloom = t.AddSprite("SunBloom", sun, "soft_circle", 0, 0, 760, "#ffe8b050", "AdditiveSoftCircle");
+    t.ListEffect(bloom, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.15f, 1.15f, 1.15f)}},
+                 "_SynchronizeScales");
+    t.AddSprite("SunCore", sun, "soft_circle", 0, 0, 320, "#fff6dc90", "AdditiveSoftCircle");
+    const Id sunLight = t.AddLight("SunLight", sun, 0, 0, "#ffe8b0", 0.25f, 520);
+    t.ListEffect(sunLight, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.25f}, {"max", 0.5f}}, "_SynchronizeLight");
+    // Out-of-focus specks of light floating out of the sun.
+    t.AddEmitter("Bokeh", sun, 120, -120,
+                 {.material = "AdditiveBokeh",
+                  .shape = CircleShape(200),
+                  .rate = 1.2f,
+                  .lifetime = {6, 9},
+                  .speed = {6, 18},
+                  .size = {40, 110},
+                  .colours = {"#fff4d02c", "#ffd8e828", "#e8ffd024"},
+                  .alpha = {{0, 0}, {0.3f, 1}, {0.7f, 1}, {1, 0}},
+                  .noise = 15,
+                  .seed = 224});
+    struct Flower {
+        const char* name;
+        const char* material;
+        float rate;
+        Range size;
+        float flips;
+        int seed;
+    };
+    const Flower flowers[] = {{"Blossoms", "AlphaTumbleBlossom", 2.0f, {34, 56}, 9, 221},
+                              {"Petals", "AlphaTumblePetal", 3.5f, {20, 34}, 14, 223}};
+    for (const Flower& flower : flowers) {
+        const Id flying = t.AddEmitter(flower.name, 0, -420, 300,
+                                       {.material = flower.material,
+                                        .shape = EdgeShape(700),
+                                        .rate = flower.rate,
+                                        .lifetime = {8, 11},
+                                        .speed = {70, 120},
+                                        .size = flower.size,
+                                        .rotation = {0, 360},
+                                        .colours = {"#ffc0d8", "#ffffff", "#ffd6e6", "#ffb0c8"},
+                                        .alpha = {{0, 0}, {0.05f, 1}, {0.9f, 1}, {1, 0}},
+                                        .gravity = 2,
+                                        .noise = 60,
+                                        .noiseFrequency = 0.003f,
+                                        .seed = flower.seed,
+                                        .flipbookTiles = 4,
+                                        .flipbookCycles = flower.flips},
+                                       -70);
+        t.Configure(flying, "AddInSynchronizeParticleNoice", {{"Beats", kBeat}, {"restNoice", 60}, {"beatNoice", 240}},
+                    flower.seed == 221);
     }
-    t.Configure(rays, "AddInSynchronizeRotation", {{"Beats", kBeat}, {"restSpeed", 6}, {"beatSpeed", 60}}, true);
-    // Ghost flares along the line from the sun through the centre.
-    for (int i = 1; i <= 3; ++i) {
-        const float f = 0.45f * static_cast<float>(i);
-        const Id ghost = t.AddSprite("Ghost" + std::to_string(i), 0, "flare_hexagon", -220 + 400 * f, 420 - 800 * f,
-                                     50.0f + 25.0f * static_cast<float>(i), i == 2 ? "#a0e0ff80" : "#ffe0a080",
-                                     "AdditiveFlareHexagon");
-        t.Configure(ghost, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1.3f, 1.3f, 1.3f)}}, false);
-    }
-    const Id blossoms = t.AddEmitter("Blossoms", 0, -420, 300,
-                                     {.material = "AlphaPetal",
-                                      .shape = EdgeShape(700),
-                                      .rate = 6,
-                                      .lifetime = {8, 11},
-                                      .speed = {90, 150},
-                                      .size = {22, 42},
-                                      .rotation = {0, 360},
-                                      .colours = {"#ffc0d8", "#ffffff", "#ffd6e6", "#ffb0c8"},
-                                      .alpha = {{0, 0}, {0.05f, 1}, {0.9f, 1}, {1, 0}},
-                                      .gravity = 3,
-                                      .noise = 70,
-                                      .seed = 221},
-                                     -70);
-    t.Configure(blossoms, "AddInSynchronizeParticleNoice", {{"Beats", kBeat}, {"restNoice", 70}, {"beatNoice", 260}},
-                true);
     const Id pollen = t.AddEmitter("Pollen", 0, 0, 0,
                                    {.material = "AdditiveGlowDot",
                                     .shape = BoxShape(720, 1280),
-                                    .rate = 8,
+                                    .rate = 6,
                                     .lifetime = {3, 5},
                                     .speed = {5, 20},
-                                    .size = {8, 16},
-                                    .colours = {"#fff3a0", "#ffffff"},
+                                    .size = {6, 12},
+                                    .colours = {"#fff3a0a0", "#ffffffa0"},
                                     .noise = 30,
                                     .seed = 222});
     t.Configure(pollen, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 4}},
@@ -157,21 +172,35 @@ void BuildSpringBloom(TemplateBuilder& t) {
 }
 
 void BuildStarryNight(TemplateBuilder& t) {
-    // A sky of twinkling stars, a slowly turning constellation and shooting stars.
-    const Id stars = t.AddEmitter("Stars", 0, 0, 150,
-                                  {.material = "AdditiveSparkle",
-                                   .shape = BoxShape(720, 980),
-                                   .rate = 26,
-                                   .lifetime = {1.5f, 3},
+    // A night sky over the top of the picture: fine stars twinkling, a few bright ones with rays,
+    // a faint glow of nebula, and shooting stars streaking across on beats.
+    const Id stars = t.AddEmitter("Stars", 0, 0, 200,
+                                  {.material = "AdditiveGlowDot",
+                                   .shape = BoxShape(720, 880),
+                                   .rate = 30,
+                                   .lifetime = {2, 4},
                                    .speed = {0, 0},
-                                   .size = {20, 52},
-                                   .rotation = {0, 45},
+                                   .size = {6, 16},
                                    .colours = {"#ffffff", "#cfe3ff", "#fff2c8"},
-                                   .sizeCurve = {{0, 0}, {0.3f, 1}, {0.7f, 0.6f}, {1, 0}},
+                                   // Each star flickers a few times before it fades.
+                                   .alpha = {{0, 0}, {0.15f, 1}, {0.3f, 0.35f}, {0.45f, 1}, {0.65f, 0.45f}, {0.8f, 1}, {1, 0}},
+                                   .maxParticles = 160,
                                    .seed = 231});
     t.Configure(stars, "AddInSynchronizeColor",
                 {{"Beats", kBeat}, {"beatColors", {"#c0d8ffff", "#ffffffff"}}, {"restColor", kNeutralTint}}, true);
-    // A faint nebula behind the stars.
+    const Id bright = t.AddEmitter("BrightStars", 0, 0, 260,
+                                   {.material = "AdditiveSparkle",
+                                    .shape = BoxShape(660, 720),
+                                    .rate = 3,
+                                    .lifetime = {2.5f, 4},
+                                    .speed = {0, 0},
+                                    .size = {22, 44},
+                                    .rotation = {0, 45},
+                                    .colours = {"#ffffff", "#dce8ff"},
+                                    .sizeCurve = {{0, 0}, {0.25f, 1}, {0.5f, 0.6f}, {0.75f, 1}, {1, 0}},
+                                    .seed = 234});
+    t.Configure(bright, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 3}},
+                false);
     t.AddEmitter("Nebula", 0, 0, 380,
                  {.material = "AdditiveSoftCircle",
                   .shape = BoxShape(720, 500),
@@ -179,41 +208,23 @@ void BuildStarryNight(TemplateBuilder& t) {
                   .lifetime = {5, 8},
                   .speed = {2, 8},
                   .size = {260, 420},
-                  .colours = {"#4060ff30", "#a040ff28", "#40c0ff24"},
+                  .colours = {"#4060ff20", "#a040ff1c", "#40c0ff18"},
                   .seed = 233});
-    // A constellation whose stars tremble on beats, joined by a line that follows them.
-    const Id constellation = t.Group("Constellation", 0, 0, 360);
-    const std::vector<std::pair<float, float>> points{{-280, 70}, {-150, 160}, {-30, 90},
-                                                      {80, 200},  {230, 120},  {300, -20}};
-    std::vector<Id> joined;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Id star = t.AddSprite("Star" + std::to_string(i), constellation, "glow_dot", points[i].first,
-                                    points[i].second, i % 2 == 0 ? 52.0f : 40.0f, "#e0ecff", "AdditiveGlowDot");
-        if (i == 3) {
-            t.ListEffect(star, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.6f, 1.6f, 1.6f)}},
-                         "_SynchronizeScales");
-        } else {
-            t.AddEffect(star, "AudioSyncWithRandomLocalPos", {{"bias", kBeat}, {"max", 8}, {"min", 0}});
-        }
-        joined.push_back(star);
+    // Shooting stars: each streak flashes out to its full length on a beat and draws back into its
+    // head as the beat fades. They wait a few seconds between beats, each its own while.
+    struct Meteor {
+        float x, y, degrees, length, wait;
+    };
+    const Meteor meteors[] = {{-150, 470, 208, 300, 1.9f}, {170, 250, 200, 230, 3.1f}};
+    for (std::size_t i = 0; i < std::size(meteors); ++i) {
+        const Meteor& m = meteors[i];
+        const Id head = t.Group("Meteor" + std::to_string(i), 0, m.x, m.y, m.degrees);
+        const Id trail = t.Group("Trail", head, 0, 0, 0, 0);
+        // The picture's head is 52 of its 128 pixels right of its centre.
+        t.AddSprite("Streak", trail, "meteor", -m.length * 52.0f / 128.0f, 0, m.length, "#e8f0ff", "AdditiveMeteor");
+        t.AddEffect(trail, "AudioSyncWithGivenAxis",
+                    {{"bias", kBeat}, {"timeStep", m.wait}, {"TotalTimeT", 4}, {"min", Vec(0, 0, 1)}, {"max", Vec(1, 1, 1)}});
     }
-    t.AddFollowingLine("Lines", constellation, joined, 4, {"#a0c0ff80", "#ffffffc0", "#a0c0ff80"});
-    const Id shooting = t.AddEmitter("ShootingStars", 0, -300, 660,
-                                     {.material = "AdditiveStreak",
-                                      .shape = EdgeShape(500),
-                                      .rate = 1.5f,
-                                      .lifetime = {1, 1.5f},
-                                      .speed = {700, 900},
-                                      .size = {8, 12},
-                                      .colours = {"#ffffff", "#d0e4ff"},
-                                      .alpha = {{0, 0}, {0.1f, 1}, {1, 0}},
-                                      .stretch = true,
-                                      .lengthScale = 1,
-                                      .velocityScale = 0.25f,
-                                      .seed = 232},
-                                     -125);
-    t.Configure(shooting, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2}},
-                false);
     const Id glow = t.AddLight("SkyGlow", 0, 0, -640, "#4060ff", 0.35f, 700);
     t.ListEffect(glow, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.3f}, {"max", 0.75f}}, "_SynchronizeLight");
     const Id text =

@@ -1,4 +1,4 @@
-// Party templates: confetti cannons, neon lines with spinning rings, disco lights and flares.
+// Party templates: tumbling confetti, a neon sign over light trails, disco lights and flares.
 
 #include <cmath>
 
@@ -10,45 +10,113 @@ namespace {
 
 const std::vector<std::string> kConfettiColours{"#ff3b6b", "#ffd23f", "#2ec5ff", "#6cff7a", "#b26bff", "#ff8a3d"};
 
+/// A confetti shape: its tumbling sheet's material and the sizes it comes in.
+struct ConfettiPiece {
+    const char* material;
+    const char* name;
+    Range size;
+};
+const ConfettiPiece kConfettiPieces[] = {{"AlphaTumbleStrip", "Strips", {26, 46}},
+                                         {"AlphaTumbleSquare", "Squares", {20, 36}},
+                                         {"AlphaTumbleDot", "Dots", {16, 28}},
+                                         {"AlphaTumbleTriangle", "Triangles", {20, 38}}};
+
+using Path = std::vector<std::pair<float, float>>;
+
+/// A closed outline of a rounded rectangle centred on the origin, `steps` points per corner.
+Path RoundedRectangle(float halfWidth, float halfHeight, float radius, int steps) {
+    Path path;
+    const std::pair<float, float> corners[] = {{halfWidth - radius, halfHeight - radius},
+                                               {-(halfWidth - radius), halfHeight - radius},
+                                               {-(halfWidth - radius), -(halfHeight - radius)},
+                                               {halfWidth - radius, -(halfHeight - radius)}};
+    for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k <= steps; ++k) {
+            const float a = 1.5707963f * (static_cast<float>(c) + static_cast<float>(k) / static_cast<float>(steps));
+            path.push_back({corners[c].first + radius * std::cos(a), corners[c].second + radius * std::sin(a)});
+        }
+    }
+    path.push_back(path.front());
+    return path;
+}
+
+/// A closed five-pointed star outline of outer radius `r` centred on the origin.
+Path StarOutline(float r) {
+    Path path;
+    for (int k = 0; k <= 10; ++k) {
+        const float a = 1.5707963f + 3.14159265f * static_cast<float>(k) / 5.0f;
+        const float radius = k % 2 == 0 ? r : r * 0.45f;
+        path.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return path;
+}
+
+/// A glass tube lit from inside: a wide faint glow, a brighter inner glow and a pale core.
+void NeonTube(TemplateBuilder& t, const std::string& name, Id parent, const Path& path, const std::string& colour) {
+    t.AddLine(name + "Glow", parent, path, 48, {colour + "30"});
+    t.AddLine(name + "Inner", parent, path, 15, {colour + "a0"});
+    t.AddLine(name + "Core", parent, path, 5, {"#fff0ffd0"});
+}
+
 }  // namespace
 
 void BuildConfettiBlast(TemplateBuilder& t) {
-    // Two cannons in the bottom corners fire confetti up and inwards; it flutters down.
+    // Confetti of four shapes and many sizes rains from above the frame, every piece tumbling over
+    // as it sways down; two cannons in the bottom corners burst more into the air on every beat.
+    int seed = 94;
+    for (const ConfettiPiece& piece : kConfettiPieces) {
+        const Id rain = t.AddEmitter(std::string("Rain") + piece.name, 0, 0, 700,
+                                     {.material = piece.material,
+                                      .shape = EdgeShape(420),
+                                      .rate = 1.75f,
+                                      .lifetime = {12, 15},
+                                      .speed = {55, 110},
+                                      .size = piece.size,
+                                      .rotation = {0, 360},
+                                      .colours = kConfettiColours,
+                                      .alpha = {{0, 1}, {0.92f, 1}, {1, 0}},
+                                      .noise = 70,
+                                      .noiseFrequency = 0.003f,
+                                      .seed = seed++,
+                                      .flipbookTiles = 4,
+                                      .flipbookCycles = 20},
+                                     180);
+        t.Configure(rain, "AddInSynchronizeParticle",
+                    {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 1.5f}}, false);
+    }
     for (const int side : {-1, 1}) {
         const std::string name = side < 0 ? "CannonLeft" : "CannonRight";
-        const float degrees = side < 0 ? -16.0f : 16.0f;  // tilted toward the middle
-        struct Piece {
-            const char* material;
-            const char* suffix;
-            bool marked;
-        };
-        for (const Piece& piece :
-             {Piece{"AlphaConfettiStrip", "Strips", true}, Piece{"AlphaConfettiSquare", "Squares", false}}) {
-            // Up to about two thirds of the picture before falling back: v² / 2g with g = 16 × 9.81.
-            const Id cannon = t.AddEmitter(name + piece.suffix, 0, side * 330.0f, -660,
+        const float degrees = side < 0 ? -18.0f : 18.0f;  // tilted toward the middle
+        // Each cannon fires two of the shapes; on a beat its simulation runs fast, which bursts a puff
+        // of pieces out of it and throws those in the air higher.
+        for (int k = 0; k < 2; ++k) {
+            const ConfettiPiece& piece = kConfettiPieces[(side < 0 ? 0 : 1) + 2 * k];
+            const Id cannon = t.AddEmitter(name + piece.name, 0, side * 330.0f, -660,
                                            {.material = piece.material,
-                                            .shape = ConeShape(14, 10),
-                                            .rate = 14,
-                                            .lifetime = {4, 6},
-                                            .speed = {480, 640},
-                                            .size = {16, 28},
+                                            .shape = ConeShape(16, 10),
+                                            .rate = 7,
+                                            .lifetime = {3.5f, 5},
+                                            .speed = {380, 560},
+                                            .size = piece.size,
                                             .rotation = {0, 360},
                                             .colours = kConfettiColours,
-                                            .alpha = {{0, 1}, {0.85f, 1}, {1, 0}},
-                                            .gravity = 16,
+                                            .alpha = {{0, 1}, {0.8f, 1}, {1, 0}},
+                                            .gravity = 8,
                                             .noise = 60,
-                                            .seed = side < 0 ? 91 : 92,
-                                            .space = "World"},
+                                            .seed = seed++,
+                                            .space = "World",
+                                            .flipbookTiles = 4,
+                                            .flipbookCycles = 8},
                                            degrees);
             t.Configure(cannon, "AddInSynchronizeParticle",
-                        {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2.25f}}, piece.marked);
+                        {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 3.5f}}, k == 0);
         }
     }
-    // Streamers of light bursting from the centre on beats.
-    const Id rays = t.AddEmitter("Rays", 0, 0, 300,
+    // Streamers of light bursting from behind the text on beats.
+    const Id rays = t.AddEmitter("Rays", 0, 0, 330,
                                  {.material = "AdditiveStreak",
                                   .shape = CircleShape(30),
-                                  .rate = 14,
+                                  .rate = 10,
                                   .lifetime = {0.5f, 0.9f},
                                   .speed = {500, 800},
                                   .size = {8, 14},
@@ -73,62 +141,67 @@ void BuildConfettiBlast(TemplateBuilder& t) {
 }
 
 void BuildNeonNight(TemplateBuilder& t) {
-    // Neon zigzags across the top and bottom, bouncing on beats.
-    const std::vector<std::vector<std::string>> neon{{"#ff2bd600", "#ff2bd6ff", "#8a5cffff", "#00e5ff00"},
-                                                     {"#00e5ff00", "#00e5ffff", "#ff2bd6ff", "#ff2bd600"}};
-    for (int i = 0; i < 2; ++i) {
-        const float y = i == 0 ? 520.0f : -520.0f;
-        std::vector<std::pair<float, float>> zigzag;
-        for (int k = 0; k <= 12; ++k) {
-            zigzag.push_back({-390.0f + 65.0f * static_cast<float>(k), (k % 2 == 0 ? 28.0f : -28.0f)});
-        }
-        const Id group = t.Group(i == 0 ? "TopZigzag" : "BottomZigzag", 0, 0, y);
-        t.AddLine("Glow", group, zigzag, 16, {neon[i][0], "#ffffff30", neon[i][3]});
-        const Id line = t.AddLine("Core", group, zigzag, 5, neon[i]);
-        if (i == 0) {
-            t.ListEffect(group, "AudioSyncWithGivenPos", {{"bias", kBeat}, {"min", y}, {"max", y - 22}},
-                         "_SynchronizePosition");
-        } else {
-            t.Configure(group, "AddInSynchronizePosition", {{"Beats", kBeat}, {"restPos", y}, {"beatPos", y + 22}},
-                        false);
-        }
-        t.Configure(line, "AddInSynchronizeScale", {{"Beats", kBeat}, {"beatScale", Vec(1, 1.6f, 1)}}, false);
+    // A neon sign over the top of the picture: the title inside a pink tube frame with two cyan stars,
+    // swelling on beats in its own glow; below, light trails streak across like traffic at night.
+    const Id sign = t.Group("Sign", 0, 0, 410);
+    NeonTube(t, "Frame", sign, RoundedRectangle(280, 100, 40, 8), "#ff2bd6");
+    for (const int side : {-1, 1}) {
+        const Id star = t.Group(side < 0 ? "StarLeft" : "StarRight", sign, side * 280.0f, 100, side * 12.0f);
+        NeonTube(t, "Star", star, StarOutline(30), "#00e5ff");
+        t.Configure(star, "AddInSynchronizeRotation",
+                    {{"Beats", kBeat}, {"restSpeed", 0}, {"beatSpeed", 90}, {"ClockWise", side > 0}}, false);
     }
-    // Two counter-spinning rings of dots behind the text.
-    const Id rings = t.Group("Rings", 0, 0, 60);
-    for (int r = 0; r < 2; ++r) {
-        const Id spinner = t.Group(r == 0 ? "Outer" : "Inner", rings, 0, 0);
-        const int dots = r == 0 ? 24 : 16;
-        const float radius = r == 0 ? 300.0f : 220.0f;
-        for (int i = 0; i < dots; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(dots);
-            t.AddSprite("Dot" + std::to_string(i), spinner, "glow_dot", radius * std::cos(a), radius * std::sin(a),
-                        r == 0 ? 54.0f : 42.0f, r == 0 ? "#ff2bd6" : "#00e5ff", "AdditiveGlowDot");
-        }
-        t.Configure(spinner, "AddInSynchronizeRotation",
-                    {{"Beats", kBeat}, {"restSpeed", 18 + 10 * r}, {"beatSpeed", 200}, {"ClockWise", r == 1}}, r == 0);
-    }
-    const Id light = t.AddLight("Neon", rings, 0, 0, "#a040ff", 0.3f, 520);
-    t.ListEffect(light, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.25f}, {"max", 1}}, "_SynchronizeLight");
-    t.AddEffect(light, "AudioSyncWithColor",
-                {{"bias", kBeat}, {"colors", {"#ff2bd6ff", "#00e5ffff", "#8a5cffff"}}, {"defaultColor", "#a040ffff"}});
-    const Id text =
-        t.AddText("Party Night", 0, 60, {.fontSize = 92, .colour = "#ffffff", .height = 180, .font = "BebasNeue-Regular.otf", .backdrop = "#1a003080"})
-            .group;
-    t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.08f, 1.08f, 1.08f)}},
+    t.ListEffect(sign, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.03f, 1.03f, 1.03f)}},
                  "_SynchronizeScales");
+    const Id light = t.AddLight("SignLight", sign, 0, 0, "#c040ff", 0.2f, 520);
+    t.ListEffect(light, "AudioSyncWithLight", {{"bias", kBeat}, {"min", 0.2f}, {"max", 0.5f}}, "_SynchronizeLight");
+    t.AddEffect(light, "AudioSyncWithColor",
+                {{"bias", kBeat}, {"colors", {"#ff2bd6ff", "#00e5ffff", "#8a5cffff"}}, {"defaultColor", "#c040ffff"}});
+    const Id text =
+        t.AddText("Party Night", 0, 410, {.fontSize = 92, .colour = "#ffe8fb", .height = 170, .font = "BebasNeue-Regular.otf", .backdrop = "#1a003080"})
+            .group;
+    t.ListEffect(text, "AudioSyncWithGivenAxis", {{"bias", kBeat}, {"max", Vec(1.06f, 1.06f, 1.06f)}},
+                 "_SynchronizeScales");
+
+    // Light trails in two lanes, one each way, rushing on beats; clear of the watermark's bottom band.
+    struct Lane {
+        const char* name;
+        float x, y, degrees;
+        std::vector<std::string> colours;
+        int seed;
+    };
+    const Lane lanes[] = {{"TrailsRight", -440, -430, -90, {"#ff2bd6", "#ff6a9a", "#ffb347"}, 152},
+                          {"TrailsLeft", 440, -340, 90, {"#00e5ff", "#8a8cff", "#e0f8ff"}, 153}};
+    for (const Lane& lane : lanes) {
+        const Id trails = t.AddEmitter(lane.name, 0, lane.x, lane.y,
+                                       {.material = "AdditiveStreak",
+                                        .shape = EdgeShape(45),
+                                        .rate = 3,
+                                        .lifetime = {1.4f, 1.8f},
+                                        .speed = {520, 760},
+                                        .size = {9, 14},
+                                        .colours = lane.colours,
+                                        .alpha = {{0, 0}, {0.1f, 1}, {0.8f, 1}, {1, 0}},
+                                        .stretch = true,
+                                        .lengthScale = 1,
+                                        .velocityScale = 0.35f,
+                                        .seed = lane.seed},
+                                       lane.degrees);
+        t.Configure(trails, "AddInSynchronizeParticle",
+                    {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 2.5f}}, lane.seed == 152);
+    }
     const Id sparks = t.AddEmitter("Sparks", 0, 0, 0,
                                    {.material = "AdditiveSparkle",
                                     .shape = BoxShape(720, 1280),
-                                    .rate = 6,
+                                    .rate = 3,
                                     .lifetime = {0.6f, 1.2f},
                                     .speed = {0, 0},
-                                    .size = {30, 60},
+                                    .size = {24, 48},
                                     .colours = {"#ff9af0", "#9af6ff"},
                                     .sizeCurve = {{0, 0}, {0.5f, 1}, {1, 0}},
                                     .seed = 151});
     t.Configure(sparks, "AddInSynchronizeParticle", {{"Beats", kBeat}, {"restSimulation", 1}, {"beatSimulation", 3}},
-                true);
+                false);
 }
 
 void BuildDiscoLights(TemplateBuilder& t) {

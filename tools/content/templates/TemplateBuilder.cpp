@@ -113,6 +113,13 @@ Id TemplateBuilder::AddEmitter(const std::string& name, Id parent, float x, floa
             {"enabled", true},  {"strength", e.noise}, {"frequency", e.noiseFrequency}, {"scrollSpeed", 0.3f},
             {"octaveCount", 2}, {"damping", false}};  // strengths in pixels per second, whatever the frequency
     }
+    if (e.flipbookTiles > 0) {
+        system["textureSheetAnimation"] = {{"enabled", true},
+                                           {"numTilesX", e.flipbookTiles},
+                                           {"numTilesY", e.flipbookTiles},
+                                           {"cycleCount", e.flipbookCycles},
+                                           {"randomStartFrame", true}};
+    }
     prefab_.Component(object, "ParticleSystem", system);
     Json renderer = {{"sharedMaterial", "materials/" + e.material + ".mat"}, {"maxParticleSize", 0.5f}};
     if (e.stretch) {

@@ -78,6 +78,8 @@ struct Emitter {
     float velocityScale = 0.0f;
     int seed = 1;
     std::string space = "Local";  ///< SimulationSpace
+    int flipbookTiles = 0;          ///< the material's picture is a square sheet of this many tiles a side (0: one picture)
+    float flipbookCycles = 1.0f;    ///< runs through the sheet per lifetime, each particle from a random frame
 };
 
 struct TemplateInfo {
