@@ -31,7 +31,7 @@ using namespace pulsereel;
 constexpr int kHeaviestTemplate = 18;
 constexpr int kFirstTransition = 1;
 constexpr int kSlideshow = 0;  // the case without a theme
-constexpr int kFirstTheme = 51, kLastTheme = 56;  // the photos go to the themes from the first on
+constexpr int kFirstTheme = 51, kLastTheme = 58;  // the photos go to the themes in turn from the first on
 constexpr double kSongSeconds = 30;
 
 const char* const kPhotoFolder = "/usr/share/backgrounds/mate/nature";
@@ -97,7 +97,8 @@ std::vector<std::string> MakeCommand(const Inputs& in, int theme) {
         make.insert(make.end(), in.photos.begin(), in.photos.end());
         make.insert(make.end(), {"--transition", std::to_string(kFirstTransition)});
     } else {
-        make.insert(make.end(), {in.photos[static_cast<std::size_t>(theme - kFirstTheme)], "--theme", std::to_string(theme)});
+        const std::string& photo = in.photos[static_cast<std::size_t>(theme - kFirstTheme) % in.photos.size()];
+        make.insert(make.end(), {photo, "--theme", std::to_string(theme)});
     }
     make.insert(make.end(), {"--song", in.song, "--template", std::to_string(kHeaviestTemplate), "--quality", "720",
                              "--out", (in.folder / "out").string(), "--quiet"});

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <span>
+#include <string>
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/SpectrumAnalyzer.h"
@@ -51,6 +54,15 @@ protected:
         return peak;
     }
 
+    /// Root mean square over both channels of [from, to) seconds, in dBFS.
+    static double Level(double from, double to) {
+        const int rate = clip_->frequency();
+        const auto first = static_cast<std::size_t>(from * rate) * 2, last = static_cast<std::size_t>(to * rate) * 2;
+        double sum = 0;
+        for (std::size_t i = first; i < last; ++i) sum += clip_->data()[i] * clip_->data()[i];
+        return 10 * std::log10(sum / static_cast<double>(last - first));
+    }
+
     static inline AudioClipPtr clip_;
     static inline std::vector<double> kicks_;
 };
@@ -70,6 +82,35 @@ TEST_F(DefaultSong, DecodesAsHalfAMinuteOfStereoMusicWithHeadroom) {
     EXPECT_GT(rms, 0.08) << "too quiet";
     EXPECT_LT(peak, 0.99) << "no headroom";
     EXPECT_GT(std::sqrt(sideSum / static_cast<double>(d.size() / 2)), 0.01) << "the two channels are the same";
+}
+
+/// The figure after `label` in ffmpeg's ebur128 summary.
+double SummaryFigure(const std::string& summary, const std::string& label) {
+    const std::size_t at = summary.rfind(label);
+    return at == std::string::npos ? NAN : std::stod(summary.substr(at + label.size()));
+}
+
+TEST_F(DefaultSong, IsMasteredToStreamingLoudnessUnderMinusOneDecibelTruePeak) {
+    const std::string command = "ffmpeg -nostdin -hide_banner -nostats -i '" + kSong.string() + "' -af ebur128=peak=true -f null - 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string summary;
+    char chunk[4096];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe.get())) summary.append(chunk, n);
+    const double integrated = SummaryFigure(summary, "I:"), truePeak = SummaryFigure(summary, "Peak:");
+    EXPECT_NEAR(integrated, -14.0, 0.5) << summary;
+    EXPECT_LE(truePeak, -1.0) << summary;
+}
+
+/// Between the kicks the bar is filled (the old master left it 12.5 dB under
+/// the kicks), yet every kick still stands out of what follows it.
+TEST_F(DefaultSong, IsFullBetweenItsKicksYetKickDriven) {
+    std::vector<double> drops;
+    for (double kick : kicks_)
+        if (kick + 0.5 <= clip_->length()) drops.push_back(Level(kick, kick + 0.1) - Level(kick + 0.15, kick + 0.45));
+    std::sort(drops.begin(), drops.end());
+    EXPECT_LE(drops[drops.size() / 2], 7.0);
+    EXPECT_GE(drops.front(), 1.5);
 }
 
 TEST_F(DefaultSong, KicksComeAtAPopTempoAndPeakInTheLowBand) {

@@ -73,7 +73,7 @@ void ExpectAllPresent(const std::vector<Handle<Effect>>& effects, const std::str
 
 TEST_F(BackgroundContentTest, ThemesAreListedFramedAndWired) {
     const auto& list = themes->lstOFThemePrefab;
-    ASSERT_GE(list.size(), 6u);
+    ASSERT_GE(list.size(), 8u);
     EXPECT_TRUE(themes->matLight);
     std::set<int> ids;
     int unlocked = 0, isNew = 0, lit = 0;
@@ -196,6 +196,30 @@ TEST_F(BackgroundContentTest, ThemesShowThePhotoUpright) {
         EXPECT_LT(topLeft, bottomRight) << entry.ThemeName;
         EXPECT_LT(bottomRight, bottomLeft) << entry.ThemeName;
         EXPECT_LT(bottomLeft, topRight) << entry.ThemeName;
+        DestroyImmediate(shown);
+    }
+}
+
+/// Every theme's photo frame stands between the band where templates write the
+/// user's title (from 230 above the middle up, the default template's box) and
+/// the watermark's strip at the bottom, so no title crosses a frame's stroke.
+TEST_F(BackgroundContentTest, ThemeFramesLeaveTheTitleBandAndTheWatermarkClear) {
+    constexpr float kTitleBandBottom = 230, kWatermarkTop = -540;  // canvas units from the middle of the 720 x 1280 frame
+    for (const ThemePrefabList& entry : themes->lstOFThemePrefab) {
+        CompositionStage stage(180, 320);
+        Handle<GameObject> shown = stage.Place(*entry._Prefab);
+        engine.RunFrames(2);
+        auto details = shown->GetComponent<ThemeDetails>();
+        // The frame is the holder of the photo's window.
+        auto& window = *details->lstOfUserImage.back()._Images.back()->transform().parent();
+        const auto corners = static_cast<RectTransform&>(*window.parent()).WorldCorners();
+        float top = corners[0].y, bottom = corners[0].y;
+        for (const Vector2& corner : corners) {
+            top = std::max(top, corner.y);
+            bottom = std::min(bottom, corner.y);
+        }
+        EXPECT_LE(top, kTitleBandBottom) << entry.ThemeName;
+        EXPECT_GE(bottom, kWatermarkTop) << entry.ThemeName;
         DestroyImmediate(shown);
     }
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "tools/content/song/Mastering.h"
+
 namespace pulsereel::song {
 namespace {
 
@@ -12,6 +14,9 @@ constexpr double kBeat = 60 / kBpm;
 constexpr double kBar = 4 * kBeat;
 constexpr double kEighth = kBeat / 2;
 constexpr int kBars = 16;
+/// The limiter's drive over a mix peaking at full scale, set so the master
+/// measures about -14 LUFS integrated.
+constexpr double kDriveDb = 4.3;
 /// The end chord rings this long after the last bar.
 constexpr double kTail = 1.9;
 
@@ -39,6 +44,10 @@ const Phrase kPhraseB{
     {{0, 3, 74}, {3, 1, 71}, {4, 4, 74}},
 };
 
+std::array<int, 3> Octave(const std::array<int, 3>& chord, int octaves) {
+    return {chord[0] + 12 * octaves, chord[1] + 12 * octaves, chord[2] + 12 * octaves};
+}
+
 enum Section { kIntro, kVerseA, kVerseB, kBreak };
 
 /// The last two bars play the first verse again.
@@ -57,7 +66,7 @@ std::vector<double> DuckUnderKicks(const std::vector<double>& kicks, std::size_t
         const auto first = static_cast<std::size_t>(std::llround(kick * sampleRate));
         for (std::size_t i = first; i < std::min(frames, first + static_cast<std::size_t>(0.4 * sampleRate)); ++i) {
             const double t = static_cast<double>(i - first) / sampleRate;
-            gain[i] = std::min(gain[i], 1 - 0.8 * std::exp(-t / 0.1));
+            gain[i] = std::min(gain[i], 1 - 0.9 * std::exp(-t / 0.1));
         }
     }
     return gain;
@@ -78,33 +87,45 @@ Song RenderDefaultSong(int sampleRate) {
         for (int beat = 0; beat < 4; ++beat) song.kicks.push_back(t0 + beat * kBeat);
         if (bar == 4 || bar == 14) voices.Crash(drums, t0, 0.22);
 
-        // Hats: eighths, sixteenths in the break, an open one on the last off-beat once the verses run.
-        const int hatsPerBar = section == kBreak ? 16 : 8;
+        // Hats: eighths with an open one on every off-beat, sixteenths under the verses and the break.
+        const int hatsPerBar = section == kIntro ? 8 : 16;
         for (int h = 0; h < hatsPerBar; ++h) {
             const double at = t0 + h * kBar / hatsPerBar;
-            const bool offBeat = (h * 8 / hatsPerBar) % 2 == 1;
-            const bool open = section != kIntro && section != kBreak && h == hatsPerBar - 1;
-            voices.Hat(drums, at, offBeat ? 0.22 : 0.15, open ? 0.16 : 0.025, 0.3);
+            const int sixteenth = h * 16 / hatsPerBar;
+            if (sixteenth % 4 == 2) {
+                voices.Hat(drums, at, 0.22, 0.11, -0.25);
+            } else {
+                voices.Hat(drums, at, sixteenth % 2 == 0 ? 0.15 : 0.09, 0.022, 0.3);
+            }
         }
         if (section != kIntro && section != kBreak) {
             voices.Snare(drums, t0 + kBeat, 0.36);
             voices.Snare(drums, t0 + 3 * kBeat, 0.36);
         }
         if (bar == 3 || bar == 13) {  // a fill into the next section: snare sixteenths, rising
-            for (int s = 0; s < 8; ++s) voices.Snare(drums, t0 + 2 * kBeat + s * kBeat / 4, 0.08 + 0.025 * s);
+            for (int s = 0; s < 8; ++s) voices.Snare(drums, t0 + 2 * kBeat + s * kBeat / 4, 0.06 + 0.02 * s);
         }
-        voices.Pad(ducked, t0, kBar - 0.05, kChords[chord], section == kIntro ? 0.028 : 0.022);
-        if (section != kIntro) {
-            // Bass on the off-beats, the last one an octave up, so it answers the kick rather than doubling it.
-            for (int e = 1; e < 8; e += 2) {
-                const int midi = kBassRoots[chord] + (e == 7 ? 12 : 0);
-                voices.Bass(ducked, t0 + e * kEighth, kEighth * 0.8, midi, 0.11);
+        // The pad in two octaves, pumping under the kicks.
+        voices.Pad(ducked, t0, kBar - 0.05, kChords[chord], 0.028);
+        voices.Pad(ducked, t0, kBar - 0.05, Octave(kChords[chord], 1), 0.026);
+        // A sixteenth arpeggio of the chord an octave up fills the gaps in mid frequencies, out of the kick's band.
+        for (int s = 0; s < 16; ++s) {
+            if (s % 4 == 0) continue;  // the kicks speak there
+            const int midi = kChords[chord][static_cast<std::size_t>(s % 3)] + 12;
+            voices.Pluck(ducked, t0 + s * kBar / 16, kBar / 16 * 0.8, midi, section == kBreak ? 0.085 : 0.065, s % 2 == 0 ? -0.4 : 0.4);
+        }
+        if (section != kIntro || bar >= 2) {
+            // Bass on the off-beat and the sixteenth after it, the last an octave up, so it answers the kick rather than doubling it.
+            for (int beat = 0; beat < 4; ++beat) {
+                const int midi = kBassRoots[chord] + (beat == 3 ? 12 : 0);
+                voices.Bass(ducked, t0 + beat * kBeat + kEighth, kBeat / 4 * 0.9, midi, 0.075);
+                voices.Bass(ducked, t0 + beat * kBeat + 3 * kBeat / 4, kBeat / 4 * 0.7, midi + 12, 0.05);
             }
         }
         if (section == kVerseA || section == kVerseB) {
             const Phrase& phrase = section == kVerseA ? kPhraseA : kPhraseB;
             for (const Note& note : phrase[static_cast<std::size_t>(bar % 4)])
-                voices.Pluck(melody, t0 + note.eighth * kEighth, note.length * kEighth * 0.9, note.midi, 0.13, 0);
+                voices.Pluck(melody, t0 + note.eighth * kEighth, note.length * kEighth * 0.9, note.midi, 0.15, 0);
         }
     }
     // The end: one more kick under the home chord, left to ring.
@@ -113,7 +134,7 @@ Song RenderDefaultSong(int sampleRate) {
     voices.Crash(drums, end, 0.22);
     voices.Pad(ducked, end, kTail - 0.4, kChords[0], 0.03);
     voices.Bass(ducked, end, kTail - 0.5, kBassRoots[0], 0.1);
-    for (double kick : song.kicks) voices.Kick(drums, kick, 0.8);
+    for (double kick : song.kicks) voices.Kick(drums, kick, 0.65);
 
     const std::vector<double> duck = DuckUnderKicks(song.kicks, ducked.Frames(), sampleRate);
     for (std::size_t i = 0; i < ducked.Frames(); ++i) {
@@ -125,7 +146,7 @@ Song RenderDefaultSong(int sampleRate) {
     song.mix.Mix(melody);
     PingPongEcho(melody, song.mix, 3 * kEighth, 0.35, 4);  // a dotted-eighth echo, left then right
 
-    // Fade the last half second so the file ends in silence, then set the master peak.
+    // Fade the last half second so the file ends in silence, then master.
     const auto fade = static_cast<std::size_t>(0.5 * sampleRate);
     const std::size_t frames = song.mix.Frames();
     for (std::size_t i = frames - fade; i < frames; ++i) {
@@ -133,13 +154,10 @@ Song RenderDefaultSong(int sampleRate) {
         song.mix.left[i] *= g;
         song.mix.right[i] *= g;
     }
+    // From a mix peaking at full scale into the limiter.
     double peak = 0;
     for (std::size_t i = 0; i < frames; ++i) peak = std::max({peak, std::abs(song.mix.left[i]), std::abs(song.mix.right[i])});
-    const double gain = peak > 0 ? kPeakLevel / peak : 1;
-    for (std::size_t i = 0; i < frames; ++i) {
-        song.mix.left[i] *= gain;
-        song.mix.right[i] *= gain;
-    }
+    Master(song.mix, {.driveDb = kDriveDb - 20 * std::log10(peak > 0 ? peak : 1), .ceiling = kTruePeakCeiling});
     return song;
 }
 

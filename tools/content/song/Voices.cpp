@@ -55,7 +55,7 @@ void Voices::Kick(StereoBuffer& out, double start, double level) {
         const double t = static_cast<double>(n) / out.sampleRate;
         const double hz = 48 + (165 - 48) * std::exp(-t / 0.028);
         phase += kTwoPi * hz / out.sampleRate;
-        const double body = (1 - std::exp(-t / 0.0008)) * std::exp(-t / 0.075) * std::sin(phase);
+        const double body = (1 - std::exp(-t / 0.0008)) * std::exp(-t / 0.04) * std::sin(phase);
         const double noise = Noise();
         const double click = 0.3 * std::exp(-t / 0.0025) * (noise - previous) / 2;
         previous = noise;
