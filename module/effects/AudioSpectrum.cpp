@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/audio/AudioRuntime.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/data/Assets.h"
 
 namespace pulsereel {
@@ -35,14 +36,34 @@ void AudioSpectrum::Start() {
 
 void AudioSpectrum::Sample() {
     if (m_AudioSpectrum.size() != static_cast<std::size_t>(kBins)) return;
+    const std::int64_t since = heardUpTo_;
     heardUpTo_ = AudioRuntime::Current().system().GetLoudestSpectrumSince(
         heardUpTo_, std::span<float, kBins>(m_AudioSpectrum.data(), kBins));
     const float lowBand = m_AudioSpectrum[0];
-    if (reading.onset)
+    if (reading.beats)
+        spectrumValue = BeatHeard(since, heardUpTo_);
+    else if (reading.onset)
         spectrumValue = std::max(0.0f, lowBand - previousLowBand_) * specturmMultipler * reading.onsetGain;
     else
         spectrumValue = lowBand * specturmMultipler;
     previousLowBand_ = lowBand;
+}
+
+float AudioSpectrum::BeatHeard(std::int64_t from, std::int64_t to) {
+    const SongBeats& beats = *reading.beats;
+    AudioSystem& system = AudioRuntime::Current().system();
+    for (const AudioSource* source : AudioRuntime::Current().sources()) {
+        if (source->clip != beats.song || !source->isPlaying()) continue;
+        // The source has played up to what is mixed; the listener has heard up to `to`.
+        const double rate = system.outputSampleRate();
+        const double heardUpTo = source->time() - static_cast<double>(system.mixedFrames() - to) / rate;
+        const double heardFrom = heardUpTo - static_cast<double>(to - from) / rate;
+        const auto next = std::lower_bound(beats.times.begin(), beats.times.end(), heardFrom);
+        if (next != beats.times.end() && *next < heardUpTo)
+            return beats.levels[static_cast<std::size_t>(next - beats.times.begin())];
+        return 0;
+    }
+    return 0;
 }
 
 void AudioSpectrum::Describe(FieldList<AudioSpectrum>& f) {

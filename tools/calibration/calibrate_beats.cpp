@@ -13,6 +13,7 @@
 //                             [--seconds 45] [--estimate] [--reference DIR] SONG[@START_SECONDS]...
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -97,6 +98,45 @@ float Percentile(std::vector<float> values, int percent) {
     return values[values.size() * static_cast<std::size_t>(percent) / 100];
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// Where tracked beats go wrong against a reference: its tempo (from the median interval),
+/// the median signed distance from each reference beat to the nearest tracked one (within
+/// half a reference interval), and how that distance changes from the first half of the
+/// song to the second.
+struct TrackProfile {
+    double referenceBpm = 0;
+    double offset = 0;
+    double drift = 0;
+};
+
+TrackProfile Profile(const std::vector<double>& tracked, const std::vector<double>& reference) {
+    TrackProfile profile;
+    if (reference.size() < 2 || tracked.empty()) return profile;
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < reference.size(); ++i) intervals.push_back(reference[i] - reference[i - 1]);
+    const double interval = Median(intervals);
+    profile.referenceBpm = 60 / interval;
+    std::vector<double> offsets, early, late;
+    const double middle = (reference.front() + reference.back()) / 2;
+    for (double r : reference) {
+        const auto next = std::lower_bound(tracked.begin(), tracked.end(), r);
+        double nearest = next == tracked.end() ? tracked.back() : *next;
+        if (next != tracked.begin() && (next == tracked.end() || r - *(next - 1) < *next - r)) nearest = *(next - 1);
+        const double offset = nearest - r;
+        if (std::abs(offset) > interval / 2) continue;
+        offsets.push_back(offset);
+        (r < middle ? early : late).push_back(offset);
+    }
+    profile.offset = Median(offsets);
+    profile.drift = Median(late) - Median(early);
+    return profile;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,7 +197,7 @@ int main(int argc, char** argv) {
                     report(fps, gain, bias, {fps, static_cast<float>(gain), static_cast<float>(bias), {}});
             if (options.automatic) {
                 const auto gain = static_cast<float>(options.gains.front());
-                const AutoBeatSetting setting = AnalyseAutoBeat(*clip, gain, fps);
+                const AutoBeatSetting setting = AnalyseAutoBeat(clip, gain, fps);
                 std::printf("# %s at %.0f fps: auto beat value %.2f, onset gain %.3f, %.1f BPM\n", name.c_str(), fps,
                             setting.beatValue, setting.reading.onsetGain, setting.beatsPerMinute);
                 report(fps, gain, kAutoBias, {fps, gain, setting.beatValue, setting.reading});
@@ -165,6 +205,10 @@ int main(int argc, char** argv) {
                 std::printf("# %s at %.0f fps: tracked beats %.2f/s, kicks met %.1f%%, in a frame %.1f%%, off %.1f%%\n",
                             name.c_str(), fps, tracked.beatsPerSecond, 100 * tracked.kicksHit,
                             100 * tracked.kicksInAFrame, 100 * tracked.beatsOffKick);
+                const TrackProfile profile = Profile(setting.beats, kicks);
+                std::printf("# %s at %.0f fps: reference %.1f BPM, tempo ratio %.3f, offset %+.1f ms, drift %+.1f ms\n",
+                            name.c_str(), fps, profile.referenceBpm, setting.beatsPerMinute / profile.referenceBpm,
+                            1000 * profile.offset, 1000 * profile.drift);
             }
         }
     }

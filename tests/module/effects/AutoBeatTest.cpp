@@ -104,7 +104,7 @@ TEST_F(AutoBeatTest, PulsesOnEveryKickAndNotOnTheBassWhereTheLevelCannot) {
     const Answer level = Answered(Pulses(song, 14), period, kicks);
     EXPECT_GT(std::count(level.perKick.begin(), level.perKick.end(), 0), kicks / 2);
 
-    const AutoBeatSetting setting = AnalyseAutoBeat(*song, kGain);
+    const AutoBeatSetting setting = AnalyseAutoBeat(song, kGain);
     EXPECT_NEAR(setting.beatsPerMinute, pattern.bpm, pattern.bpm * 0.06);
     EXPECT_TRUE(setting.reading.onset);
     EXPECT_GE(setting.beatValue, kAutoBeatLowest);
@@ -127,7 +127,7 @@ TEST_F(AutoBeatTest, PulsesOnEveryKickAndNotOnTheBassWhereTheLevelCannot) {
 }
 
 TEST_F(AutoBeatTest, SilenceKeepsTheLevelReadingAndTheSlidersStartValue) {
-    const AudioClip silence("silence", std::vector<float>(48000 * 2 * 3, 0.0f), 2, 48000);
+    const auto silence = std::make_shared<AudioClip>("silence", std::vector<float>(48000 * 2 * 3, 0.0f), 2, 48000);
     const AutoBeatSetting setting = AnalyseAutoBeat(silence, kGain);
     EXPECT_FALSE(setting.reading.onset);
     EXPECT_EQ(setting.beatValue, 14);
@@ -135,7 +135,7 @@ TEST_F(AutoBeatTest, SilenceKeepsTheLevelReadingAndTheSlidersStartValue) {
 }
 
 TEST_F(AutoBeatTest, TheWorkerGivesTheSameSettingAndSaysWhenThereIsNoSong) {
-    const AutoBeatSetting direct = AnalyseAutoBeat(*song, kGain);
+    const AutoBeatSetting direct = AnalyseAutoBeat(song, kGain);
     AsyncRequest<AutoBeatSetting> request = StartAutoBeat(song, kGain);
     while (!request.isDone()) std::this_thread::yield();
     EXPECT_EQ(request.result().beatValue, direct.beatValue);
