@@ -1,6 +1,7 @@
 #include "module/effects/AudioSpectrum.h"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 
 #include "engine/audio/AudioRuntime.h"
@@ -49,11 +50,29 @@ void AudioSpectrum::Sample() {
     previousLowBand_ = lowBand;
 }
 
+std::uint64_t SongFingerprint(const AudioClip& song) {
+    // FNV-1a over the shape and every 97th sample: a few hundred thousand at most.
+    constexpr std::uint64_t kPrime = 1099511628211u;
+    constexpr std::size_t kStride = 97;
+    std::uint64_t print = 14695981039346656037u;
+    const auto mix = [&print](std::uint64_t value) { print = (print ^ value) * kPrime; };
+    mix(static_cast<std::uint64_t>(song.channels()));
+    mix(static_cast<std::uint64_t>(song.frequency()));
+    mix(song.data().size());
+    for (std::size_t i = 0; i < song.data().size(); i += kStride) mix(std::bit_cast<std::uint32_t>(song.data()[i]));
+    return print;
+}
+
 float AudioSpectrum::BeatHeard(std::int64_t from, std::int64_t to) {
     const SongBeats& beats = *reading.beats;
     AudioSystem& system = AudioRuntime::Current().system();
     for (const AudioSource* source : AudioRuntime::Current().sources()) {
-        if (source->clip != beats.song || !source->isPlaying()) continue;
+        if (!source->clip || !source->isPlaying()) continue;
+        if (source->clip != lastClip_.lock()) {
+            lastClip_ = source->clip;
+            lastClipIsTracked_ = SongFingerprint(*source->clip) == beats.song;
+        }
+        if (!lastClipIsTracked_) continue;
         // The source has played up to what is mixed; the listener has heard up to `to`.
         const double rate = system.outputSampleRate();
         const double heardUpTo = source->time() - static_cast<double>(system.mixedFrames() - to) / rate;

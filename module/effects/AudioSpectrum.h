@@ -38,9 +38,13 @@
 
 namespace pulsereel {
 
+/// What tells one song from another whatever clip holds it: the export decodes the
+/// editor's song again into a clip of its own, with the same samples.
+std::uint64_t SongFingerprint(const AudioClip& song);
+
 /// The tracked beats of one song, as the beat reading publishes them.
 struct SongBeats {
-    AudioClipPtr song;           ///< the song they were tracked on
+    std::uint64_t song = 0;      ///< SongFingerprint of the song they were tracked on
     std::vector<double> times;   ///< song seconds of each beat, ascending
     std::vector<float> levels;   ///< the value published on the frame that hears each beat
 };
@@ -82,6 +86,8 @@ private:
     float BeatHeard(std::int64_t from, std::int64_t to);
 
     Engine::SystemId sampling_ = 0;
+    std::weak_ptr<const AudioClip> lastClip_;  // the last clip BeatHeard looked at
+    bool lastClipIsTracked_ = false;           // whether it holds the song of reading.beats
     std::int64_t heardUpTo_ = 0;   // mix frame the previous sample heard up to
     float previousLowBand_ = 0;    // bin 0 of the previous sample
 };

@@ -85,11 +85,14 @@ AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& songClip, float specturmMult
     std::vector<float> rise(lowBand.size(), 0.0f);
     for (std::size_t n = 1; n < lowBand.size(); ++n) rise[n] = std::max(0.0f, lowBand[n] - lowBand[n - 1]);
 
-    // The beats on the song's first channel, as the sampler hears it, at its own resolution.
+    // The beats on the whole mix of the song's channels: an instrument panned to one side marks them too.
     const auto channels = static_cast<std::size_t>(song.channels());
-    std::vector<float> firstChannel(static_cast<std::size_t>(song.samples()));
-    for (std::size_t i = 0; i < firstChannel.size(); ++i) firstChannel[i] = song.data()[i * channels];
-    const TrackedBeats tracked = TrackSongBeats(firstChannel, song.frequency());
+    std::vector<float> mono(static_cast<std::size_t>(song.samples()), 0.0f);
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        for (std::size_t c = 0; c < channels; ++c) mono[i] += song.data()[i * channels + c];
+        mono[i] /= static_cast<float>(channels);
+    }
+    const TrackedBeats tracked = TrackSongBeats(mono, song.frequency());
     if (tracked.beats.empty()) return setting;
     setting.beatsPerMinute = tracked.beatsPerMinute;
     setting.beats = tracked.beats;
@@ -133,7 +136,7 @@ AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& songClip, float specturmMult
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     const float median = sorted[sorted.size() / 2];
     auto published = std::make_shared<SongBeats>();
-    published->song = songClip;
+    published->song = SongFingerprint(song);
     published->times = tracked.beats;
     for (float strength : tracked.strengths) {
         const float relative = median > 0 ? std::min(strength / median, 2.0f) : 1.0f;

@@ -7,10 +7,14 @@
 // list beside a song (the default song has one) or from a low-band onset detector.
 // With --auto every song is also run at its automatic setting (module/effects/AutoBeat.h)
 // at the first gain, shown as bias "auto"; the beats that setting tracked are also
-// scored against the kicks on their own, which bounds what a reading timed by them can reach.
+// scored against the kicks on their own, which bounds what a reading timed by them can reach,
+// and profiled against them (tempo ratio, offset, drift). With --onsets DIR each song's
+// reference is checked against the onsets in DIR/<song name>.txt: a beat tracker whose
+// beats mostly fall where its own onset detector heard nothing is not a sound reference.
 //
 //   pulsereel-calibrate-beats [--fps 30,60] [--gains 20,40] [--biases 14] [--auto]
-//                             [--seconds 45] [--estimate] [--reference DIR] SONG[@START_SECONDS]...
+//                             [--seconds 45] [--estimate] [--reference DIR] [--onsets DIR]
+//                             SONG[@START_SECONDS]...
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +43,7 @@ struct Options {
     bool estimate = false;
     bool automatic = false;
     std::filesystem::path reference;
+    std::filesystem::path onsets;
     std::vector<std::string> songs;
 };
 
@@ -64,6 +69,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (arg == "--estimate") options.estimate = true;
         else if (arg == "--auto") options.automatic = true;
         else if (arg == "--reference" && hasValue) options.reference = argv[++i];
+        else if (arg == "--onsets" && hasValue) options.onsets = argv[++i];
         else if (arg.starts_with("--")) return false;
         else options.songs.push_back(arg);
     }
@@ -144,7 +150,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--fps 30,60] [--gains 20,40] [--biases 14] [--auto] [--seconds 45] [--estimate] "
-                     "[--reference DIR] SONG[@START_SECONDS]...\n",
+                     "[--reference DIR] [--onsets DIR] SONG[@START_SECONDS]...\n",
                      argv[0]);
         return 2;
     }
@@ -182,6 +188,18 @@ int main(int argc, char** argv) {
         std::string name = std::filesystem::path(path).stem().string().substr(0, 24);
         std::printf("# %s: %.1f s from %.0f s, %zu kicks (%s)\n", name.c_str(), clip->length(), start, kicks.size(),
                     list ? "listed" : "estimated");
+        if (!options.onsets.empty()) {
+            const auto onsets = ReadTimeList(options.onsets / (std::filesystem::path(path).stem().string() + ".txt"));
+            if (onsets && !kicks.empty()) {
+                constexpr double kOnsetNear = 0.05;
+                const auto heard = std::count_if(kicks.begin(), kicks.end(), [&](double k) {
+                    const auto next = std::lower_bound(onsets->begin(), onsets->end(), k + start - kOnsetNear);
+                    return next != onsets->end() && *next <= k + start + kOnsetNear;
+                });
+                std::printf("# %s: %.0f%% of the reference within 50 ms of an onset\n", name.c_str(),
+                            100.0 * static_cast<double>(heard) / static_cast<double>(kicks.size()));
+            }
+        }
         const auto report = [&](double fps, double gain, double bias, const BeatRunSettings& settings) {
             const BeatRun run = RunBeats(clip, settings);
             const BeatScore score = Score(run.beats, kicks, clip->length(), fps);

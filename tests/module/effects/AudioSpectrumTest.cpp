@@ -122,15 +122,15 @@ TEST_F(AudioSpectrumTest, OnsetReadingPublishesTheRiseOfTheLowBand) {
 
 // The beat reading publishes each tracked beat's level on the frame that hears it (the
 // song's time, not the mix's: the song starts after the sampler) and 0 on every other
-// frame; a song other than the one the beats were tracked on publishes nothing.
+// frame, whichever clip holds the song; another song publishes nothing.
 TEST_F(AudioSpectrumTest, BeatReadingPublishesTheTrackedBeatsOfThePlayingSong) {
     const AudioFormat format;
-    const auto silence = [&] {
-        return std::make_shared<AudioClip>("quiet", std::vector<float>(format.sampleRate * 2 * 2, 0.0f), 2, format.sampleRate);
+    const auto hum = [&](float level) {
+        return std::make_shared<AudioClip>("hum", std::vector<float>(format.sampleRate * 2 * 2, level), 2, format.sampleRate);
     };
-    const AudioClipPtr tracked = silence(), other = silence();
+    const AudioClipPtr tracked = hum(0.01f), other = hum(0.02f);
     auto beats = std::make_shared<SongBeats>();
-    beats->song = tracked;
+    beats->song = SongFingerprint(*hum(0.01f));  // as the export decodes the song again
     beats->times = {0.51, 1.02};
     beats->levels = {20, 30};
     AudioSpectrum::reading = LowBandReading{false, 1, beats};
