@@ -20,6 +20,9 @@ constexpr std::size_t kLowBins = 2;
 // The low band counts half as much again as the whole spectrum: hats and snares
 // between the kicks must not take the beat from them.
 constexpr double kLowBandWeight = 1.5;
+// Halves between the beats this strong, on average, against the beats are beats too
+// (hats on the off-beat of a slow song are weaker than that; a fast song's beats are not).
+constexpr double kHalfBeatShare = 0.55;
 // How hard a step between beats is held to the period: per squared natural-log ratio,
 // in standard deviations of the strength.
 constexpr double kTightness = 400;
@@ -178,6 +181,24 @@ std::vector<std::size_t> BeatPath(const std::vector<float>& onset, double period
     return path;
 }
 
+/// Whether the onsets halfway between the beats of `path` are nearly as strong as those
+/// on them: then the halves are beats too, and the tempo found was half the song's.
+bool HalvesAreBeats(const std::vector<float>& onset, const std::vector<std::size_t>& path) {
+    constexpr std::size_t kReach = 3;  // windows either side: the half of a drifting beat is not exact
+    const auto peak = [&onset](std::size_t at) {
+        float strongest = 0;
+        for (std::size_t n = at > kReach ? at - kReach : 0; n <= at + kReach && n < onset.size(); ++n)
+            strongest = std::max(strongest, onset[n]);
+        return static_cast<double>(strongest);
+    };
+    double on = 0, between = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        on += peak(path[i]);
+        between += peak((path[i - 1] + path[i]) / 2);
+    }
+    return path.size() > 2 && between >= kHalfBeatShare * on;
+}
+
 }  // namespace
 
 TrackedBeats TrackSongBeats(std::span<const float> mono, int sampleRate) {
@@ -187,10 +208,15 @@ TrackedBeats TrackSongBeats(std::span<const float> mono, int sampleRate) {
     const double windowsPerSecond = static_cast<double>(sampleRate) / kHop;
     const double period = TempoPeriod(onset, windowsPerSecond);
     if (!(period >= 1)) return tracked;
-    const std::vector<std::size_t> path = BeatPath(onset, period);
+    double beatPeriod = period;
+    std::vector<std::size_t> path = BeatPath(onset, period);
+    if (HalvesAreBeats(onset, path) && period / 2 >= windowsPerSecond * 60 / kFastestTrackedBpm) {
+        beatPeriod = period / 2;
+        path = BeatPath(onset, beatPeriod);
+    }
     if (path.empty()) return tracked;
     const double spread = Spread(onset);
-    tracked.beatsPerMinute = windowsPerSecond * 60 / period;
+    tracked.beatsPerMinute = windowsPerSecond * 60 / beatPeriod;
     for (std::size_t w : path) {
         // A window's rise is heard from its start.
         tracked.beats.push_back(static_cast<double>(w) / windowsPerSecond);

@@ -17,7 +17,9 @@
 // The beats: by dynamic programming at the window's resolution (5 ms at 48 kHz, far finer
 // than a frame), the path through the strength whose steps keep close to the period,
 // each step's cost growing with the square of its log-ratio to the period, so the
-// tempo may drift a little where the song's does.
+// tempo may drift a little where the song's does. Where the onsets halfway between
+// those beats are nearly as strong as the beats, the tempo was an octave low: the path
+// is found again at half the period.
 
 #include <span>
 #include <vector>
