@@ -23,6 +23,10 @@ constexpr double kLowBandWeight = 1.5;
 // Halves between the beats this strong, on average, against the beats are beats too
 // (hats on the off-beat of a slow song are weaker than that; a fast song's beats are not).
 constexpr double kHalfBeatShare = 0.55;
+// No doubling past this tempo: faster halves are the eighths of a beat (hats on the off-beat).
+constexpr double kFastestDoubledBpm = 180;
+// Beats at either end of the song weaker than this share of the median beat are not beats.
+constexpr float kEdgeBeatShare = 0.25f;
 // How hard a step between beats is held to the period: per squared natural-log ratio,
 // in standard deviations of the strength.
 constexpr double kTightness = 400;
@@ -178,6 +182,15 @@ std::vector<std::size_t> BeatPath(const std::vector<float>& onset, double period
     for (auto n = static_cast<std::ptrdiff_t>(end); n >= 0; n = previous[static_cast<std::size_t>(n)])
         path.push_back(static_cast<std::size_t>(n));
     std::reverse(path.begin(), path.end());
+    // The path runs on through the song's edges where a period's step costs nothing:
+    // beats there much weaker than the path's own are dropped.
+    std::vector<float> strengths;
+    for (std::size_t n : path) strengths.push_back(onset[n]);
+    std::nth_element(strengths.begin(), strengths.begin() + static_cast<std::ptrdiff_t>(strengths.size() / 2), strengths.end());
+    const float weak = kEdgeBeatShare * strengths[strengths.size() / 2];
+    while (!path.empty() && onset[path.back()] < weak) path.pop_back();
+    const auto first = std::find_if(path.begin(), path.end(), [&](std::size_t n) { return onset[n] >= weak; });
+    path.erase(path.begin(), first);
     return path;
 }
 
@@ -210,7 +223,7 @@ TrackedBeats TrackSongBeats(std::span<const float> mono, int sampleRate) {
     if (!(period >= 1)) return tracked;
     double beatPeriod = period;
     std::vector<std::size_t> path = BeatPath(onset, period);
-    if (HalvesAreBeats(onset, path) && period / 2 >= windowsPerSecond * 60 / kFastestTrackedBpm) {
+    if (HalvesAreBeats(onset, path) && period / 2 >= windowsPerSecond * 60 / kFastestDoubledBpm) {
         beatPeriod = period / 2;
         path = BeatPath(onset, beatPeriod);
     }

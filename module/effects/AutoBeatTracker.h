@@ -19,7 +19,8 @@
 // each step's cost growing with the square of its log-ratio to the period, so the
 // tempo may drift a little where the song's does. Where the onsets halfway between
 // those beats are nearly as strong as the beats, the tempo was an octave low: the path
-// is found again at half the period.
+// is found again at half the period, unless that is faster than 180 BPM (then the
+// halves are eighths: hats on the off-beat).
 
 #include <span>
 #include <vector>

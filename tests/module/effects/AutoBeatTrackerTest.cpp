@@ -50,7 +50,7 @@ void ExpectOnTheKicks(const TrackedBeats& tracked, const std::vector<double>& on
 }
 
 TEST(AutoBeatTracker, FindsTheTempoAndTheKicksWithoutOctaveErrors) {
-    for (const double bpm : {84.0, 128.0, 174.0}) {
+    for (const double bpm : {84.0, 120.0, 128.0, 174.0}) {
         SCOPED_TRACE(bpm);
         const test::KickPattern pattern{.bpm = bpm, .seconds = 12};
         const TrackedBeats tracked = TrackSongBeats(FirstChannel(*test::MakeKickSong(pattern)), kRate);
