@@ -78,7 +78,7 @@ ScriptedSessionOutcome RunScriptedSession(const ScriptedSessionSettings& setting
         // video's start from the seed alone.
         Random::InitState(settings.seed);
         if (transcript.beatCuts && state.selectionAudioClip)
-            state.cutBeats = AnalyseAutoBeat(*state.selectionAudioClip, kScreenSpectrumGain).beats;
+            state.cutBeats = AnalyseAutoBeat(state.selectionAudioClip, kScreenSpectrumGain).beats;
     });
     player.Load(transcript);
     const double songSeconds = settings.songSeconds ? settings.songSeconds() : 0;

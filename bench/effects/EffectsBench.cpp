@@ -133,7 +133,7 @@ BENCHMARK(SamplingAllocations);
 void AutoBeatOfAThreeMinuteSong(benchmark::State& state) {
     const AudioClipPtr song = test::MakeKickSong({.seconds = 180});
     for (auto _ : state) {
-        const AutoBeatSetting setting = AnalyseAutoBeat(*song, 80);
+        const AutoBeatSetting setting = AnalyseAutoBeat(song, 80);
         benchmark::DoNotOptimize(setting.beatValue);
     }
 }

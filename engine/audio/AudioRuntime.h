@@ -22,6 +22,8 @@ public:
     static AudioRuntime& Current() { return Engine::Current().Service<AudioRuntime>(); }
 
     AudioSystem& system() { return system_; }
+    /// The live AudioSource components, in the order they woke.
+    const std::vector<AudioSource*>& sources() const { return sources_; }
 
 private:
     friend class AudioSource;

@@ -20,12 +20,17 @@
 // loud between its kicks, it publishes the onset strength instead: how much bin 0
 // rose since the previous frame (0 when it fell), times the gain and the
 // song's onset gain, so the song's kicks rise across the threshold and fall back
-// at once (module/effects/AutoBeat.h). The effects and their rules are the same
-// in both readings.
+// at once (module/effects/AutoBeat.h). Where even that rise does not keep to the
+// song's beats, it publishes the song's tracked beats instead: on the frame that hears
+// a beat of the analysed song (by where the source playing it has got to, less what
+// the listener has not heard yet), that beat's level, and 0 on every other frame. The
+// effects and their rules are the same in every reading.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -33,10 +38,22 @@
 
 namespace pulsereel {
 
+/// What tells one song from another whatever clip holds it: the export decodes the
+/// editor's song again into a clip of its own, with the same samples.
+std::uint64_t SongFingerprint(const AudioClip& song);
+
+/// The tracked beats of one song, as the beat reading publishes them.
+struct SongBeats {
+    std::uint64_t song = 0;      ///< SongFingerprint of the song they were tracked on
+    std::vector<double> times;   ///< song seconds of each beat, ascending
+    std::vector<float> levels;   ///< the value published on the frame that hears each beat
+};
+
 /// Which number the sampler publishes; a choice of the user's that lasts across screens.
 struct LowBandReading {
     bool onset = false;    ///< publish the rise of the low band (default false: its level)
     float onsetGain = 1;   ///< extra gain on the rise (default 1)
+    std::shared_ptr<const SongBeats> beats;  ///< publish these beats instead (default none)
 };
 
 class AudioSpectrum : public Behaviour {
@@ -65,8 +82,12 @@ public:
 private:
     /// Samples and publishes; the engine runs it at the start of every frame while enabled.
     void Sample();
+    /// The level of the beat of reading.beats heard between mix frames `from` and `to`; 0 for none.
+    float BeatHeard(std::int64_t from, std::int64_t to);
 
     Engine::SystemId sampling_ = 0;
+    std::weak_ptr<const AudioClip> lastClip_;  // the last clip BeatHeard looked at
+    bool lastClipIsTracked_ = false;           // whether it holds the song of reading.beats
     std::int64_t heardUpTo_ = 0;   // mix frame the previous sample heard up to
     float previousLowBand_ = 0;    // bin 0 of the previous sample
 };

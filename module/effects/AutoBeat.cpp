@@ -1,20 +1,14 @@
 #include "module/effects/AutoBeat.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 
 #include "engine/audio/SpectrumAnalyzer.h"
+#include "module/effects/AutoBeatTracker.h"
 
 namespace pulsereel {
 namespace {
-
-// Tempi the analysis looks for; outside them an autocorrelation peak is a bar or a roll.
-constexpr double kSlowestBpm = 60;
-constexpr double kFastestBpm = 200;
-// The tempo most songs are near: of two candidate tempi, the nearer one wins ties.
-constexpr double kLikeliestBpm = 120;
 
 /// Bin 0 of the strongest window of each frame, as the sampler publishes it offline.
 std::vector<float> LowBandPerFrame(const AudioClip& song, double framesPerSecond) {
@@ -38,105 +32,13 @@ std::vector<float> LowBandPerFrame(const AudioClip& song, double framesPerSecond
     return lowBand;
 }
 
-/// Standard deviation of `values` (0 for none).
-float Deviation(const std::vector<float>& values) {
-    double sum = 0, square = 0;
-    for (float v : values) {
-        sum += v;
-        square += static_cast<double>(v) * v;
-    }
-    const auto count = static_cast<double>(std::max<std::size_t>(values.size(), 1));
-    return static_cast<float>(std::sqrt(std::max(0.0, square / count - (sum / count) * (sum / count))));
-}
-
-/// How much the whole spectrum rose in each window of kWindowSize samples, laid end to
-/// end (the spectral flux: the sum over the bins of each bin's rise in log amplitude from
-/// the window before). Snares, hats and chords mark the beat too, and at a window's
-/// resolution the tempo is found far finer than at a frame's.
-std::vector<float> FluxPerWindow(const AudioClip& song) {
-    constexpr std::size_t kWindow = SpectrumAnalyzer::kWindowSize;
-    constexpr float kCompression = 1000;  // log(1 + 1000 a): quiet bins count, loud ones do not swamp them
-    const auto channels = static_cast<std::size_t>(song.channels());
-    const std::vector<float>& data = song.data();
-    SpectrumAnalyzer analyzer;
-    std::array<float, kWindow> window{};
-    std::array<float, SpectrumAnalyzer::kBinCount> bins{}, previous{};
-    std::vector<float> flux;
-    for (std::size_t start = 0; start + kWindow <= static_cast<std::size_t>(song.samples()); start += kWindow) {
-        for (std::size_t i = 0; i < kWindow; ++i) window[i] = data[(start + i) * channels];
-        analyzer.Analyze(window, bins);
-        float rise = 0;
-        for (std::size_t k = 0; k < bins.size(); ++k) {
-            const float level = std::log1p(kCompression * bins[k]);
-            rise += std::max(0.0f, level - previous[k]);
-            previous[k] = level;
-        }
-        flux.push_back(start > 0 ? rise : 0.0f);
-    }
-    return flux;
-}
-
-/// Steps between beats in `onset` (`stepsPerSecond` of them a second): the lag of its
-/// strongest autocorrelation, weighted toward the likeliest tempo (a log-scale bell one
-/// octave wide), refined between steps by a parabola through its neighbours; 0 for none.
-double BeatPeriod(const std::vector<float>& onset, double stepsPerSecond) {
-    const int shortest = std::max(1, static_cast<int>(std::floor(stepsPerSecond * 60 / kFastestBpm)));
-    const int longest = static_cast<int>(std::ceil(stepsPerSecond * 60 / kSlowestBpm));
-    std::vector<double> scores(static_cast<std::size_t>(longest + 2), 0.0);
-    int best = 0;
-    for (int lag = shortest - 1; lag <= longest + 1 && static_cast<std::size_t>(lag) < onset.size(); ++lag) {
-        if (lag < 1) continue;
-        double sum = 0;
-        for (std::size_t n = static_cast<std::size_t>(lag); n < onset.size(); ++n)
-            sum += static_cast<double>(onset[n]) * onset[n - static_cast<std::size_t>(lag)];
-        const double octaves = std::log2(stepsPerSecond * 60 / lag / kLikeliestBpm);
-        scores[static_cast<std::size_t>(lag)] =
-            sum / static_cast<double>(onset.size() - static_cast<std::size_t>(lag)) * std::exp(-0.5 * octaves * octaves);
-        if (lag >= shortest && lag <= longest && scores[static_cast<std::size_t>(lag)] > (best ? scores[static_cast<std::size_t>(best)] : 0))
-            best = lag;
-    }
-    if (best == 0) return 0;
-    const double before = scores[static_cast<std::size_t>(best - 1)], at = scores[static_cast<std::size_t>(best)],
-                 after = scores[static_cast<std::size_t>(best + 1)];
-    const double curve = before - 2 * at + after;
-    return best + (curve < 0 ? std::clamp(0.5 * (before - after) / curve, -0.5, 0.5) : 0.0);
-}
-
-/// The song's beats, frame indices: the path through the rises that best keeps to the
-/// beat period, by dynamic programming (each frame's best score is its rise, in standard
-/// deviations, plus the best earlier score half to twice a period back, less a cost for
-/// straying from one period).
-std::vector<std::size_t> TrackBeats(const std::vector<float>& rise, double period) {
-    constexpr double kStrayCost = 100;  // per squared octave: a beat's rise rarely outweighs it
-    const double deviation = Deviation(rise);
-    if (!(deviation > 0)) return {};
-    std::vector<double> score(rise.size());
-    std::vector<std::ptrdiff_t> previous(rise.size(), -1);
-    const auto shortest = static_cast<std::size_t>(std::max(1.0, period / 2));
-    const auto longest = static_cast<std::size_t>(2 * period);
-    for (std::size_t n = 0; n < rise.size(); ++n) {
-        double best = 0;
-        for (std::size_t back = shortest; back <= longest && back <= n; ++back) {
-            const double stray = std::log2(static_cast<double>(back) / period);
-            const double candidate = score[n - back] - kStrayCost * stray * stray;
-            if (candidate > best) {
-                best = candidate;
-                previous[n] = static_cast<std::ptrdiff_t>(n - back);
-            }
-        }
-        score[n] = rise[n] / deviation + best;
-    }
-    // The path ends on the best frame of the last period.
-    std::size_t end = rise.size() - 1;
-    const auto last = static_cast<std::size_t>(period);
-    for (std::size_t n = rise.size() > last ? rise.size() - last : 0; n < rise.size(); ++n)
-        if (score[n] > score[end]) end = n;
-    std::vector<std::size_t> beats;
-    for (auto n = static_cast<std::ptrdiff_t>(end); n >= 0; n = previous[static_cast<std::size_t>(n)])
-        beats.push_back(static_cast<std::size_t>(n));
-    std::reverse(beats.begin(), beats.end());
-    return beats;
-}
+/// The onset reading is kept where its crossings agree with the beats this well (see
+/// Agreement): the picture then follows the sound itself.
+constexpr double kOnsetAgreementEnough = 0.9;
+/// Under the beat reading each beat publishes between these times the beat value:
+/// the weakest a quarter above it, those twice the median strength or more 1.75 times.
+constexpr float kLowestBeatLevel = 1.25f;
+constexpr float kBeatLevelRange = 0.5f;
 
 /// A threshold that crosses more often than this per beat flickers rather than pulses.
 constexpr double kMostCrossingsPerBeat = 1.25;
@@ -173,36 +75,33 @@ double Agreement(const std::vector<float>& rise, const std::vector<std::size_t>&
 
 }  // namespace
 
-AutoBeatSetting AnalyseAutoBeat(const AudioClip& song, float specturmMultipler, double framesPerSecond) {
+AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& songClip, float specturmMultipler, double framesPerSecond) {
     AutoBeatSetting setting;
+    if (!songClip) return setting;
+    const AudioClip& song = *songClip;
     if (song.channels() <= 0 || song.frequency() <= 0 || !(framesPerSecond > 0) || !(specturmMultipler > 0))
         return setting;
     const std::vector<float> lowBand = LowBandPerFrame(song, framesPerSecond);
     std::vector<float> rise(lowBand.size(), 0.0f);
     for (std::size_t n = 1; n < lowBand.size(); ++n) rise[n] = std::max(0.0f, lowBand[n] - lowBand[n - 1]);
 
-    // The tempo from the whole spectrum's flux, window by window.
-    const std::vector<float> windowFlux = FluxPerWindow(song);
-    const double windowsPerSecond = static_cast<double>(song.frequency()) / SpectrumAnalyzer::kWindowSize;
-    const double period = BeatPeriod(windowFlux, windowsPerSecond) / windowsPerSecond * framesPerSecond;
-    if (!(period >= 1)) return setting;
-    // The beats from the flux of each frame and the low band's rise, counting alike:
-    // hats and snares alone would put them between the kicks.
-    std::vector<float> flux(rise.size(), 0.0f);
-    for (std::size_t w = 0; w < windowFlux.size(); ++w) {
-        const auto frame = static_cast<std::size_t>(static_cast<double>(w + 1) / windowsPerSecond * framesPerSecond);
-        if (frame < flux.size()) flux[frame] += windowFlux[w];
+    // The beats on the whole mix of the song's channels: an instrument panned to one side marks them too.
+    const auto channels = static_cast<std::size_t>(song.channels());
+    std::vector<float> mono(static_cast<std::size_t>(song.samples()), 0.0f);
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        for (std::size_t c = 0; c < channels; ++c) mono[i] += song.data()[i * channels + c];
+        mono[i] /= static_cast<float>(channels);
     }
-    const float riseScale = Deviation(rise), fluxScale = Deviation(flux);
-    std::vector<float> strength(rise.size(), 0.0f);
-    for (std::size_t n = 0; n < rise.size(); ++n) {
-        if (riseScale > 0) strength[n] += rise[n] / riseScale;
-        if (fluxScale > 0) strength[n] += flux[n] / fluxScale;
+    const TrackedBeats tracked = TrackSongBeats(mono, song.frequency());
+    if (tracked.beats.empty()) return setting;
+    setting.beatsPerMinute = tracked.beatsPerMinute;
+    setting.beats = tracked.beats;
+    // The frames that start at them.
+    std::vector<std::size_t> beats;
+    for (double b : tracked.beats) {
+        const auto frame = static_cast<std::size_t>(std::floor(b * framesPerSecond));
+        if (frame < rise.size() && (beats.empty() || beats.back() != frame)) beats.push_back(frame);
     }
-    const std::vector<std::size_t> beats = TrackBeats(strength, period);
-    if (beats.empty()) return setting;
-    setting.beatsPerMinute = framesPerSecond * 60 / period;
-    for (std::size_t b : beats) setting.beats.push_back(static_cast<double>(b) / framesPerSecond);
 
     // The threshold that best separates the rises on the beats from those between them,
     // tried at the values of the rises themselves (the strongest few hundred).
@@ -224,11 +123,26 @@ AutoBeatSetting AnalyseAutoBeat(const AudioClip& song, float specturmMultipler, 
             threshold = candidate;
         }
     }
-    if (!(threshold > 0)) return setting;
-
-    const float natural = threshold * specturmMultipler;
-    setting.beatValue = std::clamp(natural, kAutoBeatLowest, kAutoBeatHighest);
-    setting.reading = LowBandReading{true, setting.beatValue / natural};
+    if (best >= kOnsetAgreementEnough && threshold > 0) {
+        const float natural = threshold * specturmMultipler;
+        setting.beatValue = std::clamp(natural, kAutoBeatLowest, kAutoBeatHighest);
+        setting.reading = LowBandReading{true, setting.beatValue / natural, nullptr};
+        return setting;
+    }
+    // The rises do not keep to the beats: the beats themselves are published, every one
+    // above the slider's start value, the stronger ones higher (a slider raised drops the
+    // weakest first).
+    std::vector<float> sorted = tracked.strengths;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const float median = sorted[sorted.size() / 2];
+    auto published = std::make_shared<SongBeats>();
+    published->song = SongFingerprint(song);
+    published->times = tracked.beats;
+    for (float strength : tracked.strengths) {
+        const float relative = median > 0 ? std::min(strength / median, 2.0f) : 1.0f;
+        published->levels.push_back(setting.beatValue * (kLowestBeatLevel + kBeatLevelRange * relative / 2));
+    }
+    setting.reading.beats = std::move(published);
     return setting;
 }
 
@@ -239,7 +153,7 @@ AsyncRequest<AutoBeatSetting> StartAutoBeat(AudioClipPtr song, float specturmMul
                 error = "no song to analyse";
                 return AutoBeatSetting{};
             }
-            return AnalyseAutoBeat(*song, specturmMultipler, framesPerSecond);
+            return AnalyseAutoBeat(song, specturmMultipler, framesPerSecond);
         });
 }
 

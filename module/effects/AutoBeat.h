@@ -12,10 +12,13 @@
 // reading, AudioSpectrum.h), and the threshold goes where the rises that cross it
 // best match the song's beats (a pulse off the beat counting twice as much as a beat
 // without one, and never more than 1.25 crossings a beat, which would flicker).
-// The beats are tracked on the whole song: the tempo from the autocorrelation of
-// the whole spectrum's rise (its flux), the beats by dynamic programming over the
-// flux and the low band's rise together, which keeps them on the kicks rather than
-// on off-beat hats.
+// The beats are tracked on the whole song (AutoBeatTracker.h).
+//
+// On most real music no threshold on that rise keeps to the beats (bass notes and
+// toms rise between them, quiet beats do not rise at all). Unless its crossings agree
+// well with the beats, the setting makes the sampler publish the tracked beats
+// themselves (its beat reading), each beat's level by its onset strength, so every
+// beat pulses at the slider's start value and nothing pulses between them.
 //
 // The editor starts the analysis when the user taps "auto" and, once it is done,
 // puts it in force (UseAutoBeat) and sets the beat slider to beatValue; a song
@@ -42,10 +45,10 @@ struct AutoBeatSetting {
 };
 
 /// The setting for `song` heard by samplers of gain `specturmMultipler` at
-/// `framesPerSecond` (the export's 30 by default). A song without any rise in its low
-/// band keeps the level reading and the slider's start value. Runs in well under a
+/// `framesPerSecond` (the export's 30 by default). A song without beats (none, or
+/// silence) keeps the level reading and the slider's start value. Runs in well under a
 /// second for a three-minute song; takes no engine and may run on any thread.
-AutoBeatSetting AnalyseAutoBeat(const AudioClip& song, float specturmMultipler, double framesPerSecond = 30);
+AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& song, float specturmMultipler, double framesPerSecond = 30);
 
 /// The same on a worker thread; poll it once a frame.
 AsyncRequest<AutoBeatSetting> StartAutoBeat(AudioClipPtr song, float specturmMultipler, double framesPerSecond = 30);

@@ -7,12 +7,17 @@
 // list beside a song (the default song has one) or from a low-band onset detector.
 // With --auto every song is also run at its automatic setting (module/effects/AutoBeat.h)
 // at the first gain, shown as bias "auto"; the beats that setting tracked are also
-// scored against the kicks on their own, which bounds what a reading timed by them can reach.
+// scored against the kicks on their own, which bounds what a reading timed by them can reach,
+// and profiled against them (tempo ratio, offset, drift). With --onsets DIR each song's
+// reference is checked against the onsets in DIR/<song name>.txt: a beat tracker whose
+// beats mostly fall where its own onset detector heard nothing is not a sound reference.
 //
 //   pulsereel-calibrate-beats [--fps 30,60] [--gains 20,40] [--biases 14] [--auto]
-//                             [--seconds 45] [--estimate] [--reference DIR] SONG[@START_SECONDS]...
+//                             [--seconds 45] [--estimate] [--reference DIR] [--onsets DIR]
+//                             SONG[@START_SECONDS]...
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -38,6 +43,7 @@ struct Options {
     bool estimate = false;
     bool automatic = false;
     std::filesystem::path reference;
+    std::filesystem::path onsets;
     std::vector<std::string> songs;
 };
 
@@ -63,6 +69,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (arg == "--estimate") options.estimate = true;
         else if (arg == "--auto") options.automatic = true;
         else if (arg == "--reference" && hasValue) options.reference = argv[++i];
+        else if (arg == "--onsets" && hasValue) options.onsets = argv[++i];
         else if (arg.starts_with("--")) return false;
         else options.songs.push_back(arg);
     }
@@ -97,6 +104,45 @@ float Percentile(std::vector<float> values, int percent) {
     return values[values.size() * static_cast<std::size_t>(percent) / 100];
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// Where tracked beats go wrong against a reference: its tempo (from the median interval),
+/// the median signed distance from each reference beat to the nearest tracked one (within
+/// half a reference interval), and how that distance changes from the first half of the
+/// song to the second.
+struct TrackProfile {
+    double referenceBpm = 0;
+    double offset = 0;
+    double drift = 0;
+};
+
+TrackProfile Profile(const std::vector<double>& tracked, const std::vector<double>& reference) {
+    TrackProfile profile;
+    if (reference.size() < 2 || tracked.empty()) return profile;
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < reference.size(); ++i) intervals.push_back(reference[i] - reference[i - 1]);
+    const double interval = Median(intervals);
+    profile.referenceBpm = 60 / interval;
+    std::vector<double> offsets, early, late;
+    const double middle = (reference.front() + reference.back()) / 2;
+    for (double r : reference) {
+        const auto next = std::lower_bound(tracked.begin(), tracked.end(), r);
+        double nearest = next == tracked.end() ? tracked.back() : *next;
+        if (next != tracked.begin() && (next == tracked.end() || r - *(next - 1) < *next - r)) nearest = *(next - 1);
+        const double offset = nearest - r;
+        if (std::abs(offset) > interval / 2) continue;
+        offsets.push_back(offset);
+        (r < middle ? early : late).push_back(offset);
+    }
+    profile.offset = Median(offsets);
+    profile.drift = Median(late) - Median(early);
+    return profile;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +150,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--fps 30,60] [--gains 20,40] [--biases 14] [--auto] [--seconds 45] [--estimate] "
-                     "[--reference DIR] SONG[@START_SECONDS]...\n",
+                     "[--reference DIR] [--onsets DIR] SONG[@START_SECONDS]...\n",
                      argv[0]);
         return 2;
     }
@@ -142,6 +188,18 @@ int main(int argc, char** argv) {
         std::string name = std::filesystem::path(path).stem().string().substr(0, 24);
         std::printf("# %s: %.1f s from %.0f s, %zu kicks (%s)\n", name.c_str(), clip->length(), start, kicks.size(),
                     list ? "listed" : "estimated");
+        if (!options.onsets.empty()) {
+            const auto onsets = ReadTimeList(options.onsets / (std::filesystem::path(path).stem().string() + ".txt"));
+            if (onsets && !kicks.empty()) {
+                constexpr double kOnsetNear = 0.05;
+                const auto heard = std::count_if(kicks.begin(), kicks.end(), [&](double k) {
+                    const auto next = std::lower_bound(onsets->begin(), onsets->end(), k + start - kOnsetNear);
+                    return next != onsets->end() && *next <= k + start + kOnsetNear;
+                });
+                std::printf("# %s: %.0f%% of the reference within 50 ms of an onset\n", name.c_str(),
+                            100.0 * static_cast<double>(heard) / static_cast<double>(kicks.size()));
+            }
+        }
         const auto report = [&](double fps, double gain, double bias, const BeatRunSettings& settings) {
             const BeatRun run = RunBeats(clip, settings);
             const BeatScore score = Score(run.beats, kicks, clip->length(), fps);
@@ -157,7 +215,7 @@ int main(int argc, char** argv) {
                     report(fps, gain, bias, {fps, static_cast<float>(gain), static_cast<float>(bias), {}});
             if (options.automatic) {
                 const auto gain = static_cast<float>(options.gains.front());
-                const AutoBeatSetting setting = AnalyseAutoBeat(*clip, gain, fps);
+                const AutoBeatSetting setting = AnalyseAutoBeat(clip, gain, fps);
                 std::printf("# %s at %.0f fps: auto beat value %.2f, onset gain %.3f, %.1f BPM\n", name.c_str(), fps,
                             setting.beatValue, setting.reading.onsetGain, setting.beatsPerMinute);
                 report(fps, gain, kAutoBias, {fps, gain, setting.beatValue, setting.reading});
@@ -165,6 +223,10 @@ int main(int argc, char** argv) {
                 std::printf("# %s at %.0f fps: tracked beats %.2f/s, kicks met %.1f%%, in a frame %.1f%%, off %.1f%%\n",
                             name.c_str(), fps, tracked.beatsPerSecond, 100 * tracked.kicksHit,
                             100 * tracked.kicksInAFrame, 100 * tracked.beatsOffKick);
+                const TrackProfile profile = Profile(setting.beats, kicks);
+                std::printf("# %s at %.0f fps: reference %.1f BPM, tempo ratio %.3f, offset %+.1f ms, drift %+.1f ms\n",
+                            name.c_str(), fps, profile.referenceBpm, setting.beatsPerMinute / profile.referenceBpm,
+                            1000 * profile.offset, 1000 * profile.drift);
             }
         }
     }

@@ -104,7 +104,7 @@ TEST_F(AudioSpectrumTest, PublishesBeforeAnyEffectReadsWhateverTheComponentOrder
 // The onset reading publishes how much the low band rose since the previous frame, with
 // both gains, and 0 while it holds or falls; the level reading comes back on request.
 TEST_F(AudioSpectrumTest, OnsetReadingPublishesTheRiseOfTheLowBand) {
-    AudioSpectrum::reading = LowBandReading{true, 1.5f};
+    AudioSpectrum::reading = LowBandReading{true, 1.5f, nullptr};
     Screen("_PreviewScreen", 0.5f, 2);
     std::vector<float> published;
     for (int i = 0; i < 4; ++i) {
@@ -118,6 +118,43 @@ TEST_F(AudioSpectrumTest, OnsetReadingPublishesTheRiseOfTheLowBand) {
     EXPECT_EQ(published[2], 0.0f);
     EXPECT_EQ(published[3], 0.0f);
     EXPECT_NEAR(AudioSpectrum::spectrumValue, 1.0f, 1e-3);
+}
+
+// The beat reading publishes each tracked beat's level on the frame that hears it (the
+// song's time, not the mix's: the song starts after the sampler) and 0 on every other
+// frame, whichever clip holds the song; another song publishes nothing.
+TEST_F(AudioSpectrumTest, BeatReadingPublishesTheTrackedBeatsOfThePlayingSong) {
+    const AudioFormat format;
+    const auto hum = [&](float level) {
+        return std::make_shared<AudioClip>("hum", std::vector<float>(format.sampleRate * 2 * 2, level), 2, format.sampleRate);
+    };
+    const AudioClipPtr tracked = hum(0.01f), other = hum(0.02f);
+    auto beats = std::make_shared<SongBeats>();
+    beats->song = SongFingerprint(*hum(0.01f));  // as the export decodes the song again
+    beats->times = {0.51, 1.02};
+    beats->levels = {20, 30};
+    AudioSpectrum::reading = LowBandReading{false, 1, beats};
+    for (const AudioClipPtr& played : {tracked, other}) {
+        SCOPED_TRACE(played == tracked ? "the tracked song" : "another song");
+        auto song = GameObject::Create("song")->AddComponent<AudioSource>();
+        song->clip = played;
+        auto sampler = GameObject::Create("sampler")->AddComponent<AudioSpectrum>();
+        sampler->specturmMultipler = 80;
+        engine.RunFrames(3);
+        song->Play();
+        for (int frame = 0; frame < 40; ++frame) {
+            engine.RunFrame();
+            // The song has played up to the end of what this frame heard.
+            const double heardFrom = song->time() - 1.0 / 30;
+            float expected = 0;
+            if (played == tracked)
+                for (std::size_t b = 0; b < beats->times.size(); ++b)
+                    if (heardFrom <= beats->times[b] && beats->times[b] < song->time()) expected = beats->levels[b];
+            EXPECT_EQ(AudioSpectrum::spectrumValue, expected) << "frame from " << heardFrom << " s";
+        }
+        DestroyImmediate(&song->gameObject());
+        DestroyImmediate(&sampler->gameObject());
+    }
 }
 
 TEST_F(AudioSpectrumTest, ZeroGainKeepsTheValueAtZero) {

@@ -104,7 +104,7 @@ TEST_F(AutoBeatTest, PulsesOnEveryKickAndNotOnTheBassWhereTheLevelCannot) {
     const Answer level = Answered(Pulses(song, 14), period, kicks);
     EXPECT_GT(std::count(level.perKick.begin(), level.perKick.end(), 0), kicks / 2);
 
-    const AutoBeatSetting setting = AnalyseAutoBeat(*song, kGain);
+    const AutoBeatSetting setting = AnalyseAutoBeat(song, kGain);
     EXPECT_NEAR(setting.beatsPerMinute, pattern.bpm, pattern.bpm * 0.06);
     EXPECT_TRUE(setting.reading.onset);
     EXPECT_GE(setting.beatValue, kAutoBeatLowest);
@@ -126,8 +126,37 @@ TEST_F(AutoBeatTest, PulsesOnEveryKickAndNotOnTheBassWhereTheLevelCannot) {
     }
 }
 
+// Toms in the low band a quarter beat before every other kick rise more than the kicks:
+// no threshold on the rise keeps to the beats, so the tracked beats are published and
+// the pulses fall on the kicks alone, through the real sampler.
+TEST_F(AutoBeatTest, WhereTheRisesStrayFromTheBeatsTheTrackedBeatsPulse) {
+    const double period = 60 / pattern.bpm;
+    const int kicks = static_cast<int>(std::ceil(pattern.seconds / period));
+    std::vector<float> samples = test::MakeKickSong(pattern)->data();
+    for (int beat = 1; beat < kicks; beat += 2) {
+        const double tom = (beat + 0.75) * period;
+        for (auto i = static_cast<std::size_t>(tom * pattern.sampleRate); i < samples.size() / 2; ++i) {
+            const double since = static_cast<double>(i) / pattern.sampleRate - tom;
+            if (since > 0.15) break;
+            const auto value = static_cast<float>(1.4 * std::exp(-since / 0.06) * std::sin(2 * std::numbers::pi * 60 * since));
+            samples[2 * i] += value;
+            samples[2 * i + 1] += value;
+        }
+    }
+    const auto toms = std::make_shared<AudioClip>("kicks and toms", std::move(samples), 2, pattern.sampleRate);
+
+    const AutoBeatSetting setting = AnalyseAutoBeat(toms, kGain);
+    ASSERT_TRUE(setting.reading.beats);
+    EXPECT_FALSE(setting.reading.onset);
+    EXPECT_EQ(setting.beatValue, 14) << "the slider stays at its start value";
+    UseAutoBeat(setting);
+    const Answer automatic = Answered(Pulses(toms, setting.beatValue), period, kicks);
+    for (int k = 1; k < kicks; ++k) EXPECT_LT(automatic.first[static_cast<std::size_t>(k)], 1.0 / 30 + 1e-6) << "kick " << k;
+    EXPECT_EQ(automatic.elsewhere, 0);
+}
+
 TEST_F(AutoBeatTest, SilenceKeepsTheLevelReadingAndTheSlidersStartValue) {
-    const AudioClip silence("silence", std::vector<float>(48000 * 2 * 3, 0.0f), 2, 48000);
+    const auto silence = std::make_shared<AudioClip>("silence", std::vector<float>(48000 * 2 * 3, 0.0f), 2, 48000);
     const AutoBeatSetting setting = AnalyseAutoBeat(silence, kGain);
     EXPECT_FALSE(setting.reading.onset);
     EXPECT_EQ(setting.beatValue, 14);
@@ -135,7 +164,7 @@ TEST_F(AutoBeatTest, SilenceKeepsTheLevelReadingAndTheSlidersStartValue) {
 }
 
 TEST_F(AutoBeatTest, TheWorkerGivesTheSameSettingAndSaysWhenThereIsNoSong) {
-    const AutoBeatSetting direct = AnalyseAutoBeat(*song, kGain);
+    const AutoBeatSetting direct = AnalyseAutoBeat(song, kGain);
     AsyncRequest<AutoBeatSetting> request = StartAutoBeat(song, kGain);
     while (!request.isDone()) std::this_thread::yield();
     EXPECT_EQ(request.result().beatValue, direct.beatValue);
