@@ -209,8 +209,10 @@ private:
     /// Notices the song starting over (from its start, or another song) and
     /// restarts the preview with it on the next frame.
     void FollowSongStart();
-    /// The template, theme and transition shown start over together with the song.
+    /// The template, theme and transition shown start over together with the song,
+    /// once the song has been silent long enough.
     void RestartPreviewWithSong();
+    void PostPreviewRestart();
     void OnBackKey();
     /// The back key while a quality or watermark panel is up.
     void CloseWaterMarkPanelOnBack();
@@ -244,6 +246,7 @@ private:
     bool songPlayingSeen_ = false;
     bool restartPosted_ = false;
     float volumeHeld_ = 1;  // the song's volume while it waits for the restart
+    int silentFramesLeft_ = 0;
 };
 
 }  // namespace pulsereel

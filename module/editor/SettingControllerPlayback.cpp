@@ -52,8 +52,10 @@ void SettingController::FollowSongStart() {
     AudioSource& song = *AudioHelperMain::instance->audioSourceAndroid;
     const bool playing = song.isPlaying();
     const double time = song.time();
+    // Played again from its start (a stop leaves it there), however late in the last
+    // frame: its first frame of sound is then heard only by the copies it replaces.
     const bool startedOver = playing && (song.clip.get() != songClipSeen_ || time < songTimeSeen_ ||
-                                         (!songPlayingSeen_ && time == 0.0));
+                                         (!songPlayingSeen_ && songTimeSeen_ == 0.0));
     songClipSeen_ = song.clip.get();
     songTimeSeen_ = time;
     songPlayingSeen_ = playing;
@@ -61,15 +63,26 @@ void SettingController::FollowSongStart() {
     // Silent until the next frame's starts, so that frame mixes none of it: the fresh
     // copies then take their first step, and hear the song's first sound, on the
     // same frames as the export screen's copies do.
+    // A start after this frame's updates (a tap) has been mixed once already: one
+    // more silent frame, so the spectrum no longer hears it either.
     volumeHeld_ = song.volume;
     song.volume = 0;
     restartPosted_ = true;
+    silentFramesLeft_ = time > 0.0 ? 2 : 1;
+    PostPreviewRestart();
+}
+
+void SettingController::PostPreviewRestart() {
     Engine::Current().mainThread().Post([self = Handle<SettingController>(this)] {
         if (self) self->RestartPreviewWithSong();
     });
 }
 
 void SettingController::RestartPreviewWithSong() {
+    if (--silentFramesLeft_ > 0) {
+        PostPreviewRestart();
+        return;
+    }
     restartPosted_ = false;
     AudioSource& song = SongPlayer();
     song.volume = volumeHeld_;

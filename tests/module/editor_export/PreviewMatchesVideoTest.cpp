@@ -67,6 +67,14 @@ TEST_F(PreviewMatchesVideoTest, SixPhotosInATransition) {
     EXPECT_EQ(ExportController::instance->id.size(), 6u);
 }
 
+// The song played to its end and replayed: the preview starts over with it.
+TEST_F(PreviewMatchesVideoTest, OnePhotoInAThemeAfterAReplay) {
+    Send("CategoryManagement", "OnLoadUserData", UserData(18, WritePhoto("photo.jpg", 0xE04060), "0"));
+    ASSERT_EQ(KeepPreview(kTimes).size(), kTimes.size()) << "the song played";
+    Replay();
+    ExpectVideoShowsPreview(KeepPreview(kTimes));
+}
+
 TEST_F(PreviewMatchesVideoTest, AnotherTemplateOverAnotherTheme) {
     Send("CategoryManagement", "OnLoadUserData", UserData(20, WritePhoto("photo.jpg", 0x60C080), "2"));
     ExpectVideoShowsPreview(KeepPreview(kTimes));
