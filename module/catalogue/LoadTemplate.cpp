@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "module/catalogue/ParticleDataCollector.h"
 #include "module/editor/AudioHelperMain.h"
+#include "module/editor/EditTextHelper.h"
 #include "module/editor/Projector.h"
 #include "module/editor/SettingController.h"
 #include "module/effects/ParticleData.h"
@@ -70,17 +71,34 @@ void LoadTemplate::PlayIfStopped(const char* logText, bool withClipName) {
     player.Play();
 }
 
-Handle<GameObject> LoadTemplate::PlaceInPreview(ObjectTemplate& original, bool logCameras) {
+Handle<GameObject> LoadTemplate::PlaceInPreview(const ObjectTemplatePtr& original, bool logCameras) {
     SettingController& editor = Required(SettingController::instance);
     if (editor.selectedParticleTemplate) Destroy(editor.selectedParticleTemplate);
-    Handle<GameObject> copy = PlaceUnder(original, Required(particleSystem).transform());
+    Handle<GameObject> copy = PlaceTunedCopy(original, logCameras);
+    CollectPlaceholders(Required(copy->GetComponent<ParticleData>()));
+    return copy;
+}
+
+Handle<GameObject> LoadTemplate::PlaceTunedCopy(const ObjectTemplatePtr& original, bool logCameras) {
+    SettingController& editor = Required(SettingController::instance);
+    Handle<GameObject> copy = PlaceUnder(Required(original), Required(particleSystem).transform());
     editor.selectedParticleTemplate = copy;
+    shownOriginal_ = original;
     ParticleData& registry = Required(copy->GetComponent<ParticleData>());
     editor.ApplyBeatSettingForParticles(registry);
     editor.SimulationController();
-    CollectPlaceholders(registry);
     PointCamerasAtPreview(registry, logCameras);
     return copy;
+}
+
+void LoadTemplate::RestartShownTemplate() {
+    SettingController& editor = Required(SettingController::instance);
+    if (!editor.selectedParticleTemplate || !shownOriginal_) return;
+    // At once: the old copy must not draw beside the new one in this frame.
+    DestroyImmediate(editor.selectedParticleTemplate);
+    PlaceTunedCopy(shownOriginal_, false);
+    if (EditTextHelper::instance != nullptr)
+        EditTextHelper::instance->LoadText(Required(ExportController::instance)._myTextData.data);
 }
 
 void LoadTemplate::LoadParticleTemplate(const ObjectTemplatePtr& particle, Handle<GameObject> particleBtn, int uid,
@@ -102,7 +120,7 @@ void LoadTemplate::LoadParticleTemplate(const ObjectTemplatePtr& particle, Handl
     }
     // The export state names the object template, not the copy: the export screen copies it again.
     state.selectedParticle = particle;
-    PlaceInPreview(Required(particle), false);
+    PlaceInPreview(particle, false);
     changeBorderSprite(std::move(particleBtn));
 }
 
@@ -137,7 +155,7 @@ Routine LoadTemplate::MakeAssetBundleCreateRequestAndLoad(std::string uid, std::
         while (!request.isDone()) co_await NextFrame();
         if (request.asset()) {
             try {
-                PlaceInPreview(*request.asset(), true);
+                PlaceInPreview(request.asset(), true);
             } catch (const std::exception& error) {
                 Log::Info("Bundle template cannot be placed: " + std::string(error.what()));
             }

@@ -39,6 +39,10 @@ public:
     void LoadParticleTemplateForPreviewOnly(const ObjectTemplatePtr& particle, int uid);
     /// Moves the selection border to the template button `btnContainer`.
     void changeBorderSprite(Handle<GameObject> btnContainer);
+    /// Puts a fresh copy of the template shown in place of the old one, with the
+    /// user's settings and texts: the preview starts over with the song, as the
+    /// export screen's copy does.
+    void RestartShownTemplate();
 
     void Awake() override;
     void OnDestroy() override;
@@ -47,9 +51,14 @@ public:
 private:
     /// The multi-frame load of a downloaded template.
     Routine MakeAssetBundleCreateRequestAndLoad(std::string uid, std::string bundlePath, std::string prefabName);
-    /// Replaces the template shown by a copy of `original`, tuned and drawing into the preview.
-    Handle<GameObject> PlaceInPreview(ObjectTemplate& original, bool logCameras);
+    /// Replaces the template shown by a copy of `original`, tuned and drawing into the preview;
+    /// the export state's texts become the template's placeholders.
+    Handle<GameObject> PlaceInPreview(const ObjectTemplatePtr& original, bool logCameras);
+    /// A tuned copy of `original` under the template layer, drawing into the preview.
+    Handle<GameObject> PlaceTunedCopy(const ObjectTemplatePtr& original, bool logCameras);
     static void PlayIfStopped(const char* logText, bool withClipName);
+
+    ObjectTemplatePtr shownOriginal_;  // what the template shown was copied from
 };
 
 }  // namespace pulsereel

@@ -86,7 +86,13 @@ void SettingController::Start() {
 
 void SettingController::Update() {
     if (PointerInput::Current().BackPressed()) OnBackKey();
+}
+
+// After the frame's flows have started or stopped the song, so the next frame's
+// clock already follows it.
+void SettingController::LateUpdate() {
     if (!isInteruppt) MonitorPlayback();
+    FollowSongStart();
 }
 
 void SettingController::OnGUI() {

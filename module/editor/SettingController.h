@@ -22,6 +22,8 @@
 
 namespace pulsereel {
 
+class AudioClip;
+
 class ADManager;
 class AudioSource;
 class Button;
@@ -119,6 +121,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnGUI() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
@@ -203,6 +206,13 @@ private:
 
     /// One frame of the playback monitor: the game clock follows the song.
     void MonitorPlayback();
+    /// Notices the song starting over (from its start, or another song) and
+    /// restarts the preview with it on the next frame.
+    void FollowSongStart();
+    /// The template, theme and transition shown start over together with the song,
+    /// once the song has been silent long enough.
+    void RestartPreviewWithSong();
+    void PostPreviewRestart();
     void OnBackKey();
     /// The back key while a quality or watermark panel is up.
     void CloseWaterMarkPanelOnBack();
@@ -230,6 +240,13 @@ private:
     bool isInTransition = false;
     bool isPaused = false;
     HostCalls host_;
+    // The song as the last frame left it, to tell a start-over from playing on.
+    const AudioClip* songClipSeen_ = nullptr;
+    double songTimeSeen_ = 0;
+    bool songPlayingSeen_ = false;
+    bool restartPosted_ = false;
+    float volumeHeld_ = 1;  // the song's volume while it waits for the restart
+    int silentFramesLeft_ = 0;
 };
 
 }  // namespace pulsereel

@@ -93,16 +93,29 @@ void ThemeManager::AddEntry(const ThemePrefabList& item) {
 
 void ThemeManager::LoadPrefabTheme(const ObjectTemplatePtr& theme, Handle<GameObject> container) {
     SettingController& editor = Required(SettingController::instance);
-    ExportController& state = Required(ExportController::instance);
     if (editor.selectedPrefabTheme) Destroy(editor.selectedPrefabTheme);
-    state.selectedTheme = theme;
+    Required(ExportController::instance).selectedTheme = theme;
+    PlaceShownTheme(theme);
+    ChangeBorder(container);
+}
+
+void ThemeManager::PlaceShownTheme(const ObjectTemplatePtr& theme) {
+    SettingController& editor = Required(SettingController::instance);
     editor.selectedPrefabTheme = PlaceUnder(Required(theme), Required(themes).transform());
     ThemeDetails& details = Required(editor.selectedPrefabTheme->GetComponent<ThemeDetails>());
     editor.ApplyingBeatSettingForTheme(details);
     const std::shared_ptr<Material> userImageMaterial = details.isTextUnlocked ? matLight : nullptr;
-    FillUserImages(details, state.selectedImageSprite, userImageMaterial);
+    FillUserImages(details, Required(ExportController::instance).selectedImageSprite, userImageMaterial);
     if (details.img) details.img->sharedMaterial = matLight;
-    ChangeBorder(container);
+}
+
+void ThemeManager::RestartShownTheme() {
+    SettingController& editor = Required(SettingController::instance);
+    const ObjectTemplatePtr theme = Required(ExportController::instance).selectedTheme;
+    if (!editor.selectedPrefabTheme || !theme) return;
+    // At once: the old copy must not draw beside the new one in this frame.
+    DestroyImmediate(editor.selectedPrefabTheme);
+    PlaceShownTheme(theme);
 }
 
 void ThemeManager::ChangeBorder(Handle<GameObject> go) {

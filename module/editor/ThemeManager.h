@@ -48,6 +48,9 @@ public:
     void LoadPrefabTheme(const ObjectTemplatePtr& theme, Handle<GameObject> container);
     /// Moves the selection border to `go`.
     void ChangeBorder(Handle<GameObject> go);
+    /// Puts a fresh copy of the theme shown in place of the old one, with the
+    /// user's photo and beat setting: the preview starts over with the song.
+    void RestartShownTheme();
     /// Opens the unlock offer of a locked theme, with the theme on the offer's preview.
     void OnClickToUnlockTransaction(int transcationId, const std::string& transcationName, const ObjectTemplatePtr& theme);
 
@@ -59,6 +62,8 @@ public:
 
 private:
     void AddEntry(const ThemePrefabList& item);
+    /// The theme shown becomes a tuned copy of `theme` holding the user's photo.
+    void PlaceShownTheme(const ObjectTemplatePtr& theme);
 };
 
 }  // namespace pulsereel

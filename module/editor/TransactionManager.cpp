@@ -94,11 +94,27 @@ void TransactionManager::OnClickToTransaction(const ObjectTemplatePtr& transacti
     if (editor.selectedPrefabTheme) Destroy(editor.selectedPrefabTheme);
     if (editor.selectedTranscation) Destroy(editor.selectedTranscation);
     Required(ExportController::instance).transactionData = transaction;
-    editor.selectedTranscation = PlaceUnder(Required(transaction), Required(theme).transform());
-    FillWithPhotos(*editor.selectedTranscation);
+    PlaceShownTransition(transaction);
     RestartTransactionInPreview();
     ChangeBorderSprite(selectedTrasncationGo);
     SongPlayer().Play();
+}
+
+void TransactionManager::PlaceShownTransition(const ObjectTemplatePtr& transaction) {
+    SettingController& editor = Required(SettingController::instance);
+    editor.selectedTranscation = PlaceUnder(Required(transaction), Required(theme).transform());
+    FillWithPhotos(*editor.selectedTranscation);
+    // As the export screen tunes its copy: the beat slider holds for every transition shown.
+    editor.ApplyingBeatSettingForMultipleTheme(Required(editor.selectedTranscation->GetComponent<ImageSetupManager>()));
+}
+
+void TransactionManager::RestartShownTransition() {
+    SettingController& editor = Required(SettingController::instance);
+    const ObjectTemplatePtr transaction = Required(ExportController::instance).transactionData;
+    if (!editor.selectedTranscation || !transaction) return;
+    // At once: the old copy must not draw beside the new one in this frame.
+    DestroyImmediate(editor.selectedTranscation);
+    PlaceShownTransition(transaction);
 }
 
 void TransactionManager::ChangeBorderSprite(Handle<GameObject> go) {

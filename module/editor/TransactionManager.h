@@ -53,6 +53,9 @@ public:
     void RestartTransactionInPrafab();
     /// Both restarts, in their order: what a new song or new photos ask for.
     void RestartAll();
+    /// Puts a fresh copy of the transition shown in place of the old one, with the
+    /// photos, the slideshow clock and the beat setting: the preview starts over with the song.
+    void RestartShownTransition();
 
     void Awake() override;
     /// Builds the list.
@@ -64,6 +67,8 @@ private:
     void AddEntry(const Transactions& item);
     /// The user's photos into the slots, then the clock set to them and the song.
     static void FillWithPhotos(GameObject& transition);
+    /// The transition shown becomes a tuned copy of `transaction` holding the photos.
+    void PlaceShownTransition(const ObjectTemplatePtr& transaction);
     static std::vector<float> CurrentTiming();
     static void ClearPhotoParameters(ImageSetupManager& slideshow);
 };

@@ -2,7 +2,19 @@
 
 #include "module/effects/AudioSpectrum.h"
 
+#include <limits>
+
 namespace pulsereel {
+
+void AudioSpecturmBase::SeedRandom(std::uint32_t seed) {
+    picks_.Seed(seed);
+    picksSeeded_ = true;
+}
+
+RandomGenerator& AudioSpecturmBase::Picks() {
+    if (!picksSeeded_) SeedRandom(static_cast<std::uint32_t>(Random::Range(1, std::numeric_limits<int>::max())));
+    return picks_;
+}
 
 void AudioSpecturmBase::OnBeat() {
     m_IsBeat = true;

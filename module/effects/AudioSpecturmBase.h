@@ -4,8 +4,11 @@
 // controlled value drifts toward its rest value; on a beat a short routine, the
 // beat ramp, drives it to the beat value and holds it there until the ramp ends.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/Reflection.h"
 
@@ -25,10 +28,17 @@ public:
     /// The beat detector; effects call it once per frame, then rest unless beating.
     virtual void OnUpdate();
 
+    /// Seeds the effect's own random picks, so that two copies of one composition
+    /// (the preview's and the video's) pick alike. Unseeded, it draws a seed from
+    /// the engine's generator on its first pick.
+    void SeedRandom(std::uint32_t seed);
+
     static void Describe(FieldList<AudioSpecturmBase>& f);
 
 protected:
     void Start() override { OnStart(); }
+    /// The generator of this effect's random picks.
+    RandomGenerator& Picks();
     void Update() override { OnUpdate(); }
 
     /// The beat ramp of a float (ends on exact equality) or of a vector or colour
@@ -43,6 +53,8 @@ private:
     float m_PreviousAudioValue = 0;
     float m_AudioValue = 0;
     float m_Timer = 0;  ///< seconds since the last beat
+    RandomGenerator picks_;
+    bool picksSeeded_ = false;
 };
 
 namespace beat {

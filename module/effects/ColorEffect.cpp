@@ -1,6 +1,5 @@
 #include "module/effects/ColorEffect.h"
 
-#include "engine/core/Random.h"
 #include "engine/particles/Light.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
@@ -13,9 +12,9 @@ namespace {
 constexpr const char* kTint = "_TintColor";
 }
 
-Color AudioSyncWithColor::GetColor() const {
+Color AudioSyncWithColor::GetColor() {
     if (colors.empty()) return Color::White();
-    return colors[static_cast<std::size_t>(Random::Range(0, static_cast<int>(colors.size())))];
+    return colors[static_cast<std::size_t>(Picks().Range(0, static_cast<int>(colors.size())))];
 }
 
 void AudioSyncWithColor::OnStart() {

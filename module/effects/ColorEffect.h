@@ -28,7 +28,7 @@ public:
     bool _IsAffectedToUserSetting = false;
 
     /// The beat colour for the next beat.
-    Color GetColor() const;
+    Color GetColor();
 
     void OnStart() override;
     void OnBeat() override;

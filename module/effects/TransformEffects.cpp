@@ -1,6 +1,5 @@
 #include "module/effects/TransformEffects.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
@@ -115,7 +114,7 @@ void AudioSyncWithRandomLocalPos::OnBeat() {
 }
 
 void AudioSyncWithRandomLocalPos::OnUpdate() {
-    const Vector3 p = currPos + Random::InsideUnitSphere() * scaleQty;
+    const Vector3 p = currPos + Picks().InsideUnitSphere() * scaleQty;
     Vector3& position = transform().localPosition;
     position = {p.x, p.y, position.z};
     AudioSpecturmBase::OnUpdate();

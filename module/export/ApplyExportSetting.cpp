@@ -71,6 +71,9 @@ void ApplyExportSetting::Assemble() {
     waterMarkPanel->SetActive(!state.shouldRemoveWatermark);
     state.shouldRemoveWatermark = false;
 
+    // Still until the song starts (the copies wake, but take no step).
+    Theme->SetActive(false);
+    parentGO->SetActive(false);
     PlaceBackground(picture);
 
     if (state.shouldLoadPartileFromBundle) {
@@ -224,6 +227,18 @@ Routine ApplyExportSetting::LoadAudio(std::string path, Handle<ImageSetupManager
 void ApplyExportSetting::PlayAndRecord(AudioClipPtr song) {
     audioClip = std::move(song);
     audioSource->clip = audioClip;
+    Required(CaptureController::instance);
+    Required(OnVideoStopHandler::instance);
+    // Before the next frame's starts: the composition's first step is then the
+    // song's first frame, as in the editor, however long the song took to load.
+    Engine::Current().mainThread().Post([self = Handle<ApplyExportSetting>(this)] {
+        if (self) self->StartWithSong();
+    });
+}
+
+void ApplyExportSetting::StartWithSong() {
+    Theme->SetActive(true);
+    parentGO->SetActive(true);
     audioSource->Play();
     Required(CaptureController::instance).StartCapturing();
     Required(OnVideoStopHandler::instance).isEverythingLoaded = true;

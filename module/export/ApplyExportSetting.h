@@ -3,7 +3,9 @@
 // from the export state (theme or transition with the photos, the template with
 // the user's texts and beat settings, the overlay layer, the watermark), points
 // every camera at the picture of the chosen quality, then loads and plays the
-// song and starts the recording in the same step.
+// song and starts the recording in the same step. The composition is held still
+// until then and starts with the song, as the editor's preview does, so the
+// video at a song time is the picture the preview showed at that time.
 
 #include <memory>
 #include <string>
@@ -71,8 +73,10 @@ private:
     RenderTargetPtr PictureForQuality() const;
     Routine LoadAssetBundle(std::shared_ptr<AssetBundle> bundle, std::string name);
     Routine LoadAudio(std::string path, Handle<ImageSetupManager> setupManager);
-    /// Puts the song into the source, plays it and starts the recording.
+    /// Puts the song into the source; on the next frame, before its starts, the
+    /// composition wakes, the song plays and the recording starts.
     void PlayAndRecord(AudioClipPtr song);
+    void StartWithSong();
 
     AudioClipPtr audioClip;  // the song once loaded
     RenderTargetPtr picture_;  // the chosen quality's picture, for the bundle template's cameras

@@ -1,6 +1,7 @@
 #include "module/shell/PlaceTemplate.h"
 
 #include "engine/ui/RectTransform.h"
+#include "module/effects/AudioSpecturmBase.h"
 
 namespace pulsereel {
 
@@ -14,6 +15,10 @@ Handle<GameObject> PlaceUnder(ObjectTemplate& original, Transform& parent) {
     }
     transform.localPosition = Vector3{};
     transform.localScale = Vector3::One();
+    // By their place in the copy: every screen's copy of one template picks alike.
+    std::uint32_t seed = 0;
+    for (const Handle<AudioSpecturmBase>& effect : copy->GetComponentsInChildren<AudioSpecturmBase>(true))
+        effect->SeedRandom(++seed);
     return copy;
 }
 

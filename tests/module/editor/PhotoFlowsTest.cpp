@@ -170,10 +170,10 @@ TEST_F(PhotoFlowsTest, NothingChangedRestartsTheSlideshowAndPlaysTheSong) {
     EXPECT_FALSE(editor->_PreviewLoadingPanel->activeSelf());
     EXPECT_EQ(ShownTransitionPictures().front(), photos->pathSprites.front());
 
-    // Replay starts the slideshow over as well.
+    // Replay starts the slideshow over as well (on a fresh copy of the transition).
     RunUntil([this] { return editor->selectedTranscation->GetComponent<ImageSetupManager>()->imgManager.CurrentImage >= 1; });
     Send("Editor", "OnReplayClick", "");
-    EXPECT_EQ(clock.imgManager.CurrentImage, 0);
+    EXPECT_EQ(editor->selectedTranscation->GetComponent<ImageSetupManager>()->imgManager.CurrentImage, 0);
 }
 
 }  // namespace

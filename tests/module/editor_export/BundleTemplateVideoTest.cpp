@@ -104,7 +104,7 @@ TEST_F(BundleTemplateVideoTest, ATemplateFromABundlePreviewsAndExportsFromTheBun
         if (const char* keep = std::getenv("PULSEREEL_SCREENSHOTS"))
             SavePng(ToRgba(PictureAt(pictures, songTime), 720, 1280), std::string(keep) + "/bundle_" + std::to_string(static_cast<int>(songTime * 1000)) + "ms_video.png");
         RecordProperty("bundle_" + std::to_string(static_cast<int>(songTime * 1000)) + "ms_psnr_dB", std::to_string(psnr));
-        EXPECT_GE(psnr, 20.0) << "at " << songTime << " s";
+        EXPECT_GE(psnr, kSamePictureDb) << "at " << songTime << " s";
     }
 }
 

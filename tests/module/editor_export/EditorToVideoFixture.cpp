@@ -76,7 +76,7 @@ std::map<double, PixelBuffer> EditorToVideoTest::KeepPreview(const std::vector<d
 
 void EditorToVideoTest::Replay() {
     for (int frame = 0; frame < 30 * 60 && SongPlayer().isPlaying(); ++frame) engine.RunFrame();
-    engine.RunFrame();
+    Run(0.2);  // the replay controls come up
     ASSERT_TRUE(ScreenProbe::Tap("EditorCanvas/PreviewPanel/BottomBar/ReplayButton"));
 }
 

@@ -52,6 +52,10 @@ protected:
     /// The bottom strip of a video picture that holds the watermark, which only the
     /// video has (the editor shows it over the preview, not in it).
     static constexpr int kWatermarkRows = 110;
+    /// The same picture through the video's encoding and colour conversion (about
+    /// 36 dB here); a wrong theme, photo or template, or a composition a frame or a
+    /// beat apart from the song, stays well below.
+    static constexpr double kSamePictureDb = 30.0;
     /// Peak signal-to-noise ratio in dB of a decoded BT.709 video picture against an
     /// RGBA picture of the same size, over the three colour channels, above the watermark.
     static PixelBuffer ToRgba(const DecodedPicture& decoded, int width, int height);

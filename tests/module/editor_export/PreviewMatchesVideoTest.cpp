@@ -17,12 +17,6 @@
 namespace pulsereel::test {
 namespace {
 
-// Above a wrong theme, photo or template (12 to 17 dB here), below the 30 dB aimed
-// for: the composition is the same, but the preview's template has run a few frames
-// longer than the video's when its song (re)starts (the song restarts as the photos
-// arrive), so its particles have drifted a little.
-constexpr double kSameWithinDb = 20.0;
-
 class PreviewMatchesVideoTest : public EditorToVideoTest {
 protected:
     /// The song times kept: past the photos' arrival, on and between the kicks.
@@ -47,7 +41,7 @@ protected:
                 SavePng(preview, std::string(keep) + "/" + name + "_preview.png");
                 SavePng(ToRgba(recorded, 720, 1280), std::string(keep) + "/" + name + "_video.png");
             }
-            EXPECT_GE(psnr, kSameWithinDb) << "at " << songTime << " s of the song";
+            EXPECT_GE(psnr, kSamePictureDb) << "at " << songTime << " s of the song";
         }
     }
     std::string UserData(int templateId, const std::string& image, const std::string& themeIndex) {
@@ -71,6 +65,14 @@ TEST_F(PreviewMatchesVideoTest, SixPhotosInATransition) {
     ExpectVideoShowsPreview(KeepPreview(kTimes));
     EXPECT_TRUE(ExportController::instance->selectedMultipleImage);
     EXPECT_EQ(ExportController::instance->id.size(), 6u);
+}
+
+// The song played to its end and replayed: the preview starts over with it.
+TEST_F(PreviewMatchesVideoTest, OnePhotoInAThemeAfterAReplay) {
+    Send("CategoryManagement", "OnLoadUserData", UserData(18, WritePhoto("photo.jpg", 0xE04060), "0"));
+    ASSERT_EQ(KeepPreview(kTimes).size(), kTimes.size()) << "the song played";
+    Replay();
+    ExpectVideoShowsPreview(KeepPreview(kTimes));
 }
 
 TEST_F(PreviewMatchesVideoTest, AnotherTemplateOverAnotherTheme) {
