@@ -1,14 +1,12 @@
 #include "app/transcript/Transcript.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <fstream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "app/host/WholeFile.h"
 
 namespace pulsereel {
 
@@ -171,23 +169,17 @@ std::variant<Transcript, TranscriptError> ReadTranscript(std::istream& in) {
     return *transcript;
 }
 
+std::variant<Transcript, std::string> LoadTranscript(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return file.string() + ": cannot be read";
+    auto read = ReadTranscript(in);
+    if (const auto* error = std::get_if<TranscriptError>(&read))
+        return file.string() + ":" + std::to_string(error->line) + ": " + error->message;
+    return std::get<Transcript>(std::move(read));
+}
+
 std::optional<std::string> SaveTranscript(const Transcript& transcript, const std::filesystem::path& file) {
-    const std::string text = PrintTranscript(transcript);
-    const std::filesystem::path partial = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()));
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
-    if (out == nullptr) return file.string() + ": cannot be written: " + std::strerror(errno);
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(partial.c_str());
-        return file.string() + ": cannot be written";
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::remove(partial.c_str());
-        return file.string() + ": cannot be written: " + error.message();
-    }
-    return std::nullopt;
+    return WriteWholeFile(file, PrintTranscript(transcript));
 }
 
 }  // namespace pulsereel

@@ -70,6 +70,8 @@ std::string StateName(TranscriptState state);
 /// The header line and one line per step, each ending in a newline.
 std::string PrintTranscript(const Transcript& transcript);
 std::variant<Transcript, TranscriptError> ReadTranscript(std::istream& in);
+/// Reads the transcript in `file`; else why not, as "FILE: cannot be read" or "FILE:LINE: what".
+std::variant<Transcript, std::string> LoadTranscript(const std::filesystem::path& file);
 /// Writes the transcript to `file`, whole under its name or not at all; says why when it cannot.
 std::optional<std::string> SaveTranscript(const Transcript& transcript, const std::filesystem::path& file);
 
