@@ -59,6 +59,9 @@ Studio::Studio(Engine& engine, const StudioOptions& options, const std::filesyst
         player_->Load(*script);
     }
     session_ = std::make_unique<ModuleSession>(engine, host_, LaunchMode::Started);
+    window_->OnModuleBack([this] {
+        if (recorder_ != nullptr) recorder_->Back();
+    });
     window_->OnDrop([this](std::vector<std::filesystem::path> files) {
         screens_.Drop(files, engine_.scenes().ActiveScene().name() == kPreviewScreen);
     });
@@ -76,14 +79,19 @@ bool Studio::Step() {
         failure_ = player_->failure();
         return false;
     }
+    FollowExportClock();
     if (!screens_.covering()) {
-        FollowExportClock();
         const bool inEditor = engine_.scenes().ActiveScene().name() == kPreviewScreen;
         editorFrames_ = inEditor ? editorFrames_ + 1 : 0;
+        if (!inEditor) messagedEditor_ = false;
         screens_.Deliver(
             [this](HostMessage message) {
+                // A replay waits for the editor before the first message of a visit; the rest
+                // follow it by the frames between them, as the host's queue spaced them.
                 if (recorder_ != nullptr)
-                    recorder_->Message(message.objectName, message.operation, message.argument, TranscriptState::Editor);
+                    recorder_->Message(message.objectName, message.operation, message.argument,
+                                       messagedEditor_ ? TranscriptState::None : TranscriptState::Editor);
+                messagedEditor_ = true;
                 engine_.hostMessages().Send(std::move(message.objectName), std::move(message.operation), std::move(message.argument));
             },
             editorFrames_ > kEditorFramesBeforeMessages);

@@ -57,6 +57,7 @@ private:
     std::shared_ptr<DesktopHost> host_;
     std::unique_ptr<ModuleSession> session_;
     int editorFrames_ = 0;
+    bool messagedEditor_ = false;  // a message went to the editor since it came up
     TranscriptRecorder* recorder_ = nullptr;
     std::optional<HandOver> recordedHandOver_;
     std::unique_ptr<TranscriptPlayer> player_;

@@ -149,10 +149,12 @@ void StudioWindow::Release(int windowX, int windowY) {
 }
 
 void StudioWindow::Back() {
-    if (cover_ != nullptr)
+    if (cover_ != nullptr) {
         cover_->Back();
-    else
-        PointerInput::Current().PressBack();
+        return;
+    }
+    PointerInput::Current().PressBack();
+    if (moduleBack_) moduleBack_();
 }
 
 std::pair<int, int> StudioWindow::WindowPointOf(int screenX, int screenY) const {

@@ -71,6 +71,8 @@ public:
     const Letterbox& letterbox() const { return box_; }
     /// Shows `cover` instead of the module's screen from the next picture on; null: the module's.
     void SetCover(WindowCover* cover) { cover_ = cover; }
+    /// Told of each back key that goes to the module's screen (a recording keeps it).
+    void OnModuleBack(std::function<void()> told) { moduleBack_ = std::move(told); }
     /// Who gets the files of each drop onto the window (all files of one drop at once).
     void OnDrop(std::function<void(std::vector<std::filesystem::path>)> take) { takeDrop_ = std::move(take); }
 
@@ -99,6 +101,7 @@ private:
     bool open_ = true;
     WindowCover* cover_ = nullptr;
     std::function<void(std::vector<std::filesystem::path>)> takeDrop_;
+    std::function<void()> moduleBack_;
     std::vector<std::filesystem::path> dropping_;  // the files of a drop that has not completed
     bool inDrop_ = false;
     std::uint64_t paceTicks_ = 0;    // performance-counter ticks per display frame, without vsync; 0 with it

@@ -78,8 +78,9 @@ TranscriptStep ParseStep(const Json& line) {
     step.frames = WholeNumber(line, "frames", 0, TranscriptLimits::kMaxFramesPerStep, 0);
     if (line.contains("until")) step.until = ParseState(StringMember(line, "until"));
     const int kinds = static_cast<int>(line.contains("send")) + static_cast<int>(line.contains("tap")) +
-                      static_cast<int>(line.contains("slide")) + static_cast<int>(line.contains("expect"));
-    if (kinds != 1) throw LineFault{"a step is exactly one of \"send\", \"tap\", \"slide\" and \"expect\""};
+                      static_cast<int>(line.contains("slide")) + static_cast<int>(line.contains("back")) +
+                      static_cast<int>(line.contains("expect"));
+    if (kinds != 1) throw LineFault{"a step is exactly one of \"send\", \"tap\", \"slide\", \"back\" and \"expect\""};
     if (line.contains("send")) {
         const Json& message = Member(line, "send", Json::value_t::object);
         step.kind = TranscriptStep::Kind::Send;
@@ -93,6 +94,9 @@ TranscriptStep ParseStep(const Json& line) {
         step.kind = TranscriptStep::Kind::Slide;
         step.target = StringMember(line, "slide");
         step.value = Member(line, "value", Json::value_t::number_float).get<float>();
+    } else if (line.contains("back")) {
+        if (line.at("back") != true) throw LineFault{"\"back\" must be true"};
+        step.kind = TranscriptStep::Kind::Back;
     } else {
         step.kind = TranscriptStep::Kind::Expect;
         step.target = StringMember(line, "expect");
@@ -114,6 +118,9 @@ Json PrintStep(const TranscriptStep& step) {
         case TranscriptStep::Kind::Slide:
             line["slide"] = step.target;
             line["value"] = step.value;
+            break;
+        case TranscriptStep::Kind::Back:
+            line["back"] = true;
             break;
         case TranscriptStep::Kind::Expect:
             line["expect"] = step.target;

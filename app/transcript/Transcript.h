@@ -3,8 +3,8 @@
 // object per line. The first line says what the session is made at (screen size,
 // seed, the text the host answers the text input with); every other line is one
 // step, taken after some frames or once a named state is reached: a host message,
-// a tap on a control by its scene path, a slider moved to a value, or a host call
-// that must have come. A transcript is also the project file of a video: played
+// a tap on a control by its scene path, a slider moved to a value, the back key,
+// or a host call that must have come. A transcript is also the project file of a video: played
 // again with the same inputs, it makes the same video.
 
 #include <cstdint>
@@ -27,7 +27,7 @@ enum class TranscriptState {
 };
 
 struct TranscriptStep {
-    enum class Kind { Send, Tap, Slide, Expect };
+    enum class Kind { Send, Tap, Slide, Back, Expect };
     int frames = 0;                                 ///< frames run before the step (after the wait); default 0
     TranscriptState until = TranscriptState::None;  ///< waited for before the frames; default none
     Kind kind = Kind::Tap;

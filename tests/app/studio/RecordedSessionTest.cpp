@@ -45,12 +45,20 @@ EngineSettings WallClock() {
     return settings;
 }
 
+/// The fixture's material, with ads that answer and close at once: the wall clock's waits are real.
+StudioOptions QuickAdsMaterial(const TempDir& folder) {
+    StudioOptions options = WriteStudioMaterial(folder);
+    options.ads.loadDelaySeconds = 0.05;
+    options.ads.interstitialShowSeconds = 0.1;
+    return options;
+}
+
 TEST_F(RecordedSessionTest, ASessionRecordedInTheWindowPlaysAgainIntoTheStudiosOwnVideo) {
     std::filesystem::path studioVideo;
     float beat = 0;
     {
         Engine engine(WallClock());
-        Studio studio(engine, WriteStudioMaterial(folder), folder / "videos", StudioWindowSettings{360, 640, false, false});
+        Studio studio(engine, QuickAdsMaterial(folder), folder / "videos", StudioWindowSettings{360, 640, false, false});
         Transcript header;
         header.width = engine.screen().width;
         header.height = engine.screen().height;
@@ -83,19 +91,28 @@ TEST_F(RecordedSessionTest, ASessionRecordedInTheWindowPlaysAgainIntoTheStudiosO
     ::testing::internal::CaptureStdout();
     const int status = RunTranscriptFile(folder / "session.jsonl", folder / "again", Verbosity::Quiet);
     const std::string printed = ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(status, 0) << PrintTranscript(std::get<Transcript>(loaded));
     const std::filesystem::path replayed = printed.substr(0, printed.find('\n'));
     ASSERT_EQ(replayed.parent_path(), folder / "again");
-    ExpectSameVideo(studioVideo, replayed);
+    {
+        SCOPED_TRACE("played headless");
+        ExpectSameVideo(studioVideo, replayed);
+    }
 
     // In the window: the transcript answers for the user, and the player opens on its video.
-    Engine engine(WallClock());
-    Studio studio(engine, WriteStudioMaterial(folder), folder / "window", StudioWindowSettings{360, 640, false, false},
+    // On the offline clock here, which only spares the test the splash's wall seconds; its
+    // requests waited for, as a realtime engine's are while it exports.
+    EngineSettings offline;
+    offline.waitForRequests = true;
+    Engine engine(offline);
+    std::filesystem::create_directories(folder / "window");
+    Studio studio(engine, QuickAdsMaterial(folder), folder / "window", StudioWindowSettings{360, 640, false, false},
                   &std::get<Transcript>(loaded));
     StudioDriver drive(studio);
-    ASSERT_TRUE(drive.StepUntil([&] { return studio.scriptFinished() || studio.failure(); }, 30 * 200)) << "the transcript's end";
+    ASSERT_TRUE(drive.StepFor([&] { return studio.scriptFinished() || studio.failure(); }, 60)) << "the transcript's end";
     ASSERT_FALSE(studio.failure()) << *studio.failure();
     EXPECT_TRUE(drive.OnHostScreen("Your video"));
+    SCOPED_TRACE("played in the window");
     ExpectSameVideo(studioVideo, studio.handOver()->path);
 }
 

@@ -42,6 +42,16 @@ bool StudioDriver::StepUntil(const std::function<bool()>& done, int turns) {
     return done();
 }
 
+bool StudioDriver::StepFor(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        if (!studio_.Step()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
 void StudioDriver::Steps(int turns) {
     StepUntil([] { return false; }, turns);
 }
@@ -90,31 +100,35 @@ PixelBuffer StudioDriver::Shot(const std::string& name) {
 }
 
 bool StudioDriver::ToEditorWithPhotoAndSong(const TempDir& folder) {
-    if (!StepUntil([&] { return OnHostScreen("Home"); }, 600) || !ClickHost("One photo")) return false;
+    // Wall-time bounds: the splash and the ads wait on the wall clock in a realtime engine.
+    if (!StepFor([&] { return OnHostScreen("Home"); }, 30) || !ClickHost("One photo")) return false;
     Steps(40);  // the thumbnail is decoded off the window's thread
     if (!ClickHost("photo.jpg") || !ClickHost("Choose a song")) return false;
     if (!StepUntil([&] { return studio_.screens().canvas().Shows("0:02"); }, 200) || !ClickHost("kicks.wav")) return false;
     if (!ClickHost("Make the video")) return false;
     ExportController*& state = ExportController::instance;
-    return StepUntil([&] { return !studio_.screens().covering() && state != nullptr &&
-                                  state->audioPath == (folder / "music" / "kicks.wav").string() &&
-                                  AudioHelperMain::instance->audioSourceAndroid->isPlaying(); },
-                     400);
+    return StepFor([&] { return !studio_.screens().covering() && state != nullptr &&
+                                state->audioPath == (folder / "music" / "kicks.wav").string() &&
+                                AudioHelperMain::instance->audioSourceAndroid->isPlaying(); },
+                   30);
 }
 
 bool StudioDriver::ExportAt360() {
-    if (!ScreenProbe::OnScreen("EditorCanvas/PreviewPanel")) {
+    const std::string exportButton = "EditorCanvas/PreviewPanel/BottomBar/ExportButton";
+    const std::string quality = "EditorCanvas/VideoQuality/Res360";
+    if (!ScreenProbe::OnScreen(exportButton)) {
         SDL_Event back{};
         back.type = SDL_KEYDOWN;
         back.key.keysym.sym = SDLK_ESCAPE;
         Push(back);
-        Steps(20);
     }
-    if (!ClickModule("EditorCanvas/PreviewPanel/BottomBar/ExportButton")) return false;
-    Steps(12);
-    if (!ClickModule("EditorCanvas/VideoQuality/Res360")) return false;
+    // Panels slide in and out over a few tenths of a second of either clock.
+    if (!StepFor([&] { return ScreenProbe::OnScreen(exportButton); }, 5) || !ClickModule(exportButton)) return false;
+    if (!StepFor([&] { return ScreenProbe::OnScreen(quality); }, 5)) return false;
+    Steps(12);  // the sheet comes to rest under the finger
+    if (!ClickModule(quality)) return false;
     const auto exporting = [] { return Engine::Current().scenes().ActiveScene().name() == kExportScene; };
-    return StepUntil(exporting, 60) && StepUntil([&] { return studio_.handOver().has_value(); }, 30 * 40);
+    return StepFor(exporting, 30) && StepFor([&] { return studio_.handOver().has_value(); }, 60);
 }
 
 }  // namespace pulsereel::test

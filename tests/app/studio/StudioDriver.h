@@ -29,6 +29,8 @@ public:
     /// Turns of the loop until `done`, a millisecond apart so file workers finish; false after `turns`.
     bool StepUntil(const std::function<bool()>& done, int turns);
     void Steps(int turns);
+    /// Turns of the loop until `done`; false after `seconds` of wall time (a realtime engine's waits are the wall's).
+    bool StepFor(const std::function<bool()>& done, double seconds);
     bool OnHostScreen(std::string_view title) const;
     /// A left click at a window point, then two turns.
     void PressAt(int x, int y);
