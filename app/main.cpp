@@ -36,22 +36,31 @@ LogLevel LevelFor(Verbosity verbosity) {
     return LogLevel::Warning;
 }
 
-/// `pulsereel run FILE [--out DIR] [-q|-v|-vv]`.
+/// `pulsereel run FILE [--window] [--out DIR] [-q|-v|-vv]`.
 int Run(std::span<const std::string_view> arguments) {
     std::optional<std::filesystem::path> file;
     std::filesystem::path folder = std::filesystem::current_path();
     Verbosity verbosity = Verbosity::Normal;
+    bool window = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--out" && i + 1 < arguments.size()) folder = arguments[++i];
+        else if (argument == "--window") window = true;
         else if (argument == "-q" || argument == "--quiet") verbosity = Verbosity::Quiet;
         else if (argument == "-v" || argument == "--verbose") verbosity = Verbosity::Verbose;
         else if (argument == "-vv") verbosity = Verbosity::EveryFrame;
         else if (!file && !argument.starts_with("-")) file = argument;
         else return Fail({CommandError::kUsage, "pulsereel run: " + std::string(argument) +
-                                                    ": unknown argument (pulsereel run FILE [--out DIR] [-q|-v|-vv])"});
+                                                    ": unknown argument (pulsereel run FILE [--window] [--out DIR] [-q|-v|-vv])"});
     }
     if (!file) return Fail({CommandError::kUsage, "pulsereel run: needs a transcript file"});
+    if (window) {
+        // In the studio's window, which stays open on the finished video until it is closed.
+        StudioOptions options;
+        options.outputFolder = folder;
+        options.playFile = *file;
+        return RunStudio(options);
+    }
     Log::SetMinimumLevel(LevelFor(verbosity));
     return RunTranscriptFile(*file, folder, verbosity);
 }

@@ -14,7 +14,7 @@ SYNOPSIS
                    [--out DIR | -o FILE] [--no-watermark] [--seed N]
                    [--progress FILE|-] [--transcript FILE|-] [--dry-run] [-y]
                    [-q | -v | -vv] [--lose-focus-at SECONDS]
-    pulsereel run TRANSCRIPT [--out DIR] [-q | -v | -vv]
+    pulsereel run TRANSCRIPT [--window] [--out DIR] [-q | -v | -vv]
     pulsereel --list | --help | --version
 
 DESCRIPTION
@@ -32,7 +32,9 @@ DESCRIPTION
     with the photos and the song, taps the template, theme, transition and
     layer buttons, answers the text input, moves the sliders and taps export.
     What it does is a transcript (--transcript) that pulsereel run plays
-    again, giving the same video.
+    again, giving the same video; pulsereel studio --record FILE writes one
+    of what a user does in the studio. run --window plays it in the
+    studio's window and leaves the window open on the finished video.
 
     Run without arguments, pulsereel makes a demo video from built-in material
     (the built-in song, generated sample photos, a free template and theme) in

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <set>
 #include <span>
@@ -277,11 +276,8 @@ int RunMake(const MakeOptions& options, ProgressReporter& progress) {
 }
 
 int RunTranscriptFile(const std::filesystem::path& file, const std::filesystem::path& outputFolder, Verbosity verbosity) {
-    std::ifstream in(file);
-    if (!in) return Fail(file.string() + ": cannot be read");
-    auto read = ReadTranscript(in);
-    if (const auto* error = std::get_if<TranscriptError>(&read))
-        return Fail(file.string() + ":" + std::to_string(error->line) + ": " + error->message);
+    const auto read = LoadTranscript(file);
+    if (const auto* refused = std::get_if<std::string>(&read)) return Fail(*refused);
     std::error_code error;
     std::filesystem::create_directories(outputFolder, error);
     if (error) return Fail("cannot make the videos folder " + outputFolder.string() + ": " + error.message());

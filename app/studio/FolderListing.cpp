@@ -16,6 +16,10 @@ std::string LowerExtension(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool HasExtension(const std::filesystem::path& file, std::span<const std::string_view> extensions) {
+    return std::find(extensions.begin(), extensions.end(), LowerExtension(file)) != extensions.end();
+}
+
 FolderListing FolderListing::Read(const std::filesystem::path& folder, std::span<const std::string_view> extensions) {
     FolderListing listing;
     listing.folder = folder;
@@ -36,8 +40,7 @@ FolderListing FolderListing::Read(const std::filesystem::path& folder, std::span
         std::error_code kind;
         if (entries->is_directory(kind)) {
             listing.folders.push_back(path);
-        } else if (entries->is_regular_file(kind) &&
-                   std::find(extensions.begin(), extensions.end(), LowerExtension(path)) != extensions.end()) {
+        } else if (entries->is_regular_file(kind) && HasExtension(path, extensions)) {
             listing.files.push_back(path);
         }
     }

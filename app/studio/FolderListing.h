@@ -11,6 +11,13 @@
 
 namespace pulsereel {
 
+/// The files the gallery takes as photos and the song picker as songs, lower case with the dot.
+inline constexpr std::string_view kPhotoExtensions[] = {".jpg", ".jpeg", ".png", ".webp", ".heic", ".heif"};
+inline constexpr std::string_view kSongExtensions[] = {".mp3", ".m4a", ".aac", ".ogg", ".oga", ".opus", ".flac", ".wav"};
+
+/// Whether `file`'s extension, in any case, is one of `extensions`.
+bool HasExtension(const std::filesystem::path& file, std::span<const std::string_view> extensions);
+
 struct FolderListing {
     /// Entries listed at most, folders and files together.
     static constexpr std::size_t kMaxEntries = 2000;

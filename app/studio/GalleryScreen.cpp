@@ -13,7 +13,6 @@
 namespace pulsereel {
 namespace {
 
-constexpr std::string_view kPhotoExtensions[] = {".jpg", ".jpeg", ".png", ".webp", ".heic", ".heif"};
 constexpr int kGridColumns = 3;
 constexpr float kTileGap = 6.0f;
 constexpr float kTileSide = (HostCanvas::kUnitsWide - kTileGap * (kGridColumns + 1)) / kGridColumns;
@@ -60,8 +59,7 @@ public:
     GalleryScreen(HostScreens& screens, bool several, std::function<void(std::vector<std::filesystem::path>)> onPicked,
                   std::function<void()> onCancelled)
         : HostScreen(screens), several_(several), onPicked_(std::move(onPicked)), onCancelled_(std::move(onCancelled)) {
-        const std::filesystem::path last = screens.choices().photos.empty() ? std::filesystem::path()
-                                                                             : screens.choices().photos.front().parent_path();
+        const std::filesystem::path& last = screens.choices().picturesFolder;
         Browse(last.empty() ? screens.settings().picturesFolder : last);
     }
 
@@ -119,11 +117,26 @@ public:
 
     void OnScroll(float units) override { scroll_ = std::clamp(scroll_ - units, 0.0f, maxScroll_); }
 
+    void OnDrop(const DroppedFiles& files) override {
+        if (files.photos.empty()) {
+            Say(files.Refusal("Only photos can be dropped here"));
+            return;
+        }
+        if (!several_) {
+            Finish({files.photos.front()});
+            return;
+        }
+        for (const auto& photo : files.photos)
+            if (std::find(picked_.begin(), picked_.end(), photo) == picked_.end()) Pick(photo, false);
+        if (!files.refused.empty()) Say(files.refused.front());
+    }
+
 private:
     void Browse(const std::filesystem::path& folder) {
         if (folder.empty()) return;
         listing_ = FolderListing::Read(folder, kPhotoExtensions);
         scroll_ = 0;
+        if (listing_.error.empty()) screens_.choices().picturesFolder = folder;
     }
 
     void DrawPhoto(HostCanvas& canvas, const Box& box, const std::filesystem::path& photo) {
@@ -204,6 +217,12 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::filesystem::path> SlideshowPhotos(std::vector<std::filesystem::path> photos) {
+    std::erase_if(photos, [](const std::filesystem::path& photo) { return photo.string().find('?') != std::string::npos; });
+    if (photos.size() > kSlideshowPhotoCount) photos.resize(kSlideshowPhotoCount);
+    return photos;
+}
 
 std::unique_ptr<HostScreen> MakeGalleryScreen(HostScreens& screens, bool several,
                                               std::function<void(std::vector<std::filesystem::path>)> onPicked,

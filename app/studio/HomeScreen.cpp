@@ -42,6 +42,21 @@ public:
     // Home is the host's first screen: back leaves it as it is.
     void OnBack() override {}
 
+    // Dropped photos become the chosen ones (several: a slideshow), a dropped song the song.
+    void OnDrop(const DroppedFiles& files) override {
+        HostChoices& choices = screens_.choices();
+        const bool several = files.photos.size() > 1;
+        std::vector<std::filesystem::path> photos = several ? SlideshowPhotos(files.photos) : files.photos;
+        const std::size_t left = files.photos.size() - photos.size();
+        if (!photos.empty()) {
+            choices.photos = std::move(photos);
+            choices.severalPhotos = several;
+        }
+        if (!files.songs.empty()) choices.song = files.songs.front();
+        if (!files.refused.empty()) Say(files.refused.front());
+        else if (left > 0) Say(std::to_string(left) + " photos left out: a slideshow has 6 at most, none with a ? in its name");
+    }
+
 private:
     static std::string PhotosSummary(const HostChoices& choices) {
         if (choices.photos.empty()) return "None chosen yet";

@@ -16,6 +16,10 @@ void HostScreen::DrawTitleBar(HostCanvas& canvas) {
     canvas.Label({84, 0, HostCanvas::kUnitsWide - 92, kTitleBarHeight}, title(), 17);
 }
 
+void HostScreen::OnDrop(const DroppedFiles& files) {
+    Say(files.Refusal("Drop photos or a song on the home screen, the gallery or the song picker"));
+}
+
 void HostScreen::Say(std::string text) {
     message_ = std::move(text);
     messageUntil_ = std::chrono::steady_clock::now() + kMessageShown;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/studio/DroppedFiles.h"
 #include "app/studio/HostCanvas.h"
 
 namespace pulsereel {
@@ -33,6 +34,8 @@ public:
     virtual void OnKey(int /*key*/) {}
     /// The mouse wheel: positive moves the content down (towards its top).
     virtual void OnScroll(float /*units*/) {}
+    /// Files dropped onto the window: by default refused with a message that says where they go.
+    virtual void OnDrop(const DroppedFiles& files);
 
 protected:
     /// The bar along the top: the back button and the screen's title; it takes the clicks

@@ -5,6 +5,7 @@
 #include "app/studio/PlayerScreen.h"
 #include "app/studio/SongPickerScreen.h"
 #include "app/studio/TextInputScreen.h"
+#include "engine/core/Log.h"
 #include "module/shell/HostProtocol.h"
 
 namespace pulsereel {
@@ -39,27 +40,13 @@ void HostScreens::Open(std::string_view call, const std::string& file) {
         Push(MakeHomeScreen(*this));
     } else if (call == host::kCallGallery) {
         Push(MakeGalleryScreen(
-            *this, choices_.severalPhotos,
-            [this](std::vector<std::filesystem::path> photos) {
-                choices_.photos = std::move(photos);
-                // A new slideshow starts over on the default template and song: the user's song and text follow.
-                if (choices_.severalPhotos) {
-                    StartVideo();
-                    return;
-                }
-                Send(kCatalogueObject, std::string(host::catalogue::kLoadPhoto), choices_.photos.front().string());
-                CloseAll();
-            },
+            *this, choices_.severalPhotos, [this](std::vector<std::filesystem::path> photos) { UsePhotosInEditor(std::move(photos)); },
             [this] {
                 Send(kImageObject, std::string(host::editor::kNothingIsChanged), "");
                 CloseAll();
             }));
     } else if (call == host::kCallSongs) {
-        Push(MakeSongPickerScreen(*this, [this](std::filesystem::path song) {
-            choices_.song = song;
-            Send(kCatalogueObject, std::string(host::catalogue::kLoadSound), song.string());
-            CloseAll();
-        }));
+        Push(MakeSongPickerScreen(*this, [this](const std::filesystem::path& song) { UseSongInEditor(song); }));
     } else if (call == host::kEditInput) {
         Push(MakeTextInputScreen(*this, choices_.text, [this](std::string text) {
             choices_.text = text;
@@ -70,6 +57,45 @@ void HostScreens::Open(std::string_view call, const std::string& file) {
         CloseAll();
         Push(MakePlayerScreen(*this, file));
     }
+}
+
+void HostScreens::UsePhotosInEditor(std::vector<std::filesystem::path> photos) {
+    choices_.photos = std::move(photos);
+    // A new slideshow starts over on the default template and song: the user's song and text follow.
+    if (choices_.severalPhotos) {
+        StartVideo();
+        return;
+    }
+    Send(kCatalogueObject, std::string(host::catalogue::kLoadPhoto), choices_.photos.front().string());
+    CloseAll();
+}
+
+void HostScreens::UseSongInEditor(const std::filesystem::path& song) {
+    choices_.song = song;
+    Send(kCatalogueObject, std::string(host::catalogue::kLoadSound), song.string());
+    CloseAll();
+}
+
+void HostScreens::Drop(std::span<const std::filesystem::path> files, bool onEditor) {
+    const DroppedFiles sorted = DroppedFiles::Sort(files);
+    if (!stack_.empty()) {
+        stack_.back()->OnDrop(sorted);
+        ForgetClosed();
+        return;
+    }
+    for (const std::string& refusal : sorted.refused) Log::Warning("Studio: " + refusal);
+    if (!onEditor) {
+        if (!files.empty()) Log::Warning("Studio: files dropped while the editor is not shown are left alone");
+        return;
+    }
+    if (!sorted.photos.empty()) {
+        // Several photos dropped on a one-photo video make it a slideshow.
+        if (sorted.photos.size() > 1) choices_.severalPhotos = true;
+        std::vector<std::filesystem::path> photos =
+            choices_.severalPhotos ? SlideshowPhotos(sorted.photos) : std::vector<std::filesystem::path>{sorted.photos.front()};
+        if (!photos.empty()) UsePhotosInEditor(std::move(photos));
+    }
+    if (!sorted.songs.empty()) UseSongInEditor(sorted.songs.front());
 }
 
 void HostScreens::StartVideo() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct HostChoices {
     bool severalPhotos = false;                 ///< a slideshow rather than one photo
     std::filesystem::path song;                 ///< empty: the built-in song
     std::string text;                           ///< empty: the template's own
+    std::filesystem::path picturesFolder;       ///< the folder the gallery was last in; empty: none yet
+    std::filesystem::path musicFolder;          ///< the folder the song picker was last in; empty: none yet
 };
 
 /// Layout units the wheel moves the content by, per notch: about a row of a list.
@@ -57,6 +60,10 @@ public:
     void CloseAll();
     /// Starts the editor on the choices made on the home screen (at least one photo).
     void StartVideo();
+    /// Files dropped onto the window: to the top screen, else (`onEditor`: the module shows
+    /// its editor) the photos and the song into the video, as the gallery's and the song
+    /// picker's picks go. Refusals with nothing on top to say them go to the log.
+    void Drop(std::span<const std::filesystem::path> files, bool onEditor);
     bool covering() const { return !stack_.empty(); }
     /// The top screen, if any (tests read its kind).
     const HostScreen* top() const { return stack_.empty() ? nullptr : stack_.back().get(); }
@@ -87,6 +94,9 @@ public:
 
 private:
     void ForgetClosed();
+    /// The editor's gallery picked `photos`, or its song picker `song`.
+    void UsePhotosInEditor(std::vector<std::filesystem::path> photos);
+    void UseSongInEditor(const std::filesystem::path& song);
 
     HostScreenSettings settings_;
     HostChoices choices_;

@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/host/store/StoreSettingsFile.h"
 #include "app/studio/Studio.h"
 #include "app/transcript/TranscriptRecorder.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace pulsereel {
@@ -41,6 +43,7 @@ std::optional<std::string> ParseStudioArguments(int count, const char* const* ar
             options.outputFolder = arguments[++i];
         } else if (argument == "--ads" && i + 1 < count) {
             const std::string_view mode = arguments[++i];
+            options.adsGiven = true;
             options.ads.fill = mode != "no-fill";
             options.ads.grantReward = mode != "closed-early";
             if (mode != "fill" && mode != "no-fill" && mode != "closed-early")
@@ -55,6 +58,16 @@ std::optional<std::string> ParseStudioArguments(int count, const char* const* ar
     return std::nullopt;
 }
 
+StudioOptions WithSavedSettings(StudioOptions options, const StudioSettings& saved) {
+    if (!options.store) options.store = saved.store;
+    if (!options.adsGiven) options.ads = saved.ads;
+    std::error_code error;
+    if (options.picturesFolder.empty() && std::filesystem::is_directory(saved.picturesFolder, error))
+        options.picturesFolder = saved.picturesFolder;
+    if (options.musicFolder.empty() && std::filesystem::is_directory(saved.musicFolder, error)) options.musicFolder = saved.musicFolder;
+    return options;
+}
+
 std::filesystem::path DefaultVideoFolder() {
     std::filesystem::path base;
     if (const char* videos = std::getenv("XDG_VIDEOS_DIR"); videos != nullptr && *videos != '\0') {
@@ -67,7 +80,13 @@ std::filesystem::path DefaultVideoFolder() {
     return base / "Pulsereel";
 }
 
-int RunStudio(const StudioOptions& options) {
+int RunStudio(const StudioOptions& given) {
+    const std::filesystem::path settingsFile = StudioSettingsFile();
+    LoadedStudioSettings saved = LoadStudioSettings(settingsFile, Application::PersistentDataPath());
+    if (!saved.problem.empty()) std::fprintf(stderr, "pulsereel studio: %s\n", saved.problem.c_str());
+    // Earlier versions kept the store beside the module's data.
+    if (!saved.settings.store) saved.settings.store = store::StoreSettingsIn(Application::PersistentDataPath());
+    const StudioOptions options = WithSavedSettings(given, saved.settings);
     const std::filesystem::path videos = options.outputFolder.empty() ? DefaultVideoFolder() : options.outputFolder;
     std::error_code error;
     std::filesystem::create_directories(videos, error);
@@ -76,14 +95,25 @@ int RunStudio(const StudioOptions& options) {
                      error.message().c_str());
         return 1;
     }
-    // The module logs every step; as with make, only what went wrong reaches the terminal.
-    Log::SetMinimumLevel(LogLevel::Warning);
     EngineSettings settings;
     settings.clockMode = ClockMode::Realtime;
+    std::optional<Transcript> script;
+    if (!options.playFile.empty()) {
+        auto loaded = LoadTranscript(options.playFile);
+        if (const auto* refused = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr, "pulsereel run: %s\n", refused->c_str());
+            return 1;
+        }
+        script = std::get<Transcript>(std::move(loaded));
+        settings.randomSeed = script->seed;
+    }
+    // The module logs every step; as with make, only what went wrong reaches the terminal.
+    Log::SetMinimumLevel(LogLevel::Warning);
     Engine engine(settings);
     std::unique_ptr<Studio> studio;
     try {
-        studio = std::make_unique<Studio>(engine, options, videos, StudioWindowSettings{options.width, options.height});
+        studio = std::make_unique<Studio>(engine, options, videos, StudioWindowSettings{options.width, options.height},
+                                          script ? &*script : nullptr);
     } catch (const std::runtime_error& failure) {
         std::fprintf(stderr, "pulsereel studio: %s\n", failure.what());
         return 1;
@@ -103,8 +133,19 @@ int RunStudio(const StudioOptions& options) {
             std::printf("%s\n", handOver->path.c_str());
             std::fflush(stdout);
             shown = handOver;
-            if (recorder) recorder->HandOver();
         }
+    }
+    // The folders the pickers were in are kept for the next start; a file that could not be
+    // read is kept as the user left it.
+    const HostChoices& choices = studio->screens().choices();
+    if (!choices.picturesFolder.empty()) saved.settings.picturesFolder = choices.picturesFolder;
+    if (!choices.musicFolder.empty()) saved.settings.musicFolder = choices.musicFolder;
+    if (saved.problem.empty())
+        if (const auto refused = SaveStudioSettings(saved.settings, settingsFile))
+            std::fprintf(stderr, "pulsereel studio: %s\n", refused->c_str());
+    if (studio->failure()) {
+        std::fprintf(stderr, "pulsereel run: %s\n", studio->failure()->c_str());
+        return 1;
     }
     if (recorder)
         if (const auto refused = SaveTranscript(recorder->transcript(), options.recordFile)) {

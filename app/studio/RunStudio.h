@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/host/store/TemplateStore.h"
+#include "app/studio/StudioSettings.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 
 namespace pulsereel {
@@ -18,11 +20,17 @@ struct StudioOptions {
     std::filesystem::path picturesFolder; ///< where the gallery opens; empty: the user's pictures folder
     std::filesystem::path musicFolder;    ///< where the song picker opens; empty: the user's music folder
     AdSimulationSettings ads;             ///< how the simulated ad network answers; default every ad filled and watched
+    bool adsGiven = false;                ///< --ads was given: `ads` holds for this run over the saved settings
+    std::optional<store::StoreSettings> store;  ///< the template store; none: no downloaded templates
     std::filesystem::path recordFile;   ///< --record: the session's transcript, written when the window closes; empty: none
+    std::filesystem::path playFile;     ///< `run --window`: the transcript played in the window; empty: none
 };
 
 /// Parses the studio's arguments (after "studio"); an error message instead when they are wrong.
 std::optional<std::string> ParseStudioArguments(int count, const char* const* arguments, StudioOptions& options);
+/// `options` with what the saved settings give where the command line left it open:
+/// the store, the ads, and the folders the pickers open in (those that still exist).
+StudioOptions WithSavedSettings(StudioOptions options, const StudioSettings& saved);
 /// The user's videos folder: $XDG_VIDEOS_DIR, else ~/Videos, with a Pulsereel folder inside.
 std::filesystem::path DefaultVideoFolder();
 /// Runs the studio; the exit status (0 when the window was closed).

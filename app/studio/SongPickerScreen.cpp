@@ -12,7 +12,6 @@
 namespace pulsereel {
 namespace {
 
-constexpr std::string_view kSongExtensions[] = {".mp3", ".m4a", ".aac", ".ogg", ".oga", ".opus", ".flac", ".wav"};
 constexpr float kSongRowHeight = 52.0f;
 constexpr float kListTop = kTitleBarHeight + 28.0f;
 
@@ -44,8 +43,8 @@ class SongPickerScreen final : public HostScreen {
 public:
     SongPickerScreen(HostScreens& screens, std::function<void(std::filesystem::path)> onPicked)
         : HostScreen(screens), onPicked_(std::move(onPicked)) {
-        const std::filesystem::path& last = screens.choices().song;
-        Browse(last.empty() ? screens.settings().musicFolder : last.parent_path());
+        const std::filesystem::path& last = screens.choices().musicFolder;
+        Browse(last.empty() ? screens.settings().musicFolder : last);
     }
 
     std::string title() const override { return "Choose a song"; }
@@ -104,11 +103,17 @@ public:
 
     void OnScroll(float units) override { scroll_ = std::clamp(scroll_ - units, 0.0f, maxScroll_); }
 
+    void OnDrop(const DroppedFiles& files) override {
+        if (files.songs.empty()) Say(files.Refusal("Only songs can be dropped here"));
+        else Choose(files.songs.front());
+    }
+
 private:
     void Browse(const std::filesystem::path& folder) {
         if (folder.empty()) return;
         listing_ = FolderListing::Read(folder, kSongExtensions);
         scroll_ = 0;
+        if (listing_.error.empty()) screens_.choices().musicFolder = folder;
     }
 
     void Choose(const std::filesystem::path& song) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/render/RenderRuntime.h"
 #include "engine/ui/PointerInput.h"
@@ -148,10 +149,12 @@ void StudioWindow::Release(int windowX, int windowY) {
 }
 
 void StudioWindow::Back() {
-    if (cover_ != nullptr)
+    if (cover_ != nullptr) {
         cover_->Back();
-    else
-        PointerInput::Current().PressBack();
+        return;
+    }
+    PointerInput::Current().PressBack();
+    if (moduleBack_) moduleBack_();
 }
 
 std::pair<int, int> StudioWindow::WindowPointOf(int screenX, int screenY) const {
@@ -226,9 +229,30 @@ void StudioWindow::Handle(const SDL_Event& event) {
             else Release(x, y);
             break;
         }
+        case SDL_DROPBEGIN:
+            inDrop_ = true;
+            dropping_.clear();
+            break;
+        case SDL_DROPFILE:
+            if (event.drop.file != nullptr) {
+                dropping_.emplace_back(event.drop.file);
+                SDL_free(event.drop.file);  // the event's owner frees it, SDL says
+            }
+            // Without a drop's begin and end (older systems) each file is a drop of its own.
+            if (!inDrop_) HandOverDrop();
+            break;
+        case SDL_DROPCOMPLETE:
+            inDrop_ = false;
+            HandOverDrop();
+            break;
         default:
             break;
     }
+}
+
+void StudioWindow::HandOverDrop() {
+    std::vector<std::filesystem::path> files = std::exchange(dropping_, {});
+    if (!files.empty() && takeDrop_) takeDrop_(std::move(files));
 }
 
 void StudioWindow::Draw() {

@@ -1,13 +1,16 @@
 #pragma once
 // The studio's window: the module's 9:16 screen letterboxed in a resizable SDL
 // window, drawn at the display's own pixel density, with the mouse and touch
-// as the pointer, Escape and the mouse's back button as the back key, and
-// closing the window as quitting. The engine's screen follows the window, so
+// as the pointer, Escape and the mouse's back button as the back key, files
+// dropped on it handed to the host, and closing the window as quitting. The engine's screen follows the window, so
 // what the module lays out is always drawn pixel for pixel.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -68,6 +71,10 @@ public:
     const Letterbox& letterbox() const { return box_; }
     /// Shows `cover` instead of the module's screen from the next picture on; null: the module's.
     void SetCover(WindowCover* cover) { cover_ = cover; }
+    /// Told of each back key that goes to the module's screen (a recording keeps it).
+    void OnModuleBack(std::function<void()> told) { moduleBack_ = std::move(told); }
+    /// Who gets the files of each drop onto the window (all files of one drop at once).
+    void OnDrop(std::function<void(std::vector<std::filesystem::path>)> take) { takeDrop_ = std::move(take); }
 
 private:
     void FitScreen();
@@ -82,6 +89,7 @@ private:
     void Move(int windowX, int windowY);
     void Release(int windowX, int windowY);
     void Back();
+    void HandOverDrop();
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -92,6 +100,10 @@ private:
     Letterbox box_;
     bool open_ = true;
     WindowCover* cover_ = nullptr;
+    std::function<void(std::vector<std::filesystem::path>)> takeDrop_;
+    std::function<void()> moduleBack_;
+    std::vector<std::filesystem::path> dropping_;  // the files of a drop that has not completed
+    bool inDrop_ = false;
     std::uint64_t paceTicks_ = 0;    // performance-counter ticks per display frame, without vsync; 0 with it
     std::uint64_t nextPresent_ = 0;  // when the next picture is due, in those ticks
 };

@@ -1,14 +1,12 @@
 #include "app/transcript/Transcript.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <fstream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "app/host/WholeFile.h"
 
 namespace pulsereel {
 
@@ -80,8 +78,9 @@ TranscriptStep ParseStep(const Json& line) {
     step.frames = WholeNumber(line, "frames", 0, TranscriptLimits::kMaxFramesPerStep, 0);
     if (line.contains("until")) step.until = ParseState(StringMember(line, "until"));
     const int kinds = static_cast<int>(line.contains("send")) + static_cast<int>(line.contains("tap")) +
-                      static_cast<int>(line.contains("slide")) + static_cast<int>(line.contains("expect"));
-    if (kinds != 1) throw LineFault{"a step is exactly one of \"send\", \"tap\", \"slide\" and \"expect\""};
+                      static_cast<int>(line.contains("slide")) + static_cast<int>(line.contains("back")) +
+                      static_cast<int>(line.contains("expect"));
+    if (kinds != 1) throw LineFault{"a step is exactly one of \"send\", \"tap\", \"slide\", \"back\" and \"expect\""};
     if (line.contains("send")) {
         const Json& message = Member(line, "send", Json::value_t::object);
         step.kind = TranscriptStep::Kind::Send;
@@ -95,6 +94,9 @@ TranscriptStep ParseStep(const Json& line) {
         step.kind = TranscriptStep::Kind::Slide;
         step.target = StringMember(line, "slide");
         step.value = Member(line, "value", Json::value_t::number_float).get<float>();
+    } else if (line.contains("back")) {
+        if (line.at("back") != true) throw LineFault{"\"back\" must be true"};
+        step.kind = TranscriptStep::Kind::Back;
     } else {
         step.kind = TranscriptStep::Kind::Expect;
         step.target = StringMember(line, "expect");
@@ -116,6 +118,9 @@ Json PrintStep(const TranscriptStep& step) {
         case TranscriptStep::Kind::Slide:
             line["slide"] = step.target;
             line["value"] = step.value;
+            break;
+        case TranscriptStep::Kind::Back:
+            line["back"] = true;
             break;
         case TranscriptStep::Kind::Expect:
             line["expect"] = step.target;
@@ -171,23 +176,17 @@ std::variant<Transcript, TranscriptError> ReadTranscript(std::istream& in) {
     return *transcript;
 }
 
+std::variant<Transcript, std::string> LoadTranscript(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return file.string() + ": cannot be read";
+    auto read = ReadTranscript(in);
+    if (const auto* error = std::get_if<TranscriptError>(&read))
+        return file.string() + ":" + std::to_string(error->line) + ": " + error->message;
+    return std::get<Transcript>(std::move(read));
+}
+
 std::optional<std::string> SaveTranscript(const Transcript& transcript, const std::filesystem::path& file) {
-    const std::string text = PrintTranscript(transcript);
-    const std::filesystem::path partial = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()));
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
-    if (out == nullptr) return file.string() + ": cannot be written: " + std::strerror(errno);
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(partial.c_str());
-        return file.string() + ": cannot be written";
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::remove(partial.c_str());
-        return file.string() + ": cannot be written: " + error.message();
-    }
-    return std::nullopt;
+    return WriteWholeFile(file, PrintTranscript(transcript));
 }
 
 }  // namespace pulsereel

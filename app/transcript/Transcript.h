@@ -3,8 +3,8 @@
 // object per line. The first line says what the session is made at (screen size,
 // seed, the text the host answers the text input with); every other line is one
 // step, taken after some frames or once a named state is reached: a host message,
-// a tap on a control by its scene path, a slider moved to a value, or a host call
-// that must have come. A transcript is also the project file of a video: played
+// a tap on a control by its scene path, a slider moved to a value, the back key,
+// or a host call that must have come. A transcript is also the project file of a video: played
 // again with the same inputs, it makes the same video.
 
 #include <cstdint>
@@ -27,7 +27,7 @@ enum class TranscriptState {
 };
 
 struct TranscriptStep {
-    enum class Kind { Send, Tap, Slide, Expect };
+    enum class Kind { Send, Tap, Slide, Back, Expect };
     int frames = 0;                                 ///< frames run before the step (after the wait); default 0
     TranscriptState until = TranscriptState::None;  ///< waited for before the frames; default none
     Kind kind = Kind::Tap;
@@ -70,6 +70,8 @@ std::string StateName(TranscriptState state);
 /// The header line and one line per step, each ending in a newline.
 std::string PrintTranscript(const Transcript& transcript);
 std::variant<Transcript, TranscriptError> ReadTranscript(std::istream& in);
+/// Reads the transcript in `file`; else why not, as "FILE: cannot be read" or "FILE:LINE: what".
+std::variant<Transcript, std::string> LoadTranscript(const std::filesystem::path& file);
 /// Writes the transcript to `file`, whole under its name or not at all; says why when it cannot.
 std::optional<std::string> SaveTranscript(const Transcript& transcript, const std::filesystem::path& file);
 

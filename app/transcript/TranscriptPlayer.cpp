@@ -147,6 +147,9 @@ bool TranscriptPlayer::Take(const TranscriptStep& step) {
             slider->SetValue(step.value);
             return true;
         }
+        case TranscriptStep::Kind::Back:
+            PointerInput::Current().PressBack();
+            return true;
         case TranscriptStep::Kind::Expect:
             return true;
     }

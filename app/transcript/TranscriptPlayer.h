@@ -1,7 +1,7 @@
 #pragma once
 // Plays a host transcript against a running module: before each frame the
 // caller runs, it takes the steps that are due (host messages, taps at the
-// on-screen centre of controls named by scene path, slider moves) and checks
+// on-screen centre of controls named by scene path, slider moves, the back key) and checks
 // the host calls the transcript expects. The caller owns the run loop, so the
 // same player serves a headless run, `make` and the window.
 

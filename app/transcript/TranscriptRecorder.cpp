@@ -1,6 +1,7 @@
 #include "app/transcript/TranscriptRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -31,16 +32,26 @@ std::string ScenePathOf(const GameObject& object) {
 
 TranscriptRecorder::TranscriptRecorder(Transcript header) : transcript_(std::move(header)) {
     transcript_.steps.clear();
+    PointerInput::Current().clicking.Add(this, &TranscriptRecorder::OnClicking);
     PointerInput::Current().clicked.Add(this, &TranscriptRecorder::OnClicked);
 }
 
 TranscriptRecorder::~TranscriptRecorder() {
-    if (Engine::HasCurrent()) PointerInput::Current().clicked.Remove(this, &TranscriptRecorder::OnClicked);
+    if (!Engine::HasCurrent()) return;
+    PointerInput::Current().clicking.Remove(this, &TranscriptRecorder::OnClicking);
+    PointerInput::Current().clicked.Remove(this, &TranscriptRecorder::OnClicked);
 }
 
-void TranscriptRecorder::Add(TranscriptStep step) {
-    if (step.until == TranscriptState::None) step.frames = std::min(framesSinceStep_, TranscriptLimits::kMaxFramesPerStep);
+void TranscriptRecorder::FrameEnded() {
+    ++framesSinceStep_;
+    secondsSinceStep_ += Engine::Current().time().unscaledDeltaTime;
+}
+
+void TranscriptRecorder::Add(TranscriptStep step, bool timed) {
+    const int frames = timed ? static_cast<int>(std::llround(secondsSinceStep_ * Engine::Current().settings().frameRate)) : framesSinceStep_;
+    if (step.until == TranscriptState::None) step.frames = std::min(frames, TranscriptLimits::kMaxFramesPerStep);
     framesSinceStep_ = 0;
+    secondsSinceStep_ = 0;
     transcript_.steps.push_back(std::move(step));
 }
 
@@ -63,18 +74,32 @@ void TranscriptRecorder::HandOver() {
     Add(std::move(step));
 }
 
-void TranscriptRecorder::OnClicked(GameObject& control) {
+void TranscriptRecorder::OnClicking(GameObject& control) {
+    // Taken before the click acts: a click that leaves the screen takes its control with it.
     TranscriptStep step;
     step.target = ScenePathOf(control);
-    if (const Handle<Slider> slider = control.GetComponent<Slider>()) {
-        // A tap on a slider lands where the finger was: what a replay needs is the value.
-        step.kind = TranscriptStep::Kind::Slide;
-        step.value = slider->value();
-    }
+    if (control.GetComponent<Slider>()) step.kind = TranscriptStep::Kind::Slide;
+    AddUserStep(std::move(step));
+}
+
+void TranscriptRecorder::OnClicked(GameObject& control) {
+    // A tap on a slider lands where the finger was: what a replay needs is the value it took.
+    if (const Handle<Slider> slider = control.GetComponent<Slider>();
+        slider && !transcript_.steps.empty() && transcript_.steps.back().kind == TranscriptStep::Kind::Slide)
+        transcript_.steps.back().value = slider->value();
+}
+
+void TranscriptRecorder::Back() {
+    TranscriptStep step;
+    step.kind = TranscriptStep::Kind::Back;
+    AddUserStep(std::move(step));
+}
+
+void TranscriptRecorder::AddUserStep(TranscriptStep step) {
     // Photos load at the machine's pace: a replay's first tap waits for them.
     if (!composedWaited_) step.until = TranscriptState::Composed;
     composedWaited_ = true;
-    Add(std::move(step));
+    Add(std::move(step), true);
 }
 
 }  // namespace pulsereel

@@ -35,6 +35,8 @@ void AudioRuntime::Unregister(AudioSource& source) {
 }
 
 void AudioRuntime::BeginFrame() {
+    if ((engine_.time().mode == ClockMode::Realtime) != (system_.outputDevice() != nullptr))
+        system_.Reconfigure(ConfigFor(engine_.time()));
     for (AudioSource* source : sources_) source->Sync();
     system_.AdvanceTo(engine_.time().unscaledTime);
 }

@@ -79,7 +79,17 @@ void AudioSystem::MixBlock(std::int64_t frames) {
 }
 
 std::int64_t AudioSystem::heardFrames() const {
-    return device_ ? std::min(device_->heardFrames(), mixed_) : mixed_;
+    return device_ ? std::min(deviceOrigin_ + device_->heardFrames(), mixed_) : mixed_;
+}
+
+void AudioSystem::Reconfigure(const AudioSystemConfig& config) {
+    lookAhead_ = static_cast<std::int64_t>(std::llround(config.lookAheadSeconds * format_.sampleRate));
+    if (!config.realtime) {
+        device_.reset();
+    } else if (!device_) {
+        device_ = std::make_unique<AudioOutputDevice>(format_);
+        deviceOrigin_ = mixed_;
+    }
 }
 
 void AudioSystem::ReadHistory(std::int64_t first, std::span<float> out) const {

@@ -81,6 +81,11 @@ public:
     /// returns the mix frame of the first one, which is its clock stamp times the rate.
     std::int64_t TakeTapped(std::vector<float>& out);
 
+    /// Moves between realtime and offline mid-run (the engine's clock changed mode):
+    /// the output device opens or closes and the look-ahead follows `config`; the
+    /// format stays, and so do the sources and the mix's clock.
+    void Reconfigure(const AudioSystemConfig& config);
+
     /// The realtime output; null in offline mode.
     const AudioOutputDevice* outputDevice() const { return device_.get(); }
 
@@ -93,6 +98,7 @@ private:
     int channels_;
     std::vector<std::unique_ptr<SoundSource>> sources_;
     std::unique_ptr<AudioOutputDevice> device_;
+    std::int64_t deviceOrigin_ = 0;  // the mix frame the device's first sample is
     std::int64_t mixed_ = 0;
     std::int64_t lookAhead_ = 0;
 

@@ -38,7 +38,14 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return current_ != nullptr; }
 
-bool WaitsForRequests() { return Engine::HasCurrent() && Engine::Current().settings().waitForRequests; }
+bool WaitsForRequests() {
+    if (!Engine::HasCurrent()) return false;
+    Engine& engine = Engine::Current();
+    // A realtime engine moved to the offline clock (a window's export) makes the frames a
+    // headless export makes: its requests are waited for as there.
+    const bool offlineForNow = engine.settings().clockMode == ClockMode::Realtime && engine.time().mode == ClockMode::Offline;
+    return engine.settings().waitForRequests || offlineForNow;
+}
 
 bool EngineRunsFrames() { return Engine::HasCurrent(); }
 

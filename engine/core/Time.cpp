@@ -13,7 +13,7 @@ void TimeState::Advance() {
         // The clock is derived from the frame count, not summed, so frame n is at
         // n / rate exactly; every frame has the same frame time.
         frameTime = 1.0 / frameRate;
-        unscaledTime = static_cast<double>(frameCount) / frameRate;
+        unscaledTime = offlineSinceTime + static_cast<double>(frameCount - offlineSinceFrame) / frameRate;
     } else {
         const auto now = std::chrono::steady_clock::now();
         frameTime = std::min(std::chrono::duration<double>(now - lastFrameAt).count(), kMaximumFrameTime);
@@ -23,6 +23,17 @@ void TimeState::Advance() {
     unscaledDeltaTime = static_cast<float>(frameTime);
     deltaTime = unscaledDeltaTime * timeScale;
     time += frameTime * static_cast<double>(timeScale);
+}
+
+void TimeState::SetMode(ClockMode newMode) {
+    if (newMode == mode) return;
+    mode = newMode;
+    offlineSinceFrame = frameCount;
+    offlineSinceTime = unscaledTime;
+    // Real time goes on from the unscaled clock, whatever wall time the offline frames took.
+    lastFrameAt = std::chrono::steady_clock::now();
+    if (mode == ClockMode::Realtime)
+        startedAt = lastFrameAt - std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(unscaledTime));
 }
 
 double TimeState::RealtimeSinceStartup() const {

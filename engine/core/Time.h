@@ -28,9 +28,14 @@ struct TimeState {
     double unscaledTime = 0;           ///< unscaled seconds since start-up
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastFrameAt = startedAt;
+    std::uint64_t offlineSinceFrame = 0;  ///< the frame count when offline mode began
+    double offlineSinceTime = 0;          ///< the unscaled clock then
 
     /// Begins a frame: counts it and advances every clock by one frame time.
     void Advance();
+    /// Switches the mode between frames; every clock goes on from where it is
+    /// (a window's export runs offline, frame-exact, as a headless one does).
+    void SetMode(ClockMode newMode);
     /// Seconds of real time: the wall clock in realtime mode, the unscaled clock offline.
     double RealtimeSinceStartup() const;
 };

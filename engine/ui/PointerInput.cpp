@@ -40,6 +40,7 @@ bool PointerInput::Click(Vector2 screenPoint) {
     if (auto* handler = NearestAbove<PointerClickHandler>(hit->gameObject())) {
         // The handler's object, read before the click: the click may destroy it.
         Handle<GameObject> control(&dynamic_cast<Component&>(*handler).gameObject());
+        clicking.Raise(*control);
         handler->OnPointerClick(world);
         if (control) clicked.Raise(*control);
     }

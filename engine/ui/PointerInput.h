@@ -46,8 +46,10 @@ public:
     bool Release(Vector2 screenPoint);
     /// How far a press moves before it is a drag, in screen pixels.
     static constexpr float kDragStartPixels = 12.0f;
-    /// Raised after a click with the object of the control that took it (a recorder's
-    /// view of what the user touched).
+    /// Raised before and after a click with the object of the control that takes it (a
+    /// recorder's view of what the user touched). The click may destroy its control (a
+    /// screen it closes or leaves): then only `clicking` is raised.
+    Notification<GameObject&> clicking;
     Notification<GameObject&> clicked;
 
     /// The back key: BackPressed() is true during the next frame.

@@ -200,6 +200,60 @@ TEST_F(HostScreensTest, AClickAfterTheScreenChangedHitsNothingUntilItIsDrawnAgai
     EXPECT_EQ(screens->top()->title(), "Home");
 }
 
+TEST_F(HostScreensTest, DroppedFilesGoWhereTheScreenOnTopTakesThem) {
+    const std::filesystem::path tone = folder / "music" / "tone.wav";
+    const auto drop = [&](std::initializer_list<std::filesystem::path> files) {
+        screens->Drop(std::vector<std::filesystem::path>(files), true);
+        Draw();
+    };
+    screens->Open(host::kCallHome, "");
+    drop({folder / "pictures" / "notes.txt", folder / "pictures" / "broken.jpg"});
+    EXPECT_TRUE(screens->canvas().Shows("notes.txt is neither a photo nor a song"));
+    EXPECT_TRUE(screens->choices().photos.empty()) << "nothing usable: nothing chosen";
+    drop({Photo("a.jpg"), Photo("b.jpg"), tone, folder / "pictures" / "broken.jpg"});
+    EXPECT_THAT(screens->choices().photos, ElementsAre(Photo("a.jpg"), Photo("b.jpg")));
+    EXPECT_TRUE(screens->choices().severalPhotos) << "two photos make a slideshow";
+    EXPECT_EQ(screens->choices().song, tone);
+    EXPECT_TRUE(screens->canvas().Shows("2 photos for a slideshow"));
+    EXPECT_TRUE(screens->canvas().Shows("broken.jpg cannot be read as a photo")) << "the file left out is named";
+    EXPECT_TRUE(Sent().empty()) << "the home screen only chooses";
+
+    screens->CloseAll();
+    screens->choices().severalPhotos = false;
+    screens->Open(host::kCallGallery, "");
+    drop({tone});
+    EXPECT_TRUE(screens->canvas().Shows("Only photos can be dropped here"));
+    drop({Photo("c.jpg")});
+    EXPECT_FALSE(screens->covering()) << "the editor's gallery picks the dropped photo";
+    EXPECT_THAT(Sent(), ElementsAre("CategoryManagement.LoadPhoto=" + Photo("c.jpg")));
+
+    screens->Open(host::kCallSongs, "");
+    drop({folder / "music" / "broken.mp3"});
+    EXPECT_TRUE(screens->canvas().Shows("broken.mp3 cannot be played"));
+    EXPECT_TRUE(screens->covering());
+    drop({tone});
+    EXPECT_THAT(Sent(), ElementsAre("CategoryManagement.LoadSound=" + tone.string()));
+
+    // On the editor itself, with no screen of the host's over it.
+    screens->Drop(std::vector<std::filesystem::path>{tone, Photo("a.jpg")}, true);
+    EXPECT_THAT(Sent(), ElementsAre("CategoryManagement.LoadPhoto=" + Photo("a.jpg"), "CategoryManagement.LoadSound=" + tone.string()));
+    screens->Drop(std::vector<std::filesystem::path>{tone}, false);
+    EXPECT_TRUE(Sent().empty()) << "nothing while another module screen (the export) shows";
+}
+
+TEST_F(HostScreensTest, ThePickersOpenWhereTheyWereLastBrowsed) {
+    screens->Open(host::kCallGallery, "");
+    Click("empty");
+    EXPECT_EQ(screens->choices().picturesFolder, folder / "pictures" / "empty");
+    screens->Back();
+    screens->Open(host::kCallGallery, "");
+    Draw();
+    EXPECT_TRUE(screens->canvas().Shows("No photos in this folder")) << "opened in the folder left";
+    screens->CloseAll();
+    screens->Open(host::kCallSongs, "");
+    EXPECT_EQ(screens->choices().musicFolder, folder / "music");
+}
+
 TEST(WithoutLastCharacter, TakesAWholeCodePoint) {
     const struct {
         const char* text;

@@ -33,9 +33,10 @@ TEST(Transcript, PrintedStepsReadBackTheSame) {
     slide.value = -12.5f;
     transcript.steps = {send,
                         Step(TranscriptStep::Kind::Tap, "Panel/Scroll/Content/Entry#3/Frame/Selectable", TranscriptState::Composed, 18),
-                        slide, Step(TranscriptStep::Kind::Expect, "playerscreen", TranscriptState::Player)};
+                        slide, Step(TranscriptStep::Kind::Back, "", TranscriptState::None, 3),
+                        Step(TranscriptStep::Kind::Expect, "playerscreen", TranscriptState::Player)};
     const std::string printed = PrintTranscript(transcript);
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 5) << "one line each";
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 6) << "one line each";
     std::istringstream in(printed);
     const auto read = ReadTranscript(in);
     ASSERT_TRUE(std::holds_alternative<Transcript>(read)) << std::get<TranscriptError>(read).message;
@@ -59,9 +60,10 @@ TEST(Transcript, AFileThatCannotBePlayedIsRefusedAtItsLine) {
         {header + "\n{\"tap\":\"A\"\n", 3, "not a JSON object"},
         {header + "[1]\n", 2, "a step is a JSON object"},
         {header + R"({"tap":"A","slide":"B","value":1})" "\n", 2,
-         "a step is exactly one of \"send\", \"tap\", \"slide\" and \"expect\""},
-        {header + R"({"frames":2})" "\n", 2, "a step is exactly one of \"send\", \"tap\", \"slide\" and \"expect\""},
+         "a step is exactly one of \"send\", \"tap\", \"slide\", \"back\" and \"expect\""},
+        {header + R"({"frames":2})" "\n", 2, "a step is exactly one of \"send\", \"tap\", \"slide\", \"back\" and \"expect\""},
         {header + R"({"slide":"B"})" "\n", 2, "\"value\" is missing"},
+        {header + R"({"back":false})" "\n", 2, "\"back\" must be true"},
         {header + R"({"tap":7})" "\n", 2, "\"tap\" has the wrong type"},
         {header + R"({"send":{"to":"X"}})" "\n", 2, "\"op\" is missing"},
         {header + R"({"tap":"A","until":"later"})" "\n", 2, "no state \"later\" (editor, composed, export, player)"},

@@ -291,6 +291,31 @@ TEST_F(RealtimeAudio, SpectrumFollowsWhatTheDeviceHasPlayed) {
     EXPECT_NEAR(Spectrum(audio)[8], 1.0f, 1e-3f);
 }
 
+TEST_F(RealtimeAudio, MovingToOfflineAndBackKeepsTheMixAndWhatIsHeard) {
+    AudioSystem audio(AudioSystemConfig{{}, true});
+    SoundSource& song = audio.CreateSource();
+    song.SetClip(BinTone(8, 5.0));
+    song.Play();
+    audio.AdvanceTo(0.1);
+
+    // A window's export: no device, the mix a frame ahead, all of it heard.
+    audio.Reconfigure(AudioSystemConfig{{}, false, 1 / 30.0});
+    EXPECT_FALSE(audio.outputDevice());
+    audio.AdvanceTo(0.2);
+    EXPECT_EQ(audio.mixedFrames(), kRate / 5 + kFramesPerVideoFrame);
+    EXPECT_EQ(audio.heardFrames(), audio.mixedFrames());
+    EXPECT_NEAR(Spectrum(audio)[8], 1.0f, 1e-3f);
+
+    // Back in the window: the new device's play position is a position in the same mix.
+    const std::int64_t reopenedAt = audio.mixedFrames();
+    audio.Reconfigure(AudioSystemConfig{{}, true});
+    ASSERT_TRUE(audio.outputDevice());
+    audio.AdvanceTo(0.3);
+    EXPECT_GE(audio.heardFrames(), reopenedAt);
+    EXPECT_LE(audio.heardFrames(), audio.mixedFrames());
+    EXPECT_NEAR(Spectrum(audio)[8], 1.0f, 1e-3f) << "what is heard is the song, not the start of the mix";
+}
+
 TEST_F(RealtimeAudio, WithoutAnyDeviceTheMixStillRuns) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     AudioSystem audio(AudioSystemConfig{{}, true});
