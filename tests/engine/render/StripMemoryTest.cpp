@@ -96,6 +96,40 @@ TEST_F(StripMemoryTest, LayersOverAChangeEveryFrameDrawWhatAFullRedrawDraws) {
     }
 }
 
+// A beat that changes only the colours of large layers (a tint, a grey, a tone,
+// a gradient) shades their remembered samples again; copies of one photo shaded
+// differently keep their own colours, and the texels changing under them are seen.
+TEST_F(StripMemoryTest, ColoursChangingWithTheBeatDrawWhatAFullRedrawDraws) {
+    Material grey{"grey", ShaderRegistry::BuiltIn().Find("UI/Grayscale")};
+    Background().material = &lit;
+    QuadItem greyCopy = Background();
+    greyCopy.material = &grey;
+    greyCopy.color = {1.0f, 1.0f, 1.0f, 0.6f};
+    QuadItem tonedCopy = Background();
+    tonedCopy.material = nullptr;
+    QuadItem gradientCopy = tonedCopy;
+    gradientCopy.gradient = {true, GradientDirection::Vertical, {1, 0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 1, 0.3f}, {}, {}, 0, 0, 0};
+    for (const QuadItem& copy : {greyCopy, tonedCopy, gradientCopy}) list.Add(copy);
+    const std::size_t greyAt = list.quads.size() - 3, tonedAt = greyAt + 1, gradientAt = greyAt + 2;
+    struct Beat {
+        float tint, grey, tone, gradientAlpha;
+    };
+    const Beat beats[] = {{1.0f, 0.2f, 0.0f, 0.3f}, {0.9f, 0.5f, 0.4f, 0.3f}, {0.9f, 0.5f, 0.4f, 0.3f},
+                          {0.7f, 0.9f, 0.8f, 0.6f}, {0.7f, 0.9f, 0.0f, 0.6f}, {1.0f, 0.0f, 1.0f, 0.1f},
+                          {1.0f, 0.0f, 1.0f, 0.1f}, {0.8f, 0.3f, 0.5f, 0.4f}, {0.8f, 0.3f, 0.5f, 0.4f}};
+    for (std::size_t f = 0; f < std::size(beats); ++f) {
+        const Beat& b = beats[f];
+        list.lights.front().position = {-0.8f + 0.05f * static_cast<float>(f), 0.9f};
+        Background().color = {b.tint, b.tint, 1.0f, 1.0f};
+        grey.SetFloat("_EffectAmount", b.grey);
+        list.quads[tonedAt].tone = {ToneMode::Grayscale, b.tone};
+        list.quads[tonedAt].color = {1.0f, 1.0f, 1.0f, b.tone > 0.0f ? 0.5f : 1.0f};
+        list.quads[gradientAt].gradient.color2.a = b.gradientAlpha;
+        if (f == 7) showcase.photo->pixels().Row(60)[200] = 7;  // the texels under every copy
+        ExpectSameAsFullRedraw("colours of the beat");
+    }
+}
+
 // Two cameras sharing one picture (a background and the layers drawn over it)
 // each keep their own strips.
 TEST_F(StripMemoryTest, CamerasSharingAPictureKeepApart) {
