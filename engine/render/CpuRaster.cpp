@@ -1231,6 +1231,32 @@ bool CoversOpaquely(const Quad& q, const IRect& area) {
     return true;
 }
 
+namespace {
+std::atomic<bool>& CoveredColumnsUsed() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+}  // namespace
+
+void UseCoveredColumns(bool on) { CoveredColumnsUsed() = on; }
+
+IRect CoveredColumns(const Quad& q, const IRect& strip) {
+    constexpr int kFewestColumns = 16;  // fewer save little
+    if (!CoveredColumnsUsed().load(std::memory_order_relaxed)) return {};
+    if (q.bounds.y0 > strip.y0 || q.bounds.y1 < strip.y1 || q.bounds.x1 - q.bounds.x0 < kFewestColumns + 2) return {};
+    IRect columns{std::max(q.bounds.x0, strip.x0), strip.y0, std::min(q.bounds.x1, strip.x1), strip.y1};
+    // The edge columns of a quad that does not end on a pixel edge are partly outside it.
+    for (int inset = 0; inset < 2 && !columns.Empty(); ++inset, ++columns.x0, --columns.x1)
+        if (columns.x1 - columns.x0 >= kFewestColumns && CoversOpaquely(q, columns)) return columns;
+    return {};
+}
+
+std::array<IRect, 2> OutsideColumns(const IRect& area, const IRect& hidden) {
+    if (hidden.Empty()) return {area, IRect{}};
+    return {IRect{area.x0, area.y0, std::min(area.x1, hidden.x0), area.y1},
+            IRect{std::max(area.x0, hidden.x1), area.y0, area.x1, area.y1}};
+}
+
 void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
     const IRect area = q.bounds.Intersect(strip);
     if (area.Empty()) return;

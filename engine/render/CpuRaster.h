@@ -118,6 +118,14 @@ void BlendPiece(const Quad& q, const RowPiece& piece, const IRect& strip, const 
 /// whatever was there: opaque texels at full alpha, alpha blending, nothing that
 /// makes pixels transparent (fill, gradient), and the area inside the quad.
 bool CoversOpaquely(const Quad& q, const IRect& area);
+/// The columns of `strip`, over all of its rows, that the quad covers as
+/// CoversOpaquely says (a framed photo narrower than the picture); empty when
+/// none, or fewer than sixteen.
+IRect CoveredColumns(const Quad& q, const IRect& strip);
+/// Off finds no covered columns, so every item draws all of its pixels (for tests).
+void UseCoveredColumns(bool on);
+/// The parts of `area` left and right of the columns `hidden` spans (either may be empty).
+std::array<IRect, 2> OutsideColumns(const IRect& area, const IRect& hidden);
 void DrawLine(const Line& l, const IRect& area, PixelBuffer& target);
 void DrawGlow(const Glow& g, const IRect& area, PixelBuffer& target);
 void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> premultiplied);

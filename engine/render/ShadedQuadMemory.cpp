@@ -105,25 +105,40 @@ void ShadedQuadMemory::Reshade(Entry& e, const Quad& q, const IRect& strip) {
     Shade(e, q);
 }
 
-void ShadedQuadMemory::Draw(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
-    if (!Suits(q, strip)) return DrawQuad(q, strip, target, lighting);
+void ShadedQuadMemory::Draw(const Quad& q, const IRect& strip, const IRect& hidden, PixelBuffer& target,
+                            const Lighting& lighting) {
+    const auto drawAfresh = [&] {
+        for (const IRect& part : OutsideColumns(strip, hidden)) DrawQuad(q, part, target, lighting);
+    };
+    if (!Suits(q, strip)) return drawAfresh();
     Entry* e = Find(q);
     // A quad's colours are kept from its second frame on: most that move, move every frame.
     if (!e) {
         Remember().used = true;
-        return DrawQuad(q, strip, target, lighting);
+        return drawAfresh();
     }
     e->used = true;
     const auto shading = shading_.bytes();
     if (!e->held) {
-        if (pixelsHeld_ >= Budget(strip)) return DrawQuad(q, strip, target, lighting);
-        Hold(*e, q, strip);
+        if (pixelsHeld_ >= Budget(strip)) return drawAfresh();
+        Hold(*e, q, strip);  // the hidden columns too: the cover may move next frame
     } else if (!std::equal(e->shading.begin(), e->shading.end(), shading.begin(), shading.end())) {
         Reshade(*e, q, strip);
     }
     const std::uint32_t* px = e->colours.data();
     for (const RowPiece& piece : e->pieces) {
-        BlendPiece(q, piece, strip, lighting, px, target);
+        if (hidden.Empty()) {
+            BlendPiece(q, piece, strip, lighting, px, target);
+        } else {
+            // The left part blends a few colours past its end, into the hidden
+            // columns, which are painted over; the right part starts a whole
+            // group of four into the piece, so it ends as the piece does.
+            auto [left, right] = OutsideColumns({piece.x0, piece.y, piece.x0 + piece.n, piece.y + 1}, hidden);
+            if (!right.Empty()) right.x0 = piece.x0 + ((right.x0 - piece.x0) & ~3);
+            for (const IRect& part : {left, right})
+                if (!part.Empty())
+                    BlendPiece(q, {piece.y, part.x0, part.x1 - part.x0}, strip, lighting, px + (part.x0 - piece.x0), target);
+        }
         px += PaddedLength(piece.n);
     }
 }

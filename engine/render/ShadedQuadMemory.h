@@ -24,8 +24,9 @@ class ShadedQuadMemory {
 public:
     /// Draws the quad into the strip as DrawQuad does, from memory when this
     /// strip drew it last frame; a large sampled quad drawn in two frames running
-    /// is remembered for the next.
-    void Draw(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting);
+    /// is remembered for the next. The `hidden` columns (empty: none), which a
+    /// later item covers opaquely, may be left as they are or blended anyhow.
+    void Draw(const Quad& q, const IRect& strip, const IRect& hidden, PixelBuffer& target, const Lighting& lighting);
     /// Keeps what is remembered of a quad not drawn this frame (its strip was copied back).
     void Touch(const Quad& q, const IRect& strip);
     /// Forgets the quads neither drawn nor touched this frame.

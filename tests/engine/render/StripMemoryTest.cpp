@@ -48,8 +48,10 @@ protected:
         freshCamera.target->pixels() = camera.target->pixels();
         device.Render(camera, list);
         raster::ShadedQuadMemory::Use(false);
+        raster::UseCoveredColumns(false);
         fresh.Render(freshCamera, list);
         raster::ShadedQuadMemory::Use(true);
+        raster::UseCoveredColumns(true);
         ASSERT_TRUE(camera.target->pixels().rgba == freshCamera.target->pixels().rgba);
     }
 
@@ -127,6 +129,52 @@ TEST_F(StripMemoryTest, ColoursChangingWithTheBeatDrawWhatAFullRedrawDraws) {
         list.quads[gradientAt].gradient.color2.a = b.gradientAlpha;
         if (f == 7) showcase.photo->pixels().Row(60)[200] = 7;  // the texels under every copy
         ExpectSameAsFullRedraw("colours of the beat");
+    }
+}
+
+// An opaque framed photo narrower than the picture, pulsing with the beat, hides
+// the columns it covers from the layers, particles, lines and glows under it;
+// what is over it, and the picture around it, is what a full redraw gives.
+TEST_F(StripMemoryTest, AFramedPhotoHidesWhatLiesUnderIt) {
+    Background().material = &lit;
+    QuadItem layerUnder = Background();  // a translucent turned layer ending short of the picture's right side
+    layerUnder.material = nullptr;
+    layerUnder.transform = Affine2D::TRS({0.0f, 0.0f}, 4.0f, {1.0f, 1.0f});
+    layerUnder.color = {1.0f, 0.8f, 0.8f, 0.7f};
+    layerUnder.rect = {-1.43f, -1.9f, 1.37f, 1.6f};
+    layerUnder.sortingOrder = 2;
+    list.Add(layerUnder);
+    GlowItem glowUnder;
+    glowUnder.center = {-0.9f, 0.2f};
+    glowUnder.radius = 0.9f;
+    glowUnder.sortingOrder = 2;
+    list.Add(glowUnder);
+    LineStripItem lineUnder;
+    lineUnder.points = {{-1.5f, 0.4f}, {1.5f, -0.3f}};
+    lineUnder.width = 0.1f;
+    lineUnder.sortingOrder = 2;
+    list.Add(lineUnder);
+    QuadItem framed;  // over the particles (same order, added later), under the line, glow and text of order 4 and 5
+    framed.texture = showcase.photo.get();
+    framed.sortingOrder = 3;
+    list.Add(framed);
+    const std::size_t framedAt = list.quads.size() - 1;
+    struct Pulse {
+        float scale, turn;
+        CameraClear clear;
+    };
+    const Pulse pulses[] = {{1.0f, 0, CameraClear::SolidColor},   {1.0f, 0, CameraClear::SolidColor},
+                            {1.0f, 0, CameraClear::SolidColor},   {1.037f, 0, CameraClear::SolidColor},
+                            {1.05f, 0, CameraClear::SolidColor},  {1.05f, 0, CameraClear::SolidColor},
+                            {1.021f, 0, CameraClear::SolidColor}, {1.021f, 3, CameraClear::SolidColor},
+                            {0.98f, 0, CameraClear::DepthOnly},   {1.0f, 0, CameraClear::SolidColor}};
+    for (std::size_t f = 0; f < std::size(pulses); ++f) {
+        const Pulse& p = pulses[f];
+        if (f % 3 == 1) list.lights.front().position = {-0.8f + 0.07f * static_cast<float>(f), 0.9f};
+        list.quads[framedAt].transform = Affine2D::TRS({0.013f, -0.2f}, p.turn, {p.scale, p.scale});
+        list.quads[framedAt].rect = {-1.07f, -1.33f, 1.07f, 1.33f};
+        camera.clearFlags = p.clear;
+        ExpectSameAsFullRedraw("the frame's pulse");
     }
 }
 
