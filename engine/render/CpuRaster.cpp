@@ -852,23 +852,29 @@ void GreySpan(Px* px, int n, int amount) {
 // Grey then tone: what comes after the light.
 void GreyAndTone(const Quad& q, int n, Px* px) {
     if (q.shade.grayAmount > 0) GreySpan(px, n, q.shade.grayAmount);
-    if (q.shade.tone != ToneMode::None)
+    if (q.shade.tone == ToneMode::Grayscale) GreySpan(px, n, q.shade.toneFactor);
+    else if (q.shade.tone != ToneMode::None)
         for (int i = 0; i < n; ++i) px[i] = ToneTowards(px[i], q.shade.tone, q.shade.toneFactor);
 }
 
-// Everything after sampling that does not depend on the lights, in order: fill,
-// tint, gradient, and for an unlit quad grey and tone.
-void ShadeBeforeLight(const Quad& q, int x0, int y, int n, Px* px) {
+// Empties the pixels the fill hides.
+void FillSpan(const Quad& q, int x0, int y, int n, Px* px) {
+    if (q.fill == FillMethod::None) return;
+    const float py = static_cast<float>(y) + 0.5f;
+    for (int i = 0; i < n; ++i) {
+        if (px[i] == 0) continue;  // empty either way: spares the radial fill's angle
+        const float fx = static_cast<float>(x0 + i) + 0.5f;
+        if (!InsideFill(q, q.toUv.a * fx + q.toUv.b * py + q.toUv.c, q.toUv.d * fx + q.toUv.e * py + q.toUv.f))
+            px[i] = 0;
+    }
+}
+
+// What comes after the fill and before the lights, in order: tint, gradient, and
+// for an unlit quad grey and tone. Every step is a function of each pixel's colour
+// and position alone.
+void ShadeFilled(const Quad& q, int x0, int y, int n, Px* px) {
     const float py = static_cast<float>(y) + 0.5f;
     auto centre = [x0](int i) { return static_cast<float>(x0 + i) + 0.5f; };
-    if (q.fill != FillMethod::None) {
-        for (int i = 0; i < n; ++i) {
-            if (px[i] == 0) continue;  // empty either way: spares the radial fill's angle
-            const float fx = centre(i);
-            if (!InsideFill(q, q.toUv.a * fx + q.toUv.b * py + q.toUv.c, q.toUv.d * fx + q.toUv.e * py + q.toUv.f))
-                px[i] = 0;
-        }
-    }
     // Tinting past n only touches the spare end of the span buffer (a multiple of 4 long).
     if (!q.shade.identity) TintSpan(px, (n + 3) & ~3, q.shade.k);
     const Gradient* g = q.gradient.get();
@@ -899,6 +905,12 @@ void ShadeBeforeLight(const Quad& q, int x0, int y, int n, Px* px) {
         }
     }
     if (!q.shade.lit) GreyAndTone(q, n, px);
+}
+
+// Everything after sampling that does not depend on the lights.
+void ShadeBeforeLight(const Quad& q, int x0, int y, int n, Px* px) {
+    FillSpan(q, x0, y, n, px);
+    ShadeFilled(q, x0, y, n, px);
 }
 
 // The rest for a lit quad: light, grey, tone.
@@ -1219,6 +1231,32 @@ bool CoversOpaquely(const Quad& q, const IRect& area) {
     return true;
 }
 
+namespace {
+std::atomic<bool>& CoveredColumnsUsed() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+}  // namespace
+
+void UseCoveredColumns(bool on) { CoveredColumnsUsed() = on; }
+
+IRect CoveredColumns(const Quad& q, const IRect& strip) {
+    constexpr int kFewestColumns = 16;  // fewer save little
+    if (!CoveredColumnsUsed().load(std::memory_order_relaxed)) return {};
+    if (q.bounds.y0 > strip.y0 || q.bounds.y1 < strip.y1 || q.bounds.x1 - q.bounds.x0 < kFewestColumns + 2) return {};
+    IRect columns{std::max(q.bounds.x0, strip.x0), strip.y0, std::min(q.bounds.x1, strip.x1), strip.y1};
+    // The edge columns of a quad that does not end on a pixel edge are partly outside it.
+    for (int inset = 0; inset < 2 && !columns.Empty(); ++inset, ++columns.x0, --columns.x1)
+        if (columns.x1 - columns.x0 >= kFewestColumns && CoversOpaquely(q, columns)) return columns;
+    return {};
+}
+
+std::array<IRect, 2> OutsideColumns(const IRect& area, const IRect& hidden) {
+    if (hidden.Empty()) return {area, IRect{}};
+    return {IRect{area.x0, area.y0, std::min(area.x1, hidden.x0), area.y1},
+            IRect{std::max(area.x0, hidden.x1), area.y0, area.x1, area.y1}};
+}
+
 void DrawQuad(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
     const IRect area = q.bounds.Intersect(strip);
     if (area.Empty()) return;
@@ -1252,8 +1290,18 @@ void PiecesOf(const Quad& q, const IRect& strip, std::vector<RowPiece>& pieces) 
     }
 }
 
-void ShadePiece(const Quad& q, const RowPiece& piece, std::uint32_t* px) {
-    SourceSpan(q, piece.y, piece.x0, piece.n, px);
+void SamplePiece(const Quad& q, const RowPiece& piece, std::uint32_t* px) {
+    SampleSpan(q, piece.y, piece.x0, piece.n, px);
+    FillSpan(q, piece.x0, piece.y, piece.n, px);
+    for (int i = piece.n; i < PaddedLength(piece.n); ++i) px[i] = 0;
+}
+
+bool ShadesSamples(const Quad& q) {
+    return !q.shade.identity || q.gradient || (!q.shade.lit && (q.shade.grayAmount > 0 || q.shade.tone != ToneMode::None));
+}
+
+void ShadeSamples(const Quad& q, const RowPiece& piece, std::uint32_t* px) {
+    ShadeFilled(q, piece.x0, piece.y, piece.n, px);
     for (int i = piece.n; i < PaddedLength(piece.n); ++i) px[i] = 0;
 }
 

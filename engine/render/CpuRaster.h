@@ -100,17 +100,32 @@ struct RowPiece {
 constexpr int PaddedLength(int n) { return (n + 3) & ~3; }
 /// The pieces of the quad inside `strip`, in drawing order.
 void PiecesOf(const Quad& q, const IRect& strip, std::vector<RowPiece>& pieces);
-/// A piece's colours before the lights (all of its shading for an unlit quad),
-/// into px of PaddedLength(n), the room past n emptied.
-void ShadePiece(const Quad& q, const RowPiece& piece, std::uint32_t* px);
-/// Lights (a lit quad) and blends a piece's ShadePiece colours: drawing every
-/// piece this way gives exactly the pixels DrawQuad gives.
+/// A sampled quad's piece as sampled, the fill applied, into px of
+/// PaddedLength(n), the room past n emptied. What it gives depends on the
+/// quad's texels and mapping and its fill, never on its colours.
+void SamplePiece(const Quad& q, const RowPiece& piece, std::uint32_t* px);
+/// Whether ShadeSamples changes anything: a tint, a gradient, an unlit grey or tone.
+bool ShadesSamples(const Quad& q);
+/// Turns SamplePiece's colours, in place, into the piece's colours before the
+/// lights (all of its shading for an unlit quad): a beat that changes only a
+/// layer's colours needs no new samples.
+void ShadeSamples(const Quad& q, const RowPiece& piece, std::uint32_t* px);
+/// Lights (a lit quad) and blends a piece's colours from ShadeSamples: drawing
+/// every piece this way gives exactly the pixels DrawQuad gives.
 void BlendPiece(const Quad& q, const RowPiece& piece, const IRect& strip, const Lighting& lighting,
                 const std::uint32_t* shaded, PixelBuffer& target);
 /// Whether drawing the quad sets every pixel of `area` to a colour of its own,
 /// whatever was there: opaque texels at full alpha, alpha blending, nothing that
 /// makes pixels transparent (fill, gradient), and the area inside the quad.
 bool CoversOpaquely(const Quad& q, const IRect& area);
+/// The columns of `strip`, over all of its rows, that the quad covers as
+/// CoversOpaquely says (a framed photo narrower than the picture); empty when
+/// none, or fewer than sixteen.
+IRect CoveredColumns(const Quad& q, const IRect& strip);
+/// Off finds no covered columns, so every item draws all of its pixels (for tests).
+void UseCoveredColumns(bool on);
+/// The parts of `area` left and right of the columns `hidden` spans (either may be empty).
+std::array<IRect, 2> OutsideColumns(const IRect& area, const IRect& hidden);
 void DrawLine(const Line& l, const IRect& area, PixelBuffer& target);
 void DrawGlow(const Glow& g, const IRect& area, PixelBuffer& target);
 void Fill(const IRect& area, PixelBuffer& target, std::array<std::uint8_t, 4> premultiplied);

@@ -415,6 +415,7 @@ struct CpuRenderDevice::Frame {
     struct StripMemories {
         raster::StripMemory copy;
         raster::ShadedQuadMemory quads;
+        std::vector<IRect> hidden;  // this frame's, per item of the bin; kept for its room
     };
 
     // A strip whose pixels depend only on its items (it clears, or an item
@@ -467,13 +468,30 @@ struct CpuRenderDevice::Frame {
             raster::Fill(area, target, clearBytes);
         }
         const std::size_t keepBefore = steps.keepAfter > 0 ? first + steps.keepAfter - 1 : bin.size() + 1;
+        // Columns a later quad covers opaquely (a framed photo) need not be drawn
+        // by the items under it, once nothing is kept of the strip.
+        std::vector<IRect>& hidden = memories.hidden;
+        hidden.assign(bin.size(), IRect{});
+        IRect widest;
+        for (std::size_t j = bin.size(); j-- > std::max(next, steps.keepAfter > 0 ? keepBefore : next);) {
+            hidden[j] = widest;
+            const Ref& r = refs[bin[j]];
+            if (r.kind != Kind::Quad) continue;
+            const IRect columns = raster::CoveredColumns(quads[r.index], area);
+            if (columns.x1 - columns.x0 > widest.x1 - widest.x0) widest = columns;
+        }
         for (std::size_t j = next; j < bin.size(); ++j) {
             if (j == keepBefore) memory.Keep(area, target, steps.keepAfter);
             const Ref& r = refs[bin[j]];
+            const auto parts = raster::OutsideColumns(area, hidden[j]);
             switch (r.kind) {
-                case Kind::Quad: memories.quads.Draw(quads[r.index], area, target, lighting); break;
-                case Kind::Line: raster::DrawLine(lines[r.index], area, target); break;
-                case Kind::Glow: raster::DrawGlow(glows[r.index], area, target); break;
+                case Kind::Quad: memories.quads.Draw(quads[r.index], area, hidden[j], target, lighting); break;
+                case Kind::Line:
+                    for (const IRect& part : parts) raster::DrawLine(lines[r.index], part, target);
+                    break;
+                case Kind::Glow:
+                    for (const IRect& part : parts) raster::DrawGlow(glows[r.index], part, target);
+                    break;
             }
         }
         if (keepBefore == bin.size()) memory.Keep(area, target, steps.keepAfter);

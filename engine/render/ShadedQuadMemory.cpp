@@ -38,11 +38,19 @@ void ShadedQuadMemory::Use(bool on) { Enabled() = on; }
 
 ShadedQuadMemory::Entry* ShadedQuadMemory::Find(const Quad& q) {
     key_.Clear();
-    key_.AddBeforeLight(q);
-    const auto key = key_.bytes();
-    for (Entry& e : entries_)
-        if (!e.key.empty() && std::equal(e.key.begin(), e.key.end(), key.begin(), key.end())) return &e;
-    return nullptr;
+    key_.AddSampling(q);
+    shading_.Clear();
+    shading_.AddShading(q);
+    const auto key = key_.bytes(), shading = shading_.bytes();
+    // One entry serves one quad a frame: a theme draws the same photo lit, grey
+    // and plain, and each copy keeps its own colours.
+    Entry* found = nullptr;
+    for (Entry& e : entries_) {
+        if (e.used || e.key.empty() || !std::equal(e.key.begin(), e.key.end(), key.begin(), key.end())) continue;
+        if (std::equal(e.shading.begin(), e.shading.end(), shading.begin(), shading.end())) return &e;
+        if (!found) found = &e;
+    }
+    return found;
 }
 
 ShadedQuadMemory::Entry& ShadedQuadMemory::Remember() {
@@ -54,36 +62,83 @@ ShadedQuadMemory::Entry& ShadedQuadMemory::Remember() {
     return e;
 }
 
-void ShadedQuadMemory::Hold(Entry& e, const Quad& q, const IRect& strip) {
-    PiecesOf(q, strip, e.pieces);
-    std::size_t total = 0;
-    for (const RowPiece& piece : e.pieces) total += static_cast<std::size_t>(PaddedLength(piece.n));
-    e.pixels.resize(total);
-    e.held = true;
-    pixelsHeld_ += total;
-    std::uint32_t* px = e.pixels.data();
+void ShadedQuadMemory::Sample(const Entry& e, const Quad& q, std::uint32_t* px) {
     for (const RowPiece& piece : e.pieces) {
-        ShadePiece(q, piece, px);
+        SamplePiece(q, piece, px);
         px += PaddedLength(piece.n);
     }
 }
 
-void ShadedQuadMemory::Draw(const Quad& q, const IRect& strip, PixelBuffer& target, const Lighting& lighting) {
-    if (!Suits(q, strip)) return DrawQuad(q, strip, target, lighting);
+void ShadedQuadMemory::Shade(Entry& e, const Quad& q) {
+    const auto shading = shading_.bytes();
+    e.shading.assign(shading.begin(), shading.end());
+    if (!ShadesSamples(q)) return;
+    std::uint32_t* px = e.colours.data();
+    for (const RowPiece& piece : e.pieces) {
+        ShadeSamples(q, piece, px);
+        px += PaddedLength(piece.n);
+    }
+}
+
+void ShadedQuadMemory::Hold(Entry& e, const Quad& q, const IRect& strip) {
+    PiecesOf(q, strip, e.pieces);
+    std::size_t total = 0;
+    for (const RowPiece& piece : e.pieces) total += static_cast<std::size_t>(PaddedLength(piece.n));
+    e.colours.resize(total);
+    e.samples.clear();
+    e.held = true;
+    pixelsHeld_ += total;
+    Sample(e, q, e.colours.data());
+    Shade(e, q);
+}
+
+void ShadedQuadMemory::Reshade(Entry& e, const Quad& q, const IRect& strip) {
+    // Colours that change once tend to change with every beat: the samples are
+    // kept apart from then on, while the budget allows.
+    if (e.samples.empty() && pixelsHeld_ + e.colours.size() <= Budget(strip)) {
+        e.samples.resize(e.colours.size());
+        pixelsHeld_ += e.samples.size();
+        Sample(e, q, e.samples.data());
+    }
+    if (e.samples.empty()) Sample(e, q, e.colours.data());
+    else std::copy(e.samples.begin(), e.samples.end(), e.colours.begin());
+    Shade(e, q);
+}
+
+void ShadedQuadMemory::Draw(const Quad& q, const IRect& strip, const IRect& hidden, PixelBuffer& target,
+                            const Lighting& lighting) {
+    const auto drawAfresh = [&] {
+        for (const IRect& part : OutsideColumns(strip, hidden)) DrawQuad(q, part, target, lighting);
+    };
+    if (!Suits(q, strip)) return drawAfresh();
     Entry* e = Find(q);
-    // A quad's colours are kept from its second frame on: most that change, change every frame.
+    // A quad's colours are kept from its second frame on: most that move, move every frame.
     if (!e) {
         Remember().used = true;
-        return DrawQuad(q, strip, target, lighting);
+        return drawAfresh();
     }
     e->used = true;
+    const auto shading = shading_.bytes();
     if (!e->held) {
-        if (pixelsHeld_ >= Budget(strip)) return DrawQuad(q, strip, target, lighting);
-        Hold(*e, q, strip);
+        if (pixelsHeld_ >= Budget(strip)) return drawAfresh();
+        Hold(*e, q, strip);  // the hidden columns too: the cover may move next frame
+    } else if (!std::equal(e->shading.begin(), e->shading.end(), shading.begin(), shading.end())) {
+        Reshade(*e, q, strip);
     }
-    const std::uint32_t* px = e->pixels.data();
+    const std::uint32_t* px = e->colours.data();
     for (const RowPiece& piece : e->pieces) {
-        BlendPiece(q, piece, strip, lighting, px, target);
+        if (hidden.Empty()) {
+            BlendPiece(q, piece, strip, lighting, px, target);
+        } else {
+            // The left part blends a few colours past its end, into the hidden
+            // columns, which are painted over; the right part starts a whole
+            // group of four into the piece, so it ends as the piece does.
+            auto [left, right] = OutsideColumns({piece.x0, piece.y, piece.x0 + piece.n, piece.y + 1}, hidden);
+            if (!right.Empty()) right.x0 = piece.x0 + ((right.x0 - piece.x0) & ~3);
+            for (const IRect& part : {left, right})
+                if (!part.Empty())
+                    BlendPiece(q, {piece.y, part.x0, part.x1 - part.x0}, strip, lighting, px + (part.x0 - piece.x0), target);
+        }
         px += PaddedLength(piece.n);
     }
 }
@@ -97,7 +152,7 @@ void ShadedQuadMemory::EndFrame() {
     std::size_t free = 0;
     for (auto e = entries_.begin(); e != entries_.end();) {
         if (!e->used && !e->key.empty()) {
-            if (e->held) pixelsHeld_ -= e->pixels.size();
+            if (e->held) pixelsHeld_ -= e->colours.size() + e->samples.size();
             e->key.clear();
             e->held = false;
         }

@@ -41,13 +41,24 @@ void SignatureList::Add(const Quad& q, const Lighting& lighting) {
     Close();
 }
 
-void SignatureList::AddBeforeLight(const Quad& q) {
-    AppendQuad(q);
+void SignatureList::AddSampling(const Quad& q) {
+    AppendSampling(q);
+    Close();
+}
+
+void SignatureList::AddShading(const Quad& q) {
+    AppendShading(q);
     Close();
 }
 
 void SignatureList::AppendQuad(const Quad& q) {
     Append(Tag::Quad);
+    AppendSampling(q);
+    AppendShading(q);
+    Append(q.shade.blend);
+}
+
+void SignatureList::AppendSampling(const Quad& q) {
     Append(q.bounds);
     Append(q.toUv);
     Append(q.texels);
@@ -57,8 +68,10 @@ void SignatureList::AppendQuad(const Quad& q) {
     for (const bool v : {q.direct, q.opaqueTexels, q.fillClockwise}) Append(v);
     Append(q.fill);
     Append(q.fillAmount);
+}
+
+void SignatureList::AppendShading(const Quad& q) {
     const Shade& s = q.shade;
-    Append(s.blend);
     Append(s.k);
     for (const bool v : {s.identity, s.lit}) Append(v);
     Append(s.grayAmount);

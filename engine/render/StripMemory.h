@@ -26,8 +26,10 @@ public:
     /// The starting state: `clear` holds the clear colour, empty when covered.
     void AddStart(std::span<const std::uint8_t> clear);
     void Add(const Quad& q, const Lighting& lighting);
-    /// The quad without the lights: what decides its colours before lighting.
-    void AddBeforeLight(const Quad& q);
+    /// What decides a quad's samples (SamplePiece): its texels, mapping and fill.
+    void AddSampling(const Quad& q);
+    /// What turns its samples into its colours before the lights (ShadeSamples).
+    void AddShading(const Quad& q);
     void Add(const Line& l);
     void Add(const Glow& g);
 
@@ -40,6 +42,8 @@ private:
     template <class T>
     void Append(const T& value);
     void AppendQuad(const Quad& q);
+    void AppendSampling(const Quad& q);
+    void AppendShading(const Quad& q);
     void Close();
 
     std::vector<std::uint8_t> bytes_;
