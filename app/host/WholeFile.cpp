@@ -1,5 +1,6 @@
 #include "app/host/WholeFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,22 +9,29 @@
 
 namespace pulsereel {
 
-std::optional<std::string> WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
-    const std::filesystem::path partial = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()));
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
-    if (out == nullptr) return file.string() + ": cannot be written: " + std::strerror(errno);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(partial.c_str());
-        return file.string() + ": cannot be written";
+std::string WriteWhole(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    // The process id keeps two programs writing the same file off each other's half.
+    const std::filesystem::path partial =
+        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()));
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return file.string() + ": " + std::strerror(errno);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR) continue;
+        if (step <= 0) break;
+        written += static_cast<std::size_t>(step);
     }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::remove(partial.c_str());
-        return file.string() + ": cannot be written: " + error.message();
-    }
-    return std::nullopt;
+    int error = written == bytes.size() && ::fsync(fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(partial.c_str(), file.c_str()) == 0) return {};
+    const std::string reason = std::strerror(error != 0 ? error : errno);
+    ::unlink(partial.c_str());
+    return file.string() + ": " + reason;
+}
+
+std::string WriteWhole(const std::filesystem::path& file, std::string_view text) {
+    return WriteWhole(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace pulsereel

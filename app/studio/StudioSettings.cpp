@@ -110,7 +110,8 @@ std::optional<std::string> SaveStudioSettings(const StudioSettings& settings, co
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return "cannot make the settings folder " + file.parent_path().string() + ": " + error.message();
-    return WriteWholeFile(file, root.dump(2) + "\n");
+    if (std::string error = WriteWhole(file, root.dump(2) + "\n"); !error.empty()) return error;
+    return std::nullopt;
 }
 
 }  // namespace pulsereel

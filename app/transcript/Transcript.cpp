@@ -186,7 +186,8 @@ std::variant<Transcript, std::string> LoadTranscript(const std::filesystem::path
 }
 
 std::optional<std::string> SaveTranscript(const Transcript& transcript, const std::filesystem::path& file) {
-    return WriteWholeFile(file, PrintTranscript(transcript));
+    if (std::string error = WriteWhole(file, PrintTranscript(transcript)); !error.empty()) return error;
+    return std::nullopt;
 }
 
 }  // namespace pulsereel
