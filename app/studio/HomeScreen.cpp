@@ -38,7 +38,7 @@ public:
         const Box make{24, kFirstRow + 3 * kHomeRowHeight + 20, 312, 56};
         canvas.Button(make, "Make the video", [this] { Make(); }, choices.photos.empty() ? palette::kDim : palette::kAccent);
         canvas.Button({24, make.y + make.height + 12, 312, 40}, "Template store",
-                      [this] { screens_.Push(MakeStoreScreen(screens_)); }, palette::kBackground);
+                      [this] { screens_.Push(MakeStoreScreen(screens_)); }, palette::kPanel);
         DrawMessage(canvas);
     }
 
