@@ -101,7 +101,7 @@ private:
             canvas.Label(line, "Reaching the template store…", 12, palette::kDim);
         } else if (!refreshFailure_.empty()) {
             canvas.Label(line, catalogue_.categories.empty() ? "The template store cannot be reached"
-                                                             : "The store cannot be reached: showing what it listed before",
+                                                             : "Cannot reach the store: its last list",
                          12, palette::kWarning);
             canvas.Button({HostCanvas::kUnitsWide - 86, kTitleBarHeight + 4, 78, 28}, "Try again", [this] { Refresh(); },
                           palette::kPanel);

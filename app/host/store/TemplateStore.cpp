@@ -272,7 +272,8 @@ std::string TemplateStore::EnsureSealed(const StoreTemplate& entry, const Transf
     int shownPercent = -1;
     auto lastShown = std::chrono::steady_clock::now();
     const TransferProgress progress = [&](std::uintmax_t done, std::uintmax_t total) {
-        if (observer) observer(done, total);
+        // A screen that shows the progress itself is not toasted over.
+        if (observer) return observer(done, total);
         if (total == 0 || !outlets_.tell) return;
         const int percent = static_cast<int>(done * 100 / total);
         const auto now = std::chrono::steady_clock::now();
@@ -366,7 +367,11 @@ void TemplateStore::Install(const std::string& id, TransferProgress progress, st
         if (std::string failure = LoadKeys(); !failure.empty()) return done(failure);
         std::string error;
         EnsureDecrypted(entry, error, progress);
-        done(error.empty() ? std::string() : Fail("Download of " + entry.name + " failed", error));
+        if (error.empty()) return done({});
+        // Said on the screen that asked, not toasted later over the editor.
+        const std::string failure = "Download of " + entry.name + " failed: " + error;
+        Log::Warning("Template store: " + failure);
+        done(failure);
     });
 }
 

@@ -70,7 +70,8 @@ public:
     void RemoveNewTag(const std::string& id);
     /// Downloads, verifies and decrypts template `id` for the host's own store screen, so
     /// the editor lists it as installed: `progress` gets bytes done and total, `done` what the
-    /// user is told when it failed (empty: installed); both on the store's thread.
+    /// user is told when it failed (empty: installed); both on the store's thread, and
+    /// neither toasted to the module.
     void Install(const std::string& id, TransferProgress progress, std::function<void(const std::string& failure)> done);
     /// Waits until every job asked so far has run (tests and the scripted host).
     void WaitIdle();
