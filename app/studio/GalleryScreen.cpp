@@ -1,14 +1,10 @@
 #include "app/studio/GalleryScreen.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
-#include <set>
 
 #include "app/studio/FolderListing.h"
 #include "app/studio/HostScreens.h"
-#include "engine/media/FileBytes.h"
-#include "engine/media/ImageDecoder.h"
+#include "app/studio/ThumbnailShelf.h"
 
 namespace pulsereel {
 namespace {
@@ -18,41 +14,6 @@ constexpr float kTileGap = 6.0f;
 constexpr float kTileSide = (HostCanvas::kUnitsWide - kTileGap * (kGridColumns + 1)) / kGridColumns;
 constexpr float kGridTop = kTitleBarHeight + 28.0f;
 constexpr float kPickBarHeight = 56.0f;
-/// Thumbnail pixels per tile side: enough for a tile on a large window.
-constexpr int kThumbnailPixels = 256;
-
-/// Thumbnails by file, filled by the file workers; outlives the screen while jobs run.
-class ThumbnailShelf {
-public:
-    struct Entry {
-        TexturePtr picture;
-        bool failed = false;
-    };
-    /// Asks for the file's thumbnail once; true when it is done (picture or failure).
-    bool Get(WorkerPool& workers, const std::filesystem::path& file, Entry& entry, const std::shared_ptr<ThumbnailShelf>& self) {
-        std::lock_guard lock(mutex_);
-        if (const auto found = done_.find(file); found != done_.end()) {
-            entry = found->second;
-            return true;
-        }
-        if (asked_.insert(file).second) workers.Post([self, file] { self->Decode(file); });
-        return false;
-    }
-
-private:
-    void Decode(const std::filesystem::path& file) {
-        Entry entry;
-        const FileBytes read = ReadFileBytes(file);
-        if (read.error.empty()) entry.picture = DecodeImage(read.bytes, {kThumbnailPixels, kThumbnailPixels}).texture;
-        entry.failed = !entry.picture;
-        std::lock_guard lock(mutex_);
-        done_[file] = std::move(entry);
-    }
-
-    std::mutex mutex_;
-    std::set<std::filesystem::path> asked_;
-    std::map<std::filesystem::path, Entry> done_;
-};
 
 class GalleryScreen final : public HostScreen {
 public:
@@ -141,7 +102,7 @@ private:
 
     void DrawPhoto(HostCanvas& canvas, const Box& box, const std::filesystem::path& photo) {
         ThumbnailShelf::Entry entry;
-        const bool done = shelf_->Get(screens_.workers(), photo, entry, shelf_);
+        const bool done = shelf_->Get(screens_.workers(), photo, entry);
         canvas.Fill(box, palette::kPanel);
         if (entry.picture) {
             canvas.Picture(box, *entry.picture);
@@ -211,7 +172,7 @@ private:
     std::function<void()> onCancelled_;
     FolderListing listing_;
     std::vector<std::filesystem::path> picked_;
-    std::shared_ptr<ThumbnailShelf> shelf_ = std::make_shared<ThumbnailShelf>();
+    std::shared_ptr<ThumbnailShelf> shelf_ = ThumbnailShelf::Make();
     float scroll_ = 0;
     float maxScroll_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/studio/HostScreens.h"
 #include "app/studio/SongPickerScreen.h"
 #include "app/studio/SongFacts.h"
+#include "app/studio/StoreScreen.h"
 #include "app/studio/TextInputScreen.h"
 #include "engine/core/Application.h"
 
@@ -36,6 +37,8 @@ public:
 
         const Box make{24, kFirstRow + 3 * kHomeRowHeight + 20, 312, 56};
         canvas.Button(make, "Make the video", [this] { Make(); }, choices.photos.empty() ? palette::kDim : palette::kAccent);
+        canvas.Button({24, make.y + make.height + 12, 312, 40}, "Template store",
+                      [this] { screens_.Push(MakeStoreScreen(screens_)); }, palette::kPanel);
         DrawMessage(canvas);
     }
 

@@ -22,6 +22,10 @@
 
 namespace pulsereel {
 
+namespace store {
+class TemplateStore;
+}
+
 struct HostScreenSettings {
     std::filesystem::path picturesFolder;  ///< where the gallery opens
     std::filesystem::path musicFolder;     ///< where the song picker opens
@@ -81,6 +85,9 @@ public:
     const HostCanvas& canvas() const { return canvas_; }
     HostChoices& choices() { return choices_; }
     const HostScreenSettings& settings() const { return settings_; }
+    /// The template store the store screen shows (the host's); null: none is set up.
+    void UseStore(store::TemplateStore* store) { store_ = store; }
+    store::TemplateStore* templateStore() const { return store_; }
     /// Threads for reading and decoding files off the window's thread.
     WorkerPool& workers() { return workers_; }
 
@@ -108,6 +115,7 @@ private:
         int frames = 0;
     };
     std::deque<Outgoing> outbox_;
+    store::TemplateStore* store_ = nullptr;
     WorkerPool workers_;
 };
 

@@ -54,6 +54,7 @@ Studio::Studio(Engine& engine, const StudioOptions& options, const std::filesyst
     ads.network().Configure(options.ads);
     ads.ShowOnScreen();
     host_ = std::make_shared<DesktopHost>(engine.hostMessages(), hostSettings);
+    screens_.UseStore(host_->templateStore());
     if (player_) {
         player_->UseHost(host_);
         player_->Load(*script);

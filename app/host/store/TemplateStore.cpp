@@ -88,27 +88,23 @@ void TemplateStore::WaitIdle() {
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
-void TemplateStore::Fail(const std::string& what, const std::string& reason) {
-    Log::Warning("Template store: " + what + ": " + reason);
-    if (outlets_.tell) outlets_.tell(what + ": " + reason);
+std::string TemplateStore::Fail(const std::string& what, const std::string& reason) {
+    std::string told = what + ": " + reason;
+    Log::Warning("Template store: " + told);
+    if (outlets_.tell) outlets_.tell(told);
+    return told;
 }
 
 // ---- keys, folders, memory ------------------------------------------------------
 
-bool TemplateStore::LoadKeys() {
-    if (keysLoaded_) return true;
-    if (!KeyFromHex(settings_.publicKey, publicKey_)) {
-        Fail("Template store unusable", "the store's public key setting is not a key");
-        return false;
-    }
+std::string TemplateStore::LoadKeys() {
+    if (keysLoaded_) return {};
+    if (!KeyFromHex(settings_.publicKey, publicKey_)) return Fail("Template store unusable", "the store's public key setting is not a key");
     std::string content = TextOfFile(settings_.contentKeyFile);
     while (!content.empty() && (content.back() == '\n' || content.back() == '\r' || content.back() == ' ')) content.pop_back();
-    if (!KeyFromHex(content, contentKey_)) {
-        Fail("Template store unusable", settings_.contentKeyFile.string() + " holds no content key");
-        return false;
-    }
+    if (!KeyFromHex(content, contentKey_)) return Fail("Template store unusable", settings_.contentKeyFile.string() + " holds no content key");
     keysLoaded_ = true;
-    return true;
+    return {};
 }
 
 std::filesystem::path TemplateStore::Folder(const char* name) const { return settings_.dataFolder / "store" / name; }
@@ -146,12 +142,18 @@ void TemplateStore::SaveMemory() {
 
 // ---- the catalogue --------------------------------------------------------------
 
-void TemplateStore::RefreshCatalogue() {
-    if (settings_.address.empty()) return;
-    Post([this] { FetchCatalogue(); });
+void TemplateStore::RefreshCatalogue(std::function<void(const std::string& failure)> done) {
+    if (settings_.address.empty()) {
+        if (done) done("No template store is set up: the settings name no store address");
+        return;
+    }
+    Post([this, done = std::move(done)] {
+        const std::string failure = FetchCatalogue();
+        if (done) done(failure);
+    });
 }
 
-void TemplateStore::FetchCatalogue() {
+std::string TemplateStore::FetchCatalogue() {
     for (const char* folder : {"", "pictures", "bundles", "cache"})
         if (std::string error = MakePrivateFolder(Folder(folder)); !error.empty()) return Fail("Template store unusable", error);
     const std::string url = settings_.address + kCatalogueName;
@@ -167,6 +169,7 @@ void TemplateStore::FetchCatalogue() {
         catalogue_ = std::move(parsed.catalogue);
     }
     FetchPictures();
+    return {};
 }
 
 void TemplateStore::FetchPictures() {
@@ -195,6 +198,22 @@ void TemplateStore::SendCatalogue() {
 }
 
 std::string TemplateStore::Location(const StoreTemplate& entry) const { return settings_.address + entry.bundle; }
+
+StoreCatalogue TemplateStore::catalogue() const {
+    std::lock_guard lock(mutex_);
+    return catalogue_;
+}
+
+std::filesystem::path TemplateStore::ThumbnailFile(const StoreTemplate& entry) const { return PictureFile(entry.id, entry.thumbnail); }
+
+bool TemplateStore::IsInstalled(const StoreTemplate& entry) const {
+    {
+        std::lock_guard lock(mutex_);
+        const auto remembered = memory_.find(entry.id);
+        if (remembered == memory_.end() || remembered->second.bundle != entry.bundle) return false;
+    }
+    return IsFile(DecryptedFile(entry.id));
+}
 
 std::string TemplateStore::CatalogueMessage() const {
     StoreCatalogue catalogue;
@@ -234,7 +253,7 @@ std::string TemplateStore::MessageFor(const StoreCatalogue& catalogue) const {
 
 // ---- downloads and decryption ---------------------------------------------------
 
-std::string TemplateStore::EnsureSealed(const StoreTemplate& entry) {
+std::string TemplateStore::EnsureSealed(const StoreTemplate& entry, const TransferProgress& observer) {
     const std::filesystem::path sealed = SealedFile(entry.id);
     std::error_code ignored;
     {
@@ -253,6 +272,8 @@ std::string TemplateStore::EnsureSealed(const StoreTemplate& entry) {
     int shownPercent = -1;
     auto lastShown = std::chrono::steady_clock::now();
     const TransferProgress progress = [&](std::uintmax_t done, std::uintmax_t total) {
+        // A screen that shows the progress itself is not toasted over.
+        if (observer) return observer(done, total);
         if (total == 0 || !outlets_.tell) return;
         const int percent = static_cast<int>(done * 100 / total);
         const auto now = std::chrono::steady_clock::now();
@@ -284,8 +305,9 @@ std::string TemplateStore::EnsureSealed(const StoreTemplate& entry) {
     return {};
 }
 
-std::filesystem::path TemplateStore::EnsureDecrypted(const StoreTemplate& entry, std::string& error) {
-    error = EnsureSealed(entry);
+std::filesystem::path TemplateStore::EnsureDecrypted(const StoreTemplate& entry, std::string& error,
+                                                     const TransferProgress& observer) {
+    error = EnsureSealed(entry, observer);
     if (!error.empty()) return {};
     const std::filesystem::path decrypted = DecryptedFile(entry.id);
     if (IsFile(decrypted)) return decrypted;
@@ -314,26 +336,42 @@ std::optional<StoreTemplate> TemplateStore::FindByLocation(const std::string& lo
     return std::nullopt;
 }
 
+std::optional<std::pair<StoreTemplate, std::string>> TemplateStore::FindById(const std::string& id) const {
+    std::lock_guard lock(mutex_);
+    for (const StoreCategory& category : catalogue_.categories)
+        for (const StoreTemplate& listed : category.templates)
+            if (listed.id == id) return std::pair{listed, category.name};
+    return std::nullopt;
+}
+
 void TemplateStore::DownloadTheme(const std::string& id) {
     Post([this, id] {
-        std::optional<StoreTemplate> entry;
-        std::string categoryName;
-        {
-            std::lock_guard lock(mutex_);
-            for (const StoreCategory& category : catalogue_.categories)
-                for (const StoreTemplate& listed : category.templates)
-                    if (listed.id == id) {
-                        entry = listed;
-                        categoryName = category.name;
-                    }
-        }
-        if (!entry) return Fail("Template " + id + " cannot be downloaded", "the store does not list it");
-        if (!LoadKeys()) return;
-        if (std::string error = EnsureSealed(*entry); !error.empty()) return Fail("Download of " + entry->name + " failed", error);
-        if (outlets_.tell) outlets_.tell(entry->name + " is ready");
+        const auto found = FindById(id);
+        if (!found) return void(Fail("Template " + id + " cannot be downloaded", "the store does not list it"));
+        const auto& [entry, categoryName] = *found;
+        if (!LoadKeys().empty()) return;
+        if (std::string error = EnsureSealed(entry, {}); !error.empty())
+            return void(Fail("Download of " + entry.name + " failed", error));
+        if (outlets_.tell) outlets_.tell(entry.name + " is ready");
         StoreCatalogue one;
-        one.categories.push_back({categoryName, "", {*entry}});
+        one.categories.push_back({categoryName, "", {entry}});
         if (outlets_.send) outlets_.send(kIngestObject, "Loadndata_fromdownload", MessageFor(one));
+    });
+}
+
+void TemplateStore::Install(const std::string& id, TransferProgress progress, std::function<void(const std::string& failure)> done) {
+    Post([this, id, progress = std::move(progress), done = std::move(done)] {
+        const auto found = FindById(id);
+        if (!found) return done(Fail("Template " + id + " cannot be downloaded", "the store does not list it"));
+        const StoreTemplate& entry = found->first;
+        if (std::string failure = LoadKeys(); !failure.empty()) return done(failure);
+        std::string error;
+        EnsureDecrypted(entry, error, progress);
+        if (error.empty()) return done({});
+        // Said on the screen that asked, not toasted later over the editor.
+        const std::string failure = "Download of " + entry.name + " failed: " + error;
+        Log::Warning("Template store: " + failure);
+        done(failure);
     });
 }
 
@@ -342,13 +380,13 @@ void TemplateStore::GetParticlePath(const std::string& taggedLocation) {
         std::string location;
         char tag = 0;
         if (!SplitTag(taggedLocation, location, tag))
-            return Fail("A template cannot be opened", "\"" + taggedLocation + "\" is not a tagged bundle location");
+            return void(Fail("A template cannot be opened", "\"" + taggedLocation + "\" is not a tagged bundle location"));
         const std::optional<StoreTemplate> entry = FindByLocation(location);
-        if (!entry) return Fail("A template cannot be opened", location + " is not in the store's catalogue");
-        if (!LoadKeys()) return;
+        if (!entry) return void(Fail("A template cannot be opened", location + " is not in the store's catalogue"));
+        if (!LoadKeys().empty()) return;
         std::string error;
         const std::filesystem::path decrypted = EnsureDecrypted(*entry, error);
-        if (!error.empty()) return Fail(entry->name + " cannot be opened", error);
+        if (!error.empty()) return void(Fail(entry->name + " cannot be opened", error));
         if (outlets_.send) outlets_.send(tag == '0' ? kIngestObject : kBrowserObject, "LoadAssetBundle", decrypted.string());
     });
 }

@@ -57,8 +57,9 @@ public:
     TemplateStore(const TemplateStore&) = delete;
     TemplateStore& operator=(const TemplateStore&) = delete;
 
-    /// Fetches the catalogue and its pictures (the last good copy stays when that fails).
-    void RefreshCatalogue();
+    /// Fetches the catalogue and its pictures (the last good copy stays when that fails);
+    /// `done` gets what the user is told when it failed (empty: fetched), on the store's thread.
+    void RefreshCatalogue(std::function<void(const std::string& failure)> done = {});
     /// Sends the catalogue message once the catalogue is there.
     void SendCatalogue();
     /// The module's `DownloadTheme` for template `id`.
@@ -67,11 +68,22 @@ public:
     void GetParticlePath(const std::string& taggedLocation);
     /// The module's `removePrtclTag`: the template is new no more.
     void RemoveNewTag(const std::string& id);
+    /// Downloads, verifies and decrypts template `id` for the host's own store screen, so
+    /// the editor lists it as installed: `progress` gets bytes done and total, `done` what the
+    /// user is told when it failed (empty: installed); both on the store's thread, and
+    /// neither toasted to the module.
+    void Install(const std::string& id, TransferProgress progress, std::function<void(const std::string& failure)> done);
     /// Waits until every job asked so far has run (tests and the scripted host).
     void WaitIdle();
 
     /// The catalogue message for the current catalogue (empty catalogue: no categories).
     std::string CatalogueMessage() const;
+    /// The catalogue as last fetched (or kept from the last run).
+    StoreCatalogue catalogue() const;
+    /// The template's current bundle is on the device, decrypted: the editor opens it without a download.
+    bool IsInstalled(const StoreTemplate& entry) const;
+    /// Where the template's thumbnail is kept once fetched.
+    std::filesystem::path ThumbnailFile(const StoreTemplate& entry) const;
     /// Where template `id`'s files live.
     std::filesystem::path SealedFile(const std::string& id) const;
     std::filesystem::path DecryptedFile(const std::string& id) const;
@@ -84,14 +96,20 @@ private:
 
     void Post(std::function<void()> job);
     void Run();
-    void Fail(const std::string& what, const std::string& reason);
-    bool LoadKeys();
-    void FetchCatalogue();
+    /// Logs and tells the user; returns what they were told.
+    std::string Fail(const std::string& what, const std::string& reason);
+    /// Empty when the keys are read; else what the user was told.
+    std::string LoadKeys();
+    /// Empty when fetched; else what the user was told.
+    std::string FetchCatalogue();
     void FetchPictures();
     /// The sealed bundle on disk, verified; downloads it when missing.
-    std::string EnsureSealed(const StoreTemplate& entry);
+    /// `observer` also sees the download's progress.
+    std::string EnsureSealed(const StoreTemplate& entry, const TransferProgress& observer);
     /// The decrypted bundle in the cache; empty with `error` set when it cannot be made.
-    std::filesystem::path EnsureDecrypted(const StoreTemplate& entry, std::string& error);
+    std::filesystem::path EnsureDecrypted(const StoreTemplate& entry, std::string& error, const TransferProgress& observer = {});
+    /// The listed template of that id and its category's name.
+    std::optional<std::pair<StoreTemplate, std::string>> FindById(const std::string& id) const;
     std::optional<StoreTemplate> FindByLocation(const std::string& location) const;
     std::string Location(const StoreTemplate& entry) const;
     std::string MessageFor(const StoreCatalogue& catalogue) const;
