@@ -54,6 +54,7 @@ void SettingController::FollowSongStart() {
     const double time = song.time();
     // Played again from its start (a stop leaves it there), however late in the last
     // frame: its first frame of sound is then heard only by the copies it replaces.
+    const bool wasPlaying = songPlayingSeen_;
     const bool startedOver = playing && (song.clip.get() != songClipSeen_ || time < songTimeSeen_ ||
                                          (!songPlayingSeen_ && songTimeSeen_ == 0.0));
     songClipSeen_ = song.clip.get();
@@ -63,12 +64,13 @@ void SettingController::FollowSongStart() {
     // Silent until the next frame's starts, so that frame mixes none of it: the fresh
     // copies then take their first step, and hear the song's first sound, on the
     // same frames as the export screen's copies do.
-    // A start after this frame's updates (a tap) has been mixed once already: one
-    // more silent frame, so the spectrum no longer hears it either.
+    // A start after this frame's updates (a tap) has been mixed once already, and a
+    // song that was playing (a photo arriving) left its old sound mixed a frame
+    // ahead: one more silent frame, so the spectrum hears neither.
     volumeHeld_ = song.volume;
     song.volume = 0;
     restartPosted_ = true;
-    silentFramesLeft_ = time > 0.0 ? 2 : 1;
+    silentFramesLeft_ = time > 0.0 || wasPlaying ? 2 : 1;
     PostPreviewRestart();
 }
 

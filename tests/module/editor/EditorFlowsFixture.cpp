@@ -307,7 +307,9 @@ void EditorFlowsTest::Settle() {
                photos->IsCoroutineRunning("FillShownTransition") || songs->IsCoroutineRunning("LoadMusic");
     };
     ASSERT_TRUE(RunUntil([&] { return !busy(); }));
-    engine.RunFrame();  // deferred destroys of replaced items
+    // The preview starts over with the song after up to two silent frames; then the
+    // deferred destroys of what it replaced.
+    for (int frame = 0; frame < 3; ++frame) engine.RunFrame();
 }
 
 bool EditorFlowsTest::Tap(const GameObject& object) {
