@@ -33,6 +33,8 @@ public:
     const std::string& Error() const { return error_; }            ///< empty on success
     const std::filesystem::path& Path() const { return path_; }    ///< the local file the address names
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }  ///< LoadBytes
+    /// Moves the bytes of LoadBytes out (a photo handed on to be decoded is megabytes).
+    std::vector<std::uint8_t> TakeBytes() { return std::move(bytes_); }
     /// The bytes of LoadBytes as text (catalogues, built-in text).
     std::string_view Text() const {
         return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};

@@ -1,6 +1,7 @@
 #pragma once
 // A few worker threads that run jobs in the order they were posted. Used for file
-// reads and picture decoding, which must never run on the main thread.
+// reads and picture decoding, which must never run on the main thread. The
+// threads run below normal priority, so they take the time the frames leave.
 
 #include <condition_variable>
 #include <deque>

@@ -60,7 +60,7 @@ Routine ImageLoader::LoadPicture(std::string path, std::function<void(std::share
         co_return;
     }
     co_await WaitForSecondsRealtime{0.1f};
-    const UrlRequestPtr decode = MediaRuntime::Loader().DecodePicture(read->Bytes(), CoverOptions());
+    const UrlRequestPtr decode = MediaRuntime::Loader().DecodePicture(read->TakeBytes(), CoverOptions());
     while (!decode->IsDone()) co_await NextFrame();
     if (!decode->Texture()) {
         LogLine("Err 2 : " + decode->Error());
