@@ -10,7 +10,6 @@
 #include "app/host/DesktopHost.h"
 #include "app/host/store/StoreBuilder.h"
 #include "app/make/ModuleSession.h"
-#include "engine/bundle/BundlePacker.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreRuntime.h"
 #include "engine/ui/Controls.h"
@@ -26,6 +25,7 @@
 #include "tests/support/EditorStage.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/SampleBundle.h"
 #include "tests/support/KickSong.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Mp4Inspector.h"
@@ -52,13 +52,8 @@ protected:
     void SetUp() override {
         store::StoreKeys keys;
         ASSERT_EQ(store::LoadOrMakeKeys(folder / "keys", keys), "");
-        BundleSource bundle;
-        bundle.name = "Sparkle";
-        bundle.prefabs = {{"Downloaded", "prefabs/Downloaded.json", R"({"objects": [
-  {"id": 1, "name": "Downloaded", "components": [{"type": "ParticleData", "id": 11, "fields": {"_Camera": [21]}}]},
-  {"id": 2, "name": "_Camera", "parent": 1, "components": [{"type": "Camera", "id": 21}]}]})"}};
         std::string error;
-        ASSERT_TRUE(WriteBundleFile(bundle, folder / "sparkle.bundle", error)) << error;
+        ASSERT_TRUE(test::WriteSampleTemplateBundle(folder / "sparkle.bundle", error)) << error;
         const auto thumbnail = test::EncodePng(test::QuadrantPicture(64, 64, {0xE04060, 0x40A0E0, 0xF0C040, 0x60C080}));
         const auto picture = folder.Write("thumb.png", std::string_view(reinterpret_cast<const char*>(thumbnail.data()), thumbnail.size()));
         store::BuildStoreTree({{"Sparkle", picture,

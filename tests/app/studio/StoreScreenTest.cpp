@@ -9,13 +9,13 @@
 
 #include "app/host/store/StoreBuilder.h"
 #include "app/studio/Studio.h"
-#include "engine/bundle/BundlePacker.h"
 #include "engine/media/FileBytes.h"
 #include "module/catalogue/LoadJsonData.h"
 #include "module/catalogue/ParticleDataCollector.h"
 #include "tests/app/studio/StudioDriver.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/SampleBundle.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualDisplay.h"
@@ -30,13 +30,8 @@ protected:
         options = WriteStudioMaterial(folder);
         store::StoreKeys keys;
         ASSERT_EQ(store::LoadOrMakeKeys(folder / "keys", keys), "");
-        BundleSource bundle;
-        bundle.name = "Sparkle";
-        bundle.prefabs = {{"Downloaded", "prefabs/Downloaded.json", R"({"objects": [
-  {"id": 1, "name": "Downloaded", "components": [{"type": "ParticleData", "id": 11, "fields": {"_Camera": [21]}}]},
-  {"id": 2, "name": "_Camera", "parent": 1, "components": [{"type": "Camera", "id": 21}]}]})"}};
         std::string error;
-        ASSERT_TRUE(WriteBundleFile(bundle, folder / "sparkle.bundle", error)) << error;
+        ASSERT_TRUE(WriteSampleTemplateBundle(folder / "sparkle.bundle", error)) << error;
         const auto png = EncodePng(QuadrantPicture(96, 96, {0xE04060, 0x40A0E0, 0xF0C040, 0x60C080}));
         const auto picture = folder.Write("thumb.png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
         store::BuildStoreTree({{"Sparkle", picture,
