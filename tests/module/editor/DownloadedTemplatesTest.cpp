@@ -3,6 +3,7 @@
 // kinds kept in marking order.
 
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "module/catalogue/LoadJsonData.h"
 #include "module/catalogue/ParticleDataCollector.h"
@@ -63,6 +64,10 @@ TEST_F(DownloadedTemplatesTest, TheCatalogueFilesTemplatesUnderExistingAndNewCat
     EXPECT_EQ(browser->catRegisterd.size(), 3u);
     ASSERT_TRUE(Button(0).UnlockButton);
     EXPECT_TRUE(Button(0).UnlockButton->gameObject().activeSelf());
+    const Handle<Image> mark = Button(0).UnlockButton->gameObject().GetComponent<Image>();
+    ASSERT_TRUE(mark && mark->sprite);
+    EXPECT_EQ(mark->sprite->name, "Save_D");
+    EXPECT_GT(mark->sprite->texture->width(), 0);
 
     // Not JSON: nothing changes.
     Send("LoadJsonData", "LoadJson", "{not json");

@@ -1,5 +1,5 @@
 // Editor interface sprites: selection borders, the category button faces, the lock,
-// the "new" badge and the layer icons.
+// the download mark, the "new" badge and the layer icons.
 
 #include "tools/content/sprites/SpriteGroups.h"
 
@@ -47,6 +47,20 @@ void Lock(const SpriteWriter& write) {
     write("lock", c);
 }
 
+/// Over a store template that is listed but not on the device yet: an arrow into a tray.
+void DownloadMark(const SpriteWriter& write) {
+    SpriteCanvas c(64, 64);
+    const Vec2 o = c.Centre();
+    c.Paint(Solid(Circle(o, 30.0f)), kShadow);
+    c.Paint(Solid(Segment(o + Vec2{0.0f, -15.0f}, o + Vec2{0.0f, 4.0f}, 3.0f)), kWhite);
+    c.Paint(Solid(Polygon({o + Vec2{-10.0f, 0.0f}, o + Vec2{10.0f, 0.0f}, o + Vec2{0.0f, 11.0f}})), kWhite);
+    const Distance tray = Union(Segment(o + Vec2{-14.0f, 9.0f}, o + Vec2{-14.0f, 15.0f}, 2.5f),
+                                Union(Segment(o + Vec2{-14.0f, 15.0f}, o + Vec2{14.0f, 15.0f}, 2.5f),
+                                      Segment(o + Vec2{14.0f, 15.0f}, o + Vec2{14.0f, 9.0f}, 2.5f)));
+    c.Paint(Solid(tray), kWhite);
+    write("download", c);
+}
+
 void NewBadge(const SpriteWriter& write) {
     SpriteCanvas c(96, 40);
     c.Paint(Solid(Box(c.Centre(), {46.0f, 18.0f}, 18.0f)), kAccent);
@@ -76,6 +90,7 @@ const bool kRegistered = RegisterSpriteGroup("ui", [](const SpriteWriter& write)
     Borders(write);
     CategoryFaces(write);
     Lock(write);
+    DownloadMark(write);
     NewBadge(write);
     LayerIcons(write);
 });
