@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
                 const auto gain = static_cast<float>(options.gains.front());
                 const AutoBeatSetting setting = AnalyseAutoBeat(clip, gain, fps);
                 std::printf("# %s at %.0f fps: auto beat value %.2f, onset gain %.3f, %.1f BPM\n", name.c_str(), fps,
-                            setting.beatValue, setting.reading.onsetGain, setting.beatsPerMinute);
+                            setting.beatValue, setting.reading.OnsetGainAt(fps), setting.beatsPerMinute);
                 report(fps, gain, kAutoBias, {fps, gain, setting.beatValue, setting.reading});
                 const BeatScore tracked = Score(setting.beats, kicks, clip->length(), fps);
                 std::printf("# %s at %.0f fps: tracked beats %.2f/s, kicks met %.1f%%, in a frame %.1f%%, off %.1f%%\n",
