@@ -30,8 +30,10 @@ constexpr float kEdgeBeatShare = 0.25f;
 // How hard a step between beats is held to the period: per squared natural-log ratio,
 // in standard deviations of the strength.
 constexpr double kTightness = 400;
-// How much the half beat counts in its tempo's score, beside the beat itself.
-constexpr double kDivisionWeight = 0.5;
+// How much the half beat counts in its tempo's score, beside the beat itself: enough to
+// tell a fast beat from one and a half of it, little enough that a quick figure of its
+// own rate (an ostinato) does not carry a wrong tempo whose half it happens to fall on.
+constexpr double kDivisionWeight = 0.2;
 
 /// Standard deviation of `values` (0 for none).
 double Spread(std::span<const float> values) {
