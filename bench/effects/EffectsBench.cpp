@@ -129,15 +129,18 @@ void SamplingAllocations(benchmark::State& state) {
 }
 BENCHMARK(SamplingAllocations);
 
-/// Automatic sensitivity for a three-minute song (it must stay well under a second).
+/// Automatic sensitivity for a three-minute song (it must stay well under a second), for
+/// the export alone (--beat auto) and for the studio's 60 fps preview, which works its
+/// threshold out at both rates.
 void AutoBeatOfAThreeMinuteSong(benchmark::State& state) {
     const AudioClipPtr song = test::MakeKickSong({.seconds = 180});
+    const auto previewFramesPerSecond = static_cast<double>(state.range(0));
     for (auto _ : state) {
-        const AutoBeatSetting setting = AnalyseAutoBeat(song, 80);
+        const AutoBeatSetting setting = AnalyseAutoBeat(song, 80, previewFramesPerSecond);
         benchmark::DoNotOptimize(setting.beatValue);
     }
 }
-BENCHMARK(AutoBeatOfAThreeMinuteSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(AutoBeatOfAThreeMinuteSong)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pulsereel

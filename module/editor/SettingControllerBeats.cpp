@@ -11,7 +11,6 @@
 #include "module/editor/SettingController.h"
 #include "module/editor/ThemeDetails.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "module/effects/AutoBeat.h"
 #include "module/effects/ParticleData.h"
@@ -104,10 +103,7 @@ Routine SettingController::FindAutoBeat() {
     const AudioClipPtr song = SongPlayer().clip;
     const Handle<AudioSpectrum> sampler = FindObjectOfType<AudioSpectrum>();
     if (!song || !sampler) co_return;
-    // The preview runs at the display's rate in a window, at its own offline.
-    const EngineSettings& engine = Engine::Current().settings();
-    const double framesPerSecond = engine.clockMode == ClockMode::Realtime ? 60.0 : engine.frameRate;
-    AsyncRequest<AutoBeatSetting> request = StartAutoBeat(song, sampler->specturmMultipler, framesPerSecond);
+    AsyncRequest<AutoBeatSetting> request = StartAutoBeat(song, sampler->specturmMultipler, AudioSpectrum::FramesPerSecond());
     while (!request.isDone()) co_await NextFrame();
     const AutoBeatSetting& setting = request.result();
     if (!request.error().empty()) {

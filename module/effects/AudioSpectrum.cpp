@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <span>
 
 #include "engine/audio/AudioRuntime.h"
@@ -44,10 +45,22 @@ void AudioSpectrum::Sample() {
     if (reading.beats)
         spectrumValue = BeatHeard(since, heardUpTo_);
     else if (reading.onset)
-        spectrumValue = std::max(0.0f, lowBand - previousLowBand_) * specturmMultipler * reading.onsetGain;
+        spectrumValue = std::max(0.0f, lowBand - previousLowBand_) * specturmMultipler * reading.OnsetGainAt(FramesPerSecond());
     else
         spectrumValue = lowBand * specturmMultipler;
     previousLowBand_ = lowBand;
+}
+
+float LowBandReading::OnsetGainAt(double framesPerSecond) const {
+    const auto nearest = std::min_element(onsetGains.begin(), onsetGains.end(), [&](const OnsetGain& a, const OnsetGain& b) {
+        return std::abs(a.framesPerSecond - framesPerSecond) < std::abs(b.framesPerSecond - framesPerSecond);
+    });
+    return nearest == onsetGains.end() ? 1.0f : nearest->gain;
+}
+
+double AudioSpectrum::FramesPerSecond() {
+    const TimeState& time = Engine::Current().time();
+    return time.mode == ClockMode::Offline ? time.frameRate : kWindowFramesPerSecond;
 }
 
 std::uint64_t SongFingerprint(const AudioClip& song) {

@@ -19,7 +19,8 @@
 // When the user asks for automatic sensitivity on a song whose low band stays
 // loud between its kicks, it publishes the onset strength instead: how much bin 0
 // rose since the previous frame (0 when it fell), times the gain and the
-// song's onset gain, so the song's kicks rise across the threshold and fall back
+// song's onset gain at the sampler's frame rate (its engine's offline rate, the
+// window's in realtime), so the song's kicks rise across the threshold and fall back
 // at once (module/effects/AutoBeat.h). Where even that rise does not keep to the
 // song's beats, it publishes the song's tracked beats instead: on the frame that hears
 // a beat of the analysed song (by where the source playing it has got to, less what
@@ -49,11 +50,24 @@ struct SongBeats {
     std::vector<float> levels;   ///< the value published on the frame that hears each beat
 };
 
+/// The studio window's frame rate (the display's), which its realtime sampler is taken to run at.
+inline constexpr double kWindowFramesPerSecond = 60;
+
+/// The extra gain on the rise for samplers at one frame rate: a kick's rise per frame is
+/// smaller the more often the sampler looks, so each rate has its own.
+struct OnsetGain {
+    double framesPerSecond = 30;
+    float gain = 1;
+};
+
 /// Which number the sampler publishes; a choice of the user's that lasts across screens.
 struct LowBandReading {
     bool onset = false;    ///< publish the rise of the low band (default false: its level)
-    float onsetGain = 1;   ///< extra gain on the rise (default 1)
+    std::vector<OnsetGain> onsetGains;       ///< by frame rate (default none: 1 at every rate)
     std::shared_ptr<const SongBeats> beats;  ///< publish these beats instead (default none)
+
+    /// The gain of the rate nearest `framesPerSecond`; 1 when there is none.
+    float OnsetGainAt(double framesPerSecond) const;
 };
 
 class AudioSpectrum : public Behaviour {
@@ -73,6 +87,9 @@ public:
 
     /// Sets "musicVol" of masterMixer (decibels); the mixer's answer is not looked at.
     void SetSound(float soundLevel);
+
+    /// The rate samplers look at: the engine's offline rate, or the window's in realtime.
+    static double FramesPerSecond();
 
     void OnEnable() override;
     void Start() override;

@@ -73,17 +73,49 @@ double Agreement(const std::vector<float>& rise, const std::vector<std::size_t>&
     return denominator > 0 ? (1 + kBetaSquared) * precision * recall / denominator : 0;
 }
 
-}  // namespace
+/// The threshold on the rise at one frame rate whose crossings best match the beats
+/// (tried at the values of the rises themselves, the strongest few hundred), and how
+/// well they do.
+struct OnsetThreshold {
+    float threshold = 0;
+    double agreement = -1;
+};
 
-AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& songClip, float specturmMultipler, double framesPerSecond) {
-    AutoBeatSetting setting;
-    if (!songClip) return setting;
-    const AudioClip& song = *songClip;
-    if (song.channels() <= 0 || song.frequency() <= 0 || !(framesPerSecond > 0) || !(specturmMultipler > 0))
-        return setting;
+OnsetThreshold BestOnsetThreshold(const AudioClip& song, const std::vector<double>& beatTimes, double framesPerSecond) {
     const std::vector<float> lowBand = LowBandPerFrame(song, framesPerSecond);
     std::vector<float> rise(lowBand.size(), 0.0f);
     for (std::size_t n = 1; n < lowBand.size(); ++n) rise[n] = std::max(0.0f, lowBand[n] - lowBand[n - 1]);
+    // The frames that start at the beats.
+    std::vector<std::size_t> beats;
+    for (double b : beatTimes) {
+        const auto frame = static_cast<std::size_t>(std::floor(b * framesPerSecond));
+        if (frame < rise.size() && (beats.empty() || beats.back() != frame)) beats.push_back(frame);
+    }
+    std::vector<float> candidates;
+    for (std::size_t n = 1; n + 1 < rise.size(); ++n)
+        if (rise[n] > rise[n - 1] && rise[n] >= rise[n + 1]) candidates.push_back(rise[n]);
+    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    constexpr std::size_t kMostCandidates = 400;
+    const std::size_t tried = std::min(candidates.size(), std::max(kMostCandidates, 2 * beats.size()));
+    OnsetThreshold best;
+    for (std::size_t i = 0; i < tried; ++i) {
+        // Just below the candidate, so that rise crosses.
+        const float candidate = i + 1 < candidates.size() ? (candidates[i] + candidates[i + 1]) / 2 : candidates[i] / 2;
+        const double agreement = Agreement(rise, beats, candidate);
+        if (agreement < 0) break;  // lower thresholds cross more often still
+        if (agreement > best.agreement) best = {candidate, agreement};
+    }
+    return best;
+}
+
+}  // namespace
+
+AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& songClip, float specturmMultipler, double previewFramesPerSecond) {
+    AutoBeatSetting setting;
+    if (!songClip) return setting;
+    const AudioClip& song = *songClip;
+    if (song.channels() <= 0 || song.frequency() <= 0 || !(previewFramesPerSecond > 0) || !(specturmMultipler > 0))
+        return setting;
 
     // The beats on the whole mix of the song's channels: an instrument panned to one side marks them too.
     const auto channels = static_cast<std::size_t>(song.channels());
@@ -96,37 +128,22 @@ AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& songClip, float specturmMult
     if (tracked.beats.empty()) return setting;
     setting.beatsPerMinute = tracked.beatsPerMinute;
     setting.beats = tracked.beats;
-    // The frames that start at them.
-    std::vector<std::size_t> beats;
-    for (double b : tracked.beats) {
-        const auto frame = static_cast<std::size_t>(std::floor(b * framesPerSecond));
-        if (frame < rise.size() && (beats.empty() || beats.back() != frame)) beats.push_back(frame);
-    }
 
-    // The threshold that best separates the rises on the beats from those between them,
-    // tried at the values of the rises themselves (the strongest few hundred).
-    std::vector<float> candidates;
-    for (std::size_t n = 1; n + 1 < rise.size(); ++n)
-        if (rise[n] > rise[n - 1] && rise[n] >= rise[n + 1]) candidates.push_back(rise[n]);
-    std::sort(candidates.begin(), candidates.end(), std::greater<>());
-    constexpr std::size_t kMostCandidates = 400;
-    const std::size_t tried = std::min(candidates.size(), std::max(kMostCandidates, 2 * beats.size()));
-    float threshold = 0;
-    double best = -1;
-    for (std::size_t i = 0; i < tried; ++i) {
-        // Just below the candidate, so that rise crosses.
-        const float candidate = i + 1 < candidates.size() ? (candidates[i] + candidates[i + 1]) / 2 : candidates[i] / 2;
-        const double agreement = Agreement(rise, beats, candidate);
-        if (agreement < 0) break;  // lower thresholds cross more often still
-        if (agreement > best) {
-            best = agreement;
-            threshold = candidate;
-        }
-    }
-    if (best >= kOnsetAgreementEnough && threshold > 0) {
-        const float natural = threshold * specturmMultipler;
+    // The reading and the slider's value are the export's, so a video made after the
+    // preview's analysis is the video made without it; the preview's sampler gets a gain
+    // of its own that puts its rate's best threshold at that value.
+    const OnsetThreshold exported = BestOnsetThreshold(song, tracked.beats, kAutoBeatExportFramesPerSecond);
+    if (exported.agreement >= kOnsetAgreementEnough && exported.threshold > 0) {
+        const float natural = exported.threshold * specturmMultipler;
         setting.beatValue = std::clamp(natural, kAutoBeatLowest, kAutoBeatHighest);
-        setting.reading = LowBandReading{true, setting.beatValue / natural, nullptr};
+        setting.reading.onset = true;
+        setting.reading.onsetGains.push_back({kAutoBeatExportFramesPerSecond, setting.beatValue / natural});
+        if (previewFramesPerSecond != kAutoBeatExportFramesPerSecond) {
+            const OnsetThreshold previewed = BestOnsetThreshold(song, tracked.beats, previewFramesPerSecond);
+            if (previewed.threshold > 0)
+                setting.reading.onsetGains.push_back(
+                    {previewFramesPerSecond, setting.beatValue / (previewed.threshold * specturmMultipler)});
+        }
         return setting;
     }
     // The rises do not keep to the beats: the beats themselves are published, every one
@@ -146,14 +163,14 @@ AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& songClip, float specturmMult
     return setting;
 }
 
-AsyncRequest<AutoBeatSetting> StartAutoBeat(AudioClipPtr song, float specturmMultipler, double framesPerSecond) {
+AsyncRequest<AutoBeatSetting> StartAutoBeat(AudioClipPtr song, float specturmMultipler, double previewFramesPerSecond) {
     return AsyncRequest<AutoBeatSetting>(
-        [song = std::move(song), specturmMultipler, framesPerSecond](std::stop_token, std::string& error) {
+        [song = std::move(song), specturmMultipler, previewFramesPerSecond](std::stop_token, std::string& error) {
             if (!song) {
                 error = "no song to analyse";
                 return AutoBeatSetting{};
             }
-            return AnalyseAutoBeat(song, specturmMultipler, framesPerSecond);
+            return AnalyseAutoBeat(song, specturmMultipler, previewFramesPerSecond);
         });
 }
 

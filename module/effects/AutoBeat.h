@@ -20,6 +20,12 @@
 // themselves (its beat reading), each beat's level by its onset strength, so every
 // beat pulses at the slider's start value and nothing pulses between them.
 //
+// The setting is the export's: its reading and the slider's value are worked out at the
+// export's frame rate, so a video made after a tap on "auto" in the preview is the video
+// made with --beat auto offline. A kick's rise per frame is smaller at the preview's
+// higher rate, so the preview's sampler gets an onset gain of its own, the one that puts
+// its rate's best threshold at the export's slider value.
+//
 // The editor starts the analysis when the user taps "auto" and, once it is done,
 // puts it in force (UseAutoBeat) and sets the beat slider to beatValue; a song
 // changed or a reset of the slider goes back to the level reading (UseLevelReading).
@@ -36,6 +42,8 @@ namespace pulsereel {
 /// difference in its onset gain, so the slider stays within reach either way.
 inline constexpr float kAutoBeatLowest = 2;
 inline constexpr float kAutoBeatHighest = 40;
+/// The export's frame rate (its recorder's), at which the setting is worked out.
+inline constexpr double kAutoBeatExportFramesPerSecond = 30;
 
 struct AutoBeatSetting {
     float beatValue = 14;        ///< what the beat slider is set to (default: its start value)
@@ -44,14 +52,17 @@ struct AutoBeatSetting {
     std::vector<double> beats;   ///< song seconds of the tracked beats (the frames that start at them)
 };
 
-/// The setting for `song` heard by samplers of gain `specturmMultipler` at
-/// `framesPerSecond` (the export's 30 by default). A song without beats (none, or
-/// silence) keeps the level reading and the slider's start value. Runs in well under a
-/// second for a three-minute song; takes no engine and may run on any thread.
-AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& song, float specturmMultipler, double framesPerSecond = 30);
+/// The setting for `song` heard by samplers of gain `specturmMultipler`, at the export's
+/// rate and at `previewFramesPerSecond` (the rate of the screen that asks; by default
+/// the export's). A song without beats (none, or silence) keeps the level reading and
+/// the slider's start value. Runs in well under a second for a three-minute song; takes
+/// no engine and may run on any thread.
+AutoBeatSetting AnalyseAutoBeat(const AudioClipPtr& song, float specturmMultipler,
+                                double previewFramesPerSecond = kAutoBeatExportFramesPerSecond);
 
 /// The same on a worker thread; poll it once a frame.
-AsyncRequest<AutoBeatSetting> StartAutoBeat(AudioClipPtr song, float specturmMultipler, double framesPerSecond = 30);
+AsyncRequest<AutoBeatSetting> StartAutoBeat(AudioClipPtr song, float specturmMultipler,
+                                            double previewFramesPerSecond = kAutoBeatExportFramesPerSecond);
 
 /// Every sampler publishes what `setting` asks for, from their next frame on.
 void UseAutoBeat(const AutoBeatSetting& setting);

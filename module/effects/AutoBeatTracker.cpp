@@ -28,10 +28,14 @@ constexpr double kFastestDoubledBpm = 180;
 // Beats at either end of the song weaker than this share of the median beat are not beats.
 constexpr float kEdgeBeatShare = 0.25f;
 // How hard a step between beats is held to the period: per squared natural-log ratio,
-// in standard deviations of the strength.
-constexpr double kTightness = 400;
-// How much the half beat counts in its tempo's score, beside the beat itself.
-constexpr double kDivisionWeight = 0.5;
+// in standard deviations of the strength. Hard enough that a beat does not leave the
+// song's grid for a stray onset a few windows off it (a step 2 % long costs 0.6), soft
+// enough to follow a tempo that drifts by a few per cent over a song.
+constexpr double kTightness = 1600;
+// How much the half beat counts in its tempo's score, beside the beat itself: enough to
+// tell a fast beat from one and a half of it, little enough that a quick figure of its
+// own rate (an ostinato) does not carry a wrong tempo whose half it happens to fall on.
+constexpr double kDivisionWeight = 0.2;
 
 /// Standard deviation of `values` (0 for none).
 double Spread(std::span<const float> values) {

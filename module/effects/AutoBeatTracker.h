@@ -10,8 +10,8 @@
 // the mean of the surrounding second, so a loud passage does not count as one long onset.
 //
 // The tempo: the autocorrelation of that strength read as a comb (a lag scores with its
-// multiples, two to four periods on, and with its half, which tells a beat from its
-// half, its double or one and a half of it), times
+// multiples, two to four periods on, and a fifth as much with its half, which tells a
+// beat from its half, its double or one and a half of it), times
 // a prior that peaks at 120 BPM and falls away over an octave or two on either side.
 //
 // The beats: by dynamic programming at the window's resolution (5 ms at 48 kHz, far finer

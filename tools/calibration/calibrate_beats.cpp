@@ -8,11 +8,12 @@
 // With --auto every song is also run at its automatic setting (module/effects/AutoBeat.h)
 // at the first gain, shown as bias "auto"; the beats that setting tracked are also
 // scored against the kicks on their own, which bounds what a reading timed by them can reach,
-// and profiled against them (tempo ratio, offset, drift). With --onsets DIR each song's
+// and profiled against them (tempo ratio, offset, drift), shown as bias "tracked"; --tracked-only
+// scores those beats alone, without playing the songs. With --onsets DIR each song's
 // reference is checked against the onsets in DIR/<song name>.txt: a beat tracker whose
 // beats mostly fall where its own onset detector heard nothing is not a sound reference.
 //
-//   pulsereel-calibrate-beats [--fps 30,60] [--gains 20,40] [--biases 14] [--auto]
+//   pulsereel-calibrate-beats [--fps 30,60] [--gains 20,40] [--biases 14] [--auto] [--tracked-only]
 //                             [--seconds 45] [--estimate] [--reference DIR] [--onsets DIR]
 //                             SONG[@START_SECONDS]...
 
@@ -42,6 +43,7 @@ struct Options {
     double seconds = 45;
     bool estimate = false;
     bool automatic = false;
+    bool trackedOnly = false;
     std::filesystem::path reference;
     std::filesystem::path onsets;
     std::vector<std::string> songs;
@@ -68,6 +70,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (arg == "--seconds" && hasValue) options.seconds = std::atof(argv[++i]);
         else if (arg == "--estimate") options.estimate = true;
         else if (arg == "--auto") options.automatic = true;
+        else if (arg == "--tracked-only") options.automatic = options.trackedOnly = true;
         else if (arg == "--reference" && hasValue) options.reference = argv[++i];
         else if (arg == "--onsets" && hasValue) options.onsets = argv[++i];
         else if (arg.starts_with("--")) return false;
@@ -88,11 +91,14 @@ AudioClipPtr Excerpt(const AudioClip& clip, double start, double seconds) {
     return std::make_shared<AudioClip>(clip.name(), std::move(samples), clip.channels(), clip.frequency());
 }
 
-/// The bias key of the automatic setting's rows: each song has its own threshold there.
+/// The bias keys of the automatic setting's rows (each song has its own threshold there)
+/// and of its tracked beats scored on their own.
 constexpr double kAutoBias = -1;
+constexpr double kTrackedBias = -2;
 
 std::string BiasName(double bias) {
     if (bias == kAutoBias) return "auto";
+    if (bias == kTrackedBias) return "tracked";
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", bias);
     return text;
@@ -110,12 +116,14 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-/// Where tracked beats go wrong against a reference: its tempo (from the median interval),
-/// the median signed distance from each reference beat to the nearest tracked one (within
+/// Where tracked beats go wrong against a reference: its tempo (from the median interval)
+/// and how steadily it keeps to it (a tracker that wanders between tempi is a poor
+/// reference), the median signed distance from each reference beat to the nearest tracked one (within
 /// half a reference interval), and how that distance changes from the first half of the
 /// song to the second.
 struct TrackProfile {
     double referenceBpm = 0;
+    double steadiness = 0;  ///< share of the reference's intervals within 5 % of the median
     double offset = 0;
     double drift = 0;
 };
@@ -127,6 +135,10 @@ TrackProfile Profile(const std::vector<double>& tracked, const std::vector<doubl
     for (std::size_t i = 1; i < reference.size(); ++i) intervals.push_back(reference[i] - reference[i - 1]);
     const double interval = Median(intervals);
     profile.referenceBpm = 60 / interval;
+    profile.steadiness = static_cast<double>(std::count_if(intervals.begin(), intervals.end(), [&](double i) {
+                             return std::abs(i - interval) <= 0.05 * interval;
+                         })) /
+                         static_cast<double>(intervals.size());
     std::vector<double> offsets, early, late;
     const double middle = (reference.front() + reference.back()) / 2;
     for (double r : reference) {
@@ -149,7 +161,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s [--fps 30,60] [--gains 20,40] [--biases 14] [--auto] [--seconds 45] [--estimate] "
+                     "usage: %s [--fps 30,60] [--gains 20,40] [--biases 14] [--auto] [--tracked-only] [--seconds 45] [--estimate] "
                      "[--reference DIR] [--onsets DIR] SONG[@START_SECONDS]...\n",
                      argv[0]);
         return 2;
@@ -188,19 +200,22 @@ int main(int argc, char** argv) {
         std::string name = std::filesystem::path(path).stem().string().substr(0, 24);
         std::printf("# %s: %.1f s from %.0f s, %zu kicks (%s)\n", name.c_str(), clip->length(), start, kicks.size(),
                     list ? "listed" : "estimated");
-        if (!options.onsets.empty()) {
-            const auto onsets = ReadTimeList(options.onsets / (std::filesystem::path(path).stem().string() + ".txt"));
-            if (onsets && !kicks.empty()) {
-                constexpr double kOnsetNear = 0.05;
-                const auto heard = std::count_if(kicks.begin(), kicks.end(), [&](double k) {
-                    const auto next = std::lower_bound(onsets->begin(), onsets->end(), k + start - kOnsetNear);
-                    return next != onsets->end() && *next <= k + start + kOnsetNear;
-                });
-                std::printf("# %s: %.0f%% of the reference within 50 ms of an onset\n", name.c_str(),
-                            100.0 * static_cast<double>(heard) / static_cast<double>(kicks.size()));
-            }
-        }
+        std::optional<std::vector<double>> onsets;
+        if (!options.onsets.empty())
+            onsets = ReadTimeList(options.onsets / (std::filesystem::path(path).stem().string() + ".txt"));
+        // The share of `times` (seconds from the excerpt's start) within 50 ms of an onset.
+        const auto onOnsets = [&](const std::vector<double>& times) {
+            constexpr double kOnsetNear = 0.05;
+            const auto heard = std::count_if(times.begin(), times.end(), [&](double t) {
+                const auto next = std::lower_bound(onsets->begin(), onsets->end(), t + start - kOnsetNear);
+                return next != onsets->end() && *next <= t + start + kOnsetNear;
+            });
+            return times.empty() ? 0.0 : 100.0 * static_cast<double>(heard) / static_cast<double>(times.size());
+        };
+        if (onsets)
+            std::printf("# %s: %.0f%% of the reference within 50 ms of an onset\n", name.c_str(), onOnsets(kicks));
         const auto report = [&](double fps, double gain, double bias, const BeatRunSettings& settings) {
+            if (options.trackedOnly) return;
             const BeatRun run = RunBeats(clip, settings);
             const BeatScore score = Score(run.beats, kicks, clip->length(), fps);
             all[{fps, gain, bias}].push_back(score);
@@ -217,16 +232,20 @@ int main(int argc, char** argv) {
                 const auto gain = static_cast<float>(options.gains.front());
                 const AutoBeatSetting setting = AnalyseAutoBeat(clip, gain, fps);
                 std::printf("# %s at %.0f fps: auto beat value %.2f, onset gain %.3f, %.1f BPM\n", name.c_str(), fps,
-                            setting.beatValue, setting.reading.onsetGain, setting.beatsPerMinute);
+                            setting.beatValue, setting.reading.OnsetGainAt(fps), setting.beatsPerMinute);
                 report(fps, gain, kAutoBias, {fps, gain, setting.beatValue, setting.reading});
                 const BeatScore tracked = Score(setting.beats, kicks, clip->length(), fps);
-                std::printf("# %s at %.0f fps: tracked beats %.2f/s, kicks met %.1f%%, in a frame %.1f%%, off %.1f%%\n",
+                all[{fps, gain, kTrackedBias}].push_back(tracked);
+                std::printf("# %s at %.0f fps: tracked beats %.2f/s, kicks met %.1f%%, in a frame %.1f%%, off %.1f%%",
                             name.c_str(), fps, tracked.beatsPerSecond, 100 * tracked.kicksHit,
                             100 * tracked.kicksInAFrame, 100 * tracked.beatsOffKick);
+                if (onsets) std::printf(", %.0f%% within 50 ms of an onset", onOnsets(setting.beats));
+                std::printf("\n");
                 const TrackProfile profile = Profile(setting.beats, kicks);
-                std::printf("# %s at %.0f fps: reference %.1f BPM, tempo ratio %.3f, offset %+.1f ms, drift %+.1f ms\n",
-                            name.c_str(), fps, profile.referenceBpm, setting.beatsPerMinute / profile.referenceBpm,
-                            1000 * profile.offset, 1000 * profile.drift);
+                std::printf("# %s at %.0f fps: reference %.1f BPM (%.0f%% of its intervals within 5%% of it), "
+                            "tempo ratio %.3f, offset %+.1f ms, drift %+.1f ms\n",
+                            name.c_str(), fps, profile.referenceBpm, 100 * profile.steadiness,
+                            setting.beatsPerMinute / profile.referenceBpm, 1000 * profile.offset, 1000 * profile.drift);
             }
         }
     }

@@ -104,7 +104,7 @@ TEST_F(AudioSpectrumTest, PublishesBeforeAnyEffectReadsWhateverTheComponentOrder
 // The onset reading publishes how much the low band rose since the previous frame, with
 // both gains, and 0 while it holds or falls; the level reading comes back on request.
 TEST_F(AudioSpectrumTest, OnsetReadingPublishesTheRiseOfTheLowBand) {
-    AudioSpectrum::reading = LowBandReading{true, 1.5f, nullptr};
+    AudioSpectrum::reading = LowBandReading{true, {{30, 1.5f}}, nullptr};
     Screen("_PreviewScreen", 0.5f, 2);
     std::vector<float> published;
     for (int i = 0; i < 4; ++i) {
@@ -133,7 +133,7 @@ TEST_F(AudioSpectrumTest, BeatReadingPublishesTheTrackedBeatsOfThePlayingSong) {
     beats->song = SongFingerprint(*hum(0.01f));  // as the export decodes the song again
     beats->times = {0.51, 1.02};
     beats->levels = {20, 30};
-    AudioSpectrum::reading = LowBandReading{false, 1, beats};
+    AudioSpectrum::reading = LowBandReading{false, {}, beats};
     for (const AudioClipPtr& played : {tracked, other}) {
         SCOPED_TRACE(played == tracked ? "the tracked song" : "another song");
         auto song = GameObject::Create("song")->AddComponent<AudioSource>();

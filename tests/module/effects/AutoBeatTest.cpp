@@ -23,10 +23,11 @@ constexpr float kGain = 80;  // the screens' sampler gain
 class SongTimeBeatProbe final : public AudioSpecturmBase {
 public:
     Handle<AudioSource> song;
+    double frameSeconds = 0;
     std::vector<double> beats;  ///< song time from which each beat's frame heard, seconds
     void OnBeat() override {
         AudioSpecturmBase::OnBeat();
-        beats.push_back(song->time() - 1.0 / 30);  // the song has played to the end of what the frame heard
+        beats.push_back(song->time() - frameSeconds);  // the song has played to the end of what the frame heard
         m_IsBeat = false;
     }
 };
@@ -50,12 +51,13 @@ AudioClipPtr KickSongWithBass(const test::KickPattern& pattern) {
 }
 
 /// Beats of the sampler and an effect at `bias` (the song starts after they have).
-std::vector<double> Pulses(const AudioClipPtr& song, float bias) {
-    test::BeatClock clock(30);
+std::vector<double> Pulses(const AudioClipPtr& song, float bias, double framesPerSecond = 30) {
+    test::BeatClock clock(framesPerSecond);
     auto sampler = GameObject::Create("sampler")->AddComponent<AudioSpectrum>();
     sampler->specturmMultipler = kGain;
     auto probe = GameObject::Create("effect")->AddComponent<SongTimeBeatProbe>();
     probe->bias = bias;
+    probe->frameSeconds = 1 / framesPerSecond;
     auto source = GameObject::Create("song")->AddComponent<AudioSource>();
     source->clip = song;
     probe->song = source;
@@ -72,14 +74,15 @@ struct Answer {
     std::vector<double> first;  ///< song time of each kick's first pulse less the kick's
     int elsewhere = 0;
 };
-Answer Answered(const std::vector<double>& pulses, double period, int kicks) {
-    constexpr double kFrame = 1.0 / 30, kSlack = 1e-6;
+Answer Answered(const std::vector<double>& pulses, double period, int kicks, double framesPerSecond = 30) {
+    const double frame = 1 / framesPerSecond;
+    constexpr double kSlack = 1e-6;
     Answer answer{std::vector<int>(static_cast<std::size_t>(kicks), 0), std::vector<double>(static_cast<std::size_t>(kicks), 1)};
     for (double pulse : pulses) {
         // The frame covering a kick starts up to a frame before it.
-        const int kick = static_cast<int>(std::floor((pulse + kFrame - kSlack) / period));
+        const int kick = static_cast<int>(std::floor((pulse + frame - kSlack) / period));
         const double since = pulse - kick * period;
-        if (kick >= kicks || since >= 2 * kFrame + kSlack) {
+        if (kick >= kicks || since >= 2 * frame + kSlack) {
             ++answer.elsewhere;
             continue;
         }
@@ -153,6 +156,26 @@ TEST_F(AutoBeatTest, WhereTheRisesStrayFromTheBeatsTheTrackedBeatsPulse) {
     const Answer automatic = Answered(Pulses(toms, setting.beatValue), period, kicks);
     for (int k = 1; k < kicks; ++k) EXPECT_LT(automatic.first[static_cast<std::size_t>(k)], 1.0 / 30 + 1e-6) << "kick " << k;
     EXPECT_EQ(automatic.elsewhere, 0);
+}
+
+// A tap on "auto" in the studio's 60 fps preview must leave the slider where --beat auto
+// offline does, or the video made after it differs; the preview's sampler still pulses
+// on every kick at its own rate.
+TEST_F(AutoBeatTest, ThePreviewsSettingIsTheExportsWithAnOnsetGainForItsOwnRate) {
+    const AudioClipPtr kicks = test::MakeKickSong(pattern);
+    const AutoBeatSetting offline = AnalyseAutoBeat(kicks, kGain);
+    const AutoBeatSetting studio = AnalyseAutoBeat(kicks, kGain, kWindowFramesPerSecond);
+    ASSERT_TRUE(studio.reading.onset);
+    EXPECT_EQ(studio.beatValue, offline.beatValue);
+    EXPECT_EQ(studio.reading.OnsetGainAt(30), offline.reading.OnsetGainAt(30));
+    EXPECT_NE(studio.reading.OnsetGainAt(60), studio.reading.OnsetGainAt(30)) << "the preview's rate has a gain of its own";
+
+    const double period = 60 / pattern.bpm;
+    const int count = static_cast<int>(std::ceil(pattern.seconds / period));
+    UseAutoBeat(studio);
+    const Answer previewed = Answered(Pulses(kicks, studio.beatValue, 60), period, count, 60);
+    for (int k = 0; k < count; ++k) EXPECT_LT(previewed.first[static_cast<std::size_t>(k)], 1.0 / 60 + 1e-6) << "kick " << k;
+    EXPECT_EQ(previewed.elsewhere, 0);
 }
 
 TEST_F(AutoBeatTest, SilenceKeepsTheLevelReadingAndTheSlidersStartValue) {
