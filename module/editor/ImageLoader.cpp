@@ -33,9 +33,12 @@ void LogLine(const std::string& line) {
 
 AudioSource& SongPlayer() { return Required(Required(AudioHelperMain::instance).audioSourceAndroid); }
 
-/// What a photo is reduced to cover: the preview picture, and at least the largest export.
+/// What a photo is reduced to cover: the preview picture, and at least the largest export,
+/// as large as it is drawn there. Photos are shown over their blurred copy, whose pass
+/// over the photo is made on the worker too.
 DecodeOptions CoverOptions() {
-    DecodeOptions options{ImageLoader::kMinimumCoverWidth, ImageLoader::kMinimumCoverHeight};
+    DecodeOptions options{ImageLoader::kMinimumCoverWidth, ImageLoader::kMinimumCoverHeight,
+                          ImageLoader::kLargestEnlargement, true};
     if (Projector::instance != nullptr && Projector::instance->rednTexture) {
         options.outputWidth = std::max(options.outputWidth, Projector::instance->rednTexture->width());
         options.outputHeight = std::max(options.outputHeight, Projector::instance->rednTexture->height());
