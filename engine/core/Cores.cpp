@@ -17,9 +17,11 @@ int AvailableCores() {
 }
 
 void RunBelowFrames() {
-    // Per thread on Linux: the id of the calling thread names only it.
-    constexpr int kBackgroundNiceness = 10;
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNiceness);
+    // Per thread on Linux: the id of the calling thread names only it. Relative to
+    // the thread's own (inherited) niceness, so a process started niced stays ordered.
+    constexpr int kBelowFrames = 10, kLowest = 19;
+    const auto self = static_cast<id_t>(gettid());
+    (void)setpriority(PRIO_PROCESS, self, std::min(getpriority(PRIO_PROCESS, self) + kBelowFrames, kLowest));
 }
 
 }  // namespace pulsereel

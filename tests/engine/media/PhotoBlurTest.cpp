@@ -59,8 +59,9 @@ TEST(PhotoBlurTest, APreparedPhotoBlursToTheSamePictureAndNewPixelsAreShrunkAgai
     // Painted over after it was prepared: the blur shows the paint, not what was shrunk.
     PixelBuffer& pixels = photo.pixels();
     std::fill(pixels.rgba.begin(), pixels.rgba.end(), std::uint8_t{255});
-    const PixelBuffer& blurred = BlurredCopy(photo, 0.05f)->pixels();
-    EXPECT_TRUE(std::all_of(blurred.rgba.begin(), blurred.rgba.end(), [](std::uint8_t v) { return v == 255; }));
+    const TexturePtr blurred = BlurredCopy(photo, 0.05f);
+    const std::vector<std::uint8_t>& values = blurred->pixels().rgba;
+    EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](std::uint8_t v) { return v == 255; }));
 }
 
 TEST(PhotoBlurTest, PhotosDecodedForABackdropArePreparedAsTheyDecode) {
