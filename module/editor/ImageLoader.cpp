@@ -62,8 +62,9 @@ Routine ImageLoader::LoadPicture(std::string path, std::function<void(std::share
         then(nullptr);
         co_return;
     }
-    co_await WaitForSecondsRealtime{0.1f};
+    // The flow takes the picture 0.1 s after the read; the worker decodes it meanwhile.
     const UrlRequestPtr decode = MediaRuntime::Loader().DecodePicture(read->TakeBytes(), CoverOptions());
+    co_await WaitForSecondsRealtime{0.1f};
     while (!decode->IsDone()) co_await NextFrame();
     if (!decode->Texture()) {
         LogLine("Err 2 : " + decode->Error());

@@ -72,8 +72,9 @@ private:
         std::size_t pending = 0;
     };
 
-    /// Reads the file, waits, then decodes it on the media workers; `then` gets the
-    /// picture, or none when the file could not be read or decoded.
+    /// Reads the file and decodes it on the media workers, taking the picture no sooner
+    /// than the flow's wait after the read; `then` gets the picture, or none when the
+    /// file could not be read or decoded.
     Routine LoadPicture(std::string path, std::function<void(std::shared_ptr<Sprite>)> then);
     /// Waits `seconds`, then until every picture of the selection is in.
     Routine FillTransitionList(std::shared_ptr<Selection> selection, std::vector<float> timing);
