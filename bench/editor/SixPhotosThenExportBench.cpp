@@ -3,7 +3,8 @@
 // default transition with template 18 playing, then the user exports at 720.
 // Reports the longest editor frame while the photos load (they are read and
 // decoded on the media workers, so a frame costs what drawing the preview
-// costs), and the process's peak memory after the export.
+// costs), how long until every photo is in the transition shown, and the
+// process's peak memory after the export.
 //
 //   taskset -c 2,3 build/release/bench/editor/bench_editor --benchmark_filter=SixPhotosThenExport
 
@@ -11,6 +12,7 @@
 
 
 #include <algorithm>
+#include <chrono>
 
 #include "bench/editor/PhonePhotos.h"
 #include "bench/editor/PacedFrame.h"
@@ -48,7 +50,7 @@ double TimedFrame(Engine& engine) { return bench::PacedFrame(engine, 30); }
 void SixPhotosThenExport(benchmark::State& state) {
     const std::string photos = bench::SixPhonePhotoPaths();
     test::TempDir folder;
-    double longestLoading = 0, longestAfter = 0;
+    double longestLoading = 0, longestAfter = 0, loadSeconds = 0;
     int loadingFrames = 0;
     bool exported = false;
     for (auto _ : state) {
@@ -64,6 +66,7 @@ void SixPhotosThenExport(benchmark::State& state) {
         stage.Open();
         // The host's start for a several-photo pick (the default template and transition),
         // then the user's song.
+        const auto sent = std::chrono::steady_clock::now();
         engine.hostMessages().Send("CategoryManagement", "LoadDefaultMultipleImageData", photos);
         engine.hostMessages().Send("CategoryManagement", "LoadSound", WriteSong(folder));
         Handle<ImageLoader> loader = ImageLoader::instance;
@@ -72,6 +75,7 @@ void SixPhotosThenExport(benchmark::State& state) {
             longestLoading = std::max(longestLoading, ms);
             ++loadingFrames;
         } while (loadingFrames < 300 && (loader->pathSprites.size() < 6 || loader->IsCoroutineRunning("FillShownTransition")));
+        loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
         if (loader->pathSprites.size() != 6) state.SkipWithError("not every photo loaded");
         // The same composition once every photo is in: what a frame costs anyway.
         for (int frame = 0; frame < 30; ++frame) longestAfter = std::max(longestAfter, TimedFrame(engine));
@@ -88,6 +92,7 @@ void SixPhotosThenExport(benchmark::State& state) {
     state.counters["longest_frame_loaded_ms"] = longestAfter;
     state.counters["longest_frame_loading_ms"] = longestLoading;
     state.counters["loading_frames"] = loadingFrames;
+    state.counters["load_s"] = loadSeconds;
     state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
 }
 

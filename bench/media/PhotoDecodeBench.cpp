@@ -50,11 +50,14 @@ void Decode(benchmark::State& state, int orientation, DecodeOptions options) {
 
 void BM_Decode12MpForDisplayLandscape(benchmark::State& state) { Decode(state, 1, {720, 1280}); }
 void BM_Decode12MpForDisplayPortraitPhoto(benchmark::State& state) { Decode(state, 6, {720, 1280}); }
+/// As the editor asks: no larger than a slideshow draws it, with its blurred copy's shrink.
+void BM_Decode12MpForSlideshowLandscape(benchmark::State& state) { Decode(state, 1, {720, 1280, 2.0f, true}); }
 void BM_Decode12MpThumbnail(benchmark::State& state) { Decode(state, 1, {256, 256}); }
 void BM_Decode12MpFullSize(benchmark::State& state) { Decode(state, 1, {}); }
 
 BENCHMARK(BM_Decode12MpForDisplayLandscape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode12MpForDisplayPortraitPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode12MpForSlideshowLandscape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode12MpThumbnail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode12MpFullSize)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,11 @@
 #pragma once
-// Work that runs on its own worker thread while the main thread goes on with
-// its frames and checks `isDone()` once a frame. Under an engine a request is
-// never done in the frame it started in, however fast its worker: what a frame
-// shows (a loading panel, say) does not depend on the machine's speed. Dropping a pending request
-// asks the work to stop (through its stop token) and waits for it, so no
-// thread ever outlives the request that owns it.
+// Work that runs on its own worker thread, below the main thread's priority,
+// while the main thread goes on with its frames and checks `isDone()` once a
+// frame. Under an engine a request is never done in the frame it started in,
+// however fast its worker: what a frame shows (a loading panel, say) does not
+// depend on the machine's speed. Dropping a pending request asks the work to
+// stop (through its stop token) and waits for it, so no thread ever outlives
+// the request that owns it.
 
 #include <atomic>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Time.h"
 
 namespace pulsereel {
@@ -38,6 +40,7 @@ public:
           firstFrame_(EngineRunsFrames() ? std::optional<std::uint64_t>(Time::FrameCount() + 1) : std::nullopt),
           waits_(WaitsForRequests()) {
         worker_ = std::jthread([state = state_.get(), work = std::move(work)](std::stop_token stop) {
+            RunBelowFrames();
             // The worker is a thread boundary: nothing may escape it and end the process.
             try {
                 state->value = work(stop, state->error);

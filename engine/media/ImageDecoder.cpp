@@ -6,6 +6,7 @@
 
 #include "engine/media/ExifOrientation.h"
 #include "engine/media/ImageFormats.h"
+#include "engine/media/PhotoBlur.h"
 
 namespace pulsereel {
 namespace media {
@@ -23,7 +24,9 @@ Size ReducedSize(int width, int height, int orientation, const DecodeOptions& op
     // The output is given upright; the pixels are reduced before they are turned.
     const int wanted = SwapsAxes(orientation) ? options.outputHeight : options.outputWidth;
     const int wantedHeight = SwapsAxes(orientation) ? options.outputWidth : options.outputHeight;
-    const double scale = std::max(static_cast<double>(wanted) / width, static_cast<double>(wantedHeight) / height);
+    const double widthScale = static_cast<double>(wanted) / width, heightScale = static_cast<double>(wantedHeight) / height;
+    double scale = std::max(widthScale, heightScale);
+    if (options.largestEnlargement > 0) scale = std::min(scale, std::min(widthScale, heightScale) * options.largestEnlargement);
     if (scale >= 1.0) return {width, height};
     return {std::clamp(static_cast<int>(std::ceil(width * scale)), 1, width),
             std::clamp(static_cast<int>(std::ceil(height * scale)), 1, height)};
@@ -65,7 +68,9 @@ TexturePtr MakeUprightTexture(int storedWidth, int storedHeight, int orientation
 
 }  // namespace media
 
-DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+namespace {
+
+DecodedImage DecodeAnyFormat(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
     static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.empty()) return {nullptr, "no picture data (0 bytes)"};
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
@@ -75,6 +80,14 @@ DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, const DecodeOption
     if (media::IsWebp(bytes)) return media::DecodeWebp(bytes, options);
     if (media::IsHeic(bytes)) return media::DecodeHeif(bytes, options);
     return {nullptr, "not a JPEG, PNG, WebP or HEIC picture"};
+}
+
+}  // namespace
+
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+    DecodedImage image = DecodeAnyFormat(bytes, options);
+    if (options.prepareBlur && image.texture) media::PrepareBlurredCopy(*image.texture);
+    return image;
 }
 
 }  // namespace pulsereel

@@ -23,6 +23,13 @@ inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
 struct DecodeOptions {
     int outputWidth = 0;   ///< width in pixels of the output the picture is drawn into; 0 = full size (default)
     int outputHeight = 0;  ///< height in pixels of that output; 0 = full size (default)
+    /// The most the picture is drawn enlarged over its size fitted whole into the output;
+    /// the reduced copy needs to cover no more. 0 (default) = the picture may cover the
+    /// output. A wide photo in a tall output covers it at over twice its fitted size.
+    float largestEnlargement = 0.0f;
+    /// Also make what the photo's blurred copy is made from (see PhotoBlur.h) on the
+    /// decoding thread, for photos shown over a blurred backdrop. Default false.
+    bool prepareBlur = false;
 };
 
 struct DecodedImage {

@@ -1,7 +1,10 @@
 #include "engine/media/PhotoBlur.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <mutex>
+#include <optional>
 
 #include "engine/media/RowReducer.h"
 
@@ -9,6 +12,39 @@ namespace pulsereel::media {
 namespace {
 
 constexpr int kBoxPasses = 3;  // three box passes are within a few percent of a Gaussian
+/// Shrunk photos kept for BlurredCopy: two slideshows' worth (a selection fills six slots).
+constexpr std::size_t kPreparedKept = 12;
+
+struct PreparedShrink {
+    Texture::Stamp stamp = 0;  ///< 0: free (no texture has it)
+    PixelBuffer shrunk;
+};
+
+/// Filled on the media workers, read on the main thread.
+class PreparedShrinks {
+public:
+    void Keep(Texture::Stamp stamp, PixelBuffer shrunk) {
+        const std::lock_guard lock(mutex_);
+        kept_[next_] = {stamp, std::move(shrunk)};
+        next_ = (next_ + 1) % kPreparedKept;
+    }
+    std::optional<PixelBuffer> Find(Texture::Stamp stamp) {
+        const std::lock_guard lock(mutex_);
+        for (const PreparedShrink& entry : kept_)
+            if (entry.stamp == stamp) return entry.shrunk;
+        return std::nullopt;
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<PreparedShrink, kPreparedKept> kept_;
+    std::size_t next_ = 0;
+};
+
+PreparedShrinks& Prepared() {
+    static PreparedShrinks prepared;
+    return prepared;
+}
 
 PixelBuffer Shrunk(const PixelBuffer& source) {
     const int longer = std::max(source.width, source.height);
@@ -40,8 +76,11 @@ void BoxLine(std::uint8_t* first, int count, std::ptrdiff_t stride, int radius, 
 
 }  // namespace
 
+void PrepareBlurredCopy(const Texture& photo) { Prepared().Keep(photo.stamp(), Shrunk(photo.pixels())); }
+
 TexturePtr BlurredCopy(const Texture& photo, float radius) {
-    PixelBuffer pixels = Shrunk(photo.pixels());
+    std::optional<PixelBuffer> prepared = Prepared().Find(photo.stamp());
+    PixelBuffer pixels = prepared ? std::move(*prepared) : Shrunk(photo.pixels());
     if (pixels.width == 0 || pixels.height == 0) return std::make_shared<Texture>(photo.width(), photo.height(), std::move(pixels));
     // Each pass spreads by its radius; three of them together by about radius * sqrt(3).
     const float longer = static_cast<float>(std::max(pixels.width, pixels.height));

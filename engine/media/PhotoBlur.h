@@ -13,6 +13,14 @@ namespace pulsereel::media {
 inline constexpr int kBlurredSide = 72;
 
 /// `radius` is the blur's radius as a fraction of the photo's longer side (0.02 soft .. 0.1 very soft).
+/// Reads every pixel of the photo unless the photo was prepared.
 TexturePtr BlurredCopy(const Texture& photo, float radius);
+
+/// Shrinks a photo just decoded for its blurred copy, on the decoding thread, so that
+/// BlurredCopy of it (on the main thread, once it is shown) only blurs the few thousand
+/// pixels of the shrunk one: the same picture, without the pass over the photo. Kept
+/// for the last few photos prepared, by the texture's stamp (new pixels are shrunk again).
+/// Thread-safe.
+void PrepareBlurredCopy(const Texture& photo);
 
 }  // namespace pulsereel::media

@@ -1,23 +1,8 @@
 #include "engine/media/WorkerPool.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include "engine/core/Cores.h"
 
 namespace pulsereel {
-namespace {
-
-/// Below the main thread: on two cores a decode sharing a core with the frame
-/// would otherwise take half of it, and a frame is due every 33 ms while a
-/// photo may take its time.
-constexpr int kWorkerNiceness = 10;
-
-void LowerThisThreadsPriority() {
-    // Per thread on Linux: the id of the calling thread names only it. Failing
-    // leaves the thread at normal priority, which is still correct.
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
-}
-
-}  // namespace
 
 WorkerPool::WorkerPool(int threads) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
@@ -41,7 +26,7 @@ void WorkerPool::Post(Job job) {
 }
 
 void WorkerPool::Run() {
-    LowerThisThreadsPriority();
+    RunBelowFrames();
     for (;;) {
         Job job;
         {

@@ -33,9 +33,12 @@ void LogLine(const std::string& line) {
 
 AudioSource& SongPlayer() { return Required(Required(AudioHelperMain::instance).audioSourceAndroid); }
 
-/// What a photo is reduced to cover: the preview picture, and at least the largest export.
+/// What a photo is reduced to cover: the preview picture, and at least the largest export,
+/// as large as it is drawn there. Photos are shown over their blurred copy, whose pass
+/// over the photo is made on the worker too.
 DecodeOptions CoverOptions() {
-    DecodeOptions options{ImageLoader::kMinimumCoverWidth, ImageLoader::kMinimumCoverHeight};
+    DecodeOptions options{ImageLoader::kMinimumCoverWidth, ImageLoader::kMinimumCoverHeight,
+                          ImageLoader::kLargestEnlargement, true};
     if (Projector::instance != nullptr && Projector::instance->rednTexture) {
         options.outputWidth = std::max(options.outputWidth, Projector::instance->rednTexture->width());
         options.outputHeight = std::max(options.outputHeight, Projector::instance->rednTexture->height());
@@ -59,8 +62,9 @@ Routine ImageLoader::LoadPicture(std::string path, std::function<void(std::share
         then(nullptr);
         co_return;
     }
-    co_await WaitForSecondsRealtime{0.1f};
+    // The flow takes the picture 0.1 s after the read; the worker decodes it meanwhile.
     const UrlRequestPtr decode = MediaRuntime::Loader().DecodePicture(read->TakeBytes(), CoverOptions());
+    co_await WaitForSecondsRealtime{0.1f};
     while (!decode->IsDone()) co_await NextFrame();
     if (!decode->Texture()) {
         LogLine("Err 2 : " + decode->Error());

@@ -30,6 +30,11 @@ public:
     /// 720 x 1280 (a larger preview picture raises it).
     static constexpr int kMinimumCoverWidth = 720;
     static constexpr int kMinimumCoverHeight = 1280;
+    /// The most a photo is drawn enlarged over its size fitted into that picture: a
+    /// slideshow frame enlarges it up to 1.34 toward covering, a zoom transition pushes
+    /// it 1.35 further; so a wide photo in the tall picture needs no more than this,
+    /// not the whole cover (which holds over twice as many pixels).
+    static constexpr float kLargestEnlargement = 2.0f;
 
     std::vector<std::shared_ptr<Sprite>> pathSprites;  ///< the several-photo selection's pictures, in selection order
     Handle<Text> txt;                                  ///< receives error texts of the several-photo flow
@@ -67,8 +72,9 @@ private:
         std::size_t pending = 0;
     };
 
-    /// Reads the file, waits, then decodes it on the media workers; `then` gets the
-    /// picture, or none when the file could not be read or decoded.
+    /// Reads the file and decodes it on the media workers, taking the picture no sooner
+    /// than the flow's wait after the read; `then` gets the picture, or none when the
+    /// file could not be read or decoded.
     Routine LoadPicture(std::string path, std::function<void(std::shared_ptr<Sprite>)> then);
     /// Waits `seconds`, then until every picture of the selection is in.
     Routine FillTransitionList(std::shared_ptr<Selection> selection, std::vector<float> timing);

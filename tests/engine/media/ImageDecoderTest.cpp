@@ -88,6 +88,7 @@ TEST(ImageDecoder, ReducedCopyCoversTheOutputAndKeepsTheReportedSize) {
         int outputWidth, outputHeight;          // upright output
         int pixelsWidth, pixelsHeight;          // expected upright reduced copy
         int jpegWidth = 0, jpegHeight = 0;      // JPEG: the DCT scale n/8 that covers it, when that differs
+        float largestEnlargement = 0;           // 0: the copy covers the output
     };
     // Stored pictures are 16x the fixture: 1024x512 upright.
     const Case cases[] = {
@@ -99,6 +100,11 @@ TEST(ImageDecoder, ReducedCopyCoversTheOutputAndKeepsTheReportedSize) {
         {6, 300, 300, 600, 300, 640, 320},
         {1, 4096, 4096, 1024, 512},      // never enlarged
         {3, 0, 0, 1024, 512},            // no output given: full size
+        // Drawn at most twice its fitted size: a wide photo in a tall output stops short of covering.
+        {1, 128, 256, 256, 128, 0, 0, 2.0f},
+        {6, 128, 256, 256, 128, 0, 0, 2.0f},
+        {1, 100, 300, 200, 100, 256, 128, 2.0f},
+        {1, 256, 128, 256, 128, 0, 0, 2.0f},   // covering needs less than the enlargement
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("orientation " + std::to_string(c.orientation) + " output " + std::to_string(c.outputWidth) + "x" +
@@ -107,7 +113,7 @@ TEST(ImageDecoder, ReducedCopyCoversTheOutputAndKeepsTheReportedSize) {
         for (bool png : {false, true}) {
             const auto bytes = png ? test::EncodePng(StoredPicture(stored, 16), {.exifOrientation = c.orientation})
                                    : test::EncodeJpeg(StoredPicture(stored, 16), {.exifOrientation = c.orientation});
-            const DecodedImage image = DecodeImage(bytes, {c.outputWidth, c.outputHeight});
+            const DecodedImage image = DecodeImage(bytes, {c.outputWidth, c.outputHeight, c.largestEnlargement});
             ASSERT_TRUE(image.texture) << image.error;
             EXPECT_EQ(image.texture->width(), 1024);
             EXPECT_EQ(image.texture->height(), 512);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "engine/media/ImageDecoder.h"
 #include "engine/media/PhotoBlur.h"
+#include "tests/support/ImageFixtures.h"
 
 namespace pulsereel::media {
 namespace {
@@ -45,6 +47,31 @@ TEST(PhotoBlurTest, TinyAndFlatPhotosKeepTheirColour) {
     }
     const TexturePtr blurred = BlurredCopy(Texture(flat), 0.1f);
     EXPECT_EQ(blurred->pixels().rgba, flat.rgba);
+}
+
+TEST(PhotoBlurTest, APreparedPhotoBlursToTheSamePictureAndNewPixelsAreShrunkAgain) {
+    Texture photo = HalfAndHalf(1600, 1200);
+    const Texture twin = HalfAndHalf(1600, 1200);
+    PrepareBlurredCopy(photo);
+    EXPECT_EQ(BlurredCopy(photo, 0.05f)->pixels().rgba, BlurredCopy(twin, 0.05f)->pixels().rgba);
+    EXPECT_EQ(BlurredCopy(photo, 0.1f)->pixels().rgba, BlurredCopy(twin, 0.1f)->pixels().rgba);
+
+    // Painted over after it was prepared: the blur shows the paint, not what was shrunk.
+    PixelBuffer& pixels = photo.pixels();
+    std::fill(pixels.rgba.begin(), pixels.rgba.end(), std::uint8_t{255});
+    const TexturePtr blurred = BlurredCopy(photo, 0.05f);
+    const std::vector<std::uint8_t>& values = blurred->pixels().rgba;
+    EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](std::uint8_t v) { return v == 255; }));
+}
+
+TEST(PhotoBlurTest, PhotosDecodedForABackdropArePreparedAsTheyDecode) {
+    // The decoder's preparation is the same shrink: a prepared photo and one blurred
+    // straight from its pixels give the same picture.
+    const PixelBuffer source = HalfAndHalf(640, 480).pixels();
+    const DecodedImage prepared = DecodeImage(test::EncodePng(source, {.exifOrientation = 6}), {320, 320, 0.0f, true});
+    ASSERT_TRUE(prepared.texture) << prepared.error;
+    const Texture copy(prepared.texture->width(), prepared.texture->height(), prepared.texture->pixels());
+    EXPECT_EQ(BlurredCopy(*prepared.texture, 0.05f)->pixels().rgba, BlurredCopy(copy, 0.05f)->pixels().rgba);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/ui/Image.h"
+#include "module/editor/ImageLoader.h"
 #include "module/editor/Projector.h"
 #include "module/editor/ThemeDetails.h"
 #include "module/effects/ParticleData.h"
@@ -128,8 +129,10 @@ TEST_F(PhotoFlowsTest, ALargePhotoIsReducedToWhatThePreviewAndTheExportDraw) {
     Settle();
     const Texture& texture = *ShownThemePhoto()->texture;
     EXPECT_LT(texture.pixels().width, 4000);
-    // Still covers the 720 x 1280 export in both directions.
-    EXPECT_GE(texture.pixels().height, 1280);
+    // As large as it is ever drawn in the 720 x 1280 export (fitted, then enlarged by
+    // framing and zoom), short of covering the whole tall picture.
+    EXPECT_GE(texture.pixels().width, 720 * ImageLoader::kLargestEnlargement);
+    EXPECT_LT(texture.pixels().height, 1280);
 }
 
 // Back from the gallery without a new pick: the one-photo composition and what the
