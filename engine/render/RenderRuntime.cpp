@@ -60,6 +60,11 @@ void RenderRuntime::RenderFrame() {
     drawing_.clear();
     for (const RenderCamera& camera : cameras_)
         if (camera.target || engine_.settings().drawScreen) drawing_.push_back(&camera);
+    // Once a frame for each picture, however many cameras draw into it.
+    for (auto camera = drawing_.begin(); camera != drawing_.end(); ++camera)
+        if (const RenderTargetPtr& target = (*camera)->target;
+            target && std::none_of(drawing_.begin(), camera, [&](const RenderCamera* earlier) { return earlier->target == target; }))
+            target->TakeShownSize();
     device_.RenderCameras(drawing_, list_);
 }
 

@@ -59,6 +59,7 @@ const std::vector<UiRuntime::OverlayCanvas*>& UiRuntime::OverlayCanvases() {
 void UiRuntime::ForEachOverlayGraphic(const std::function<void(Graphic&)>& visit) {
     for (OverlayCanvas* overlay : OverlayCanvases()) {
         overlay->canvas->FitToScreen();
+        const RectTransform::LayoutPass pass;
         for (Graphic* graphic : overlay->graphics)
             if (graphic->enabled()) visit(*graphic);
     }
@@ -74,16 +75,18 @@ void UiRuntime::DrawOverlay() {
     bool runHidden = false;
     for (OverlayCanvas* overlay : OverlayCanvases()) {
         overlay->canvas->FitToScreen();
+        const RectTransform::LayoutPass pass;
         for (Graphic* graphic : overlay->graphics) {
             if (!graphic->enabled()) continue;
+            // Laid out even when hidden: code reading positions (a list's reach, a
+            // tap) sees the same rectangles either way.
+            if (RectTransform* rect = graphic->rectTransform()) rect->Layout();
             if (const RectMask* mask = graphic->nearestMask(); mask != runMask || mask == nullptr) {
                 runMask = mask;
                 RectF clip;
                 runHidden = graphic->MaskClip(clip) && OffScreen(clip, screen);
             }
-            if (runHidden) continue;
-            if (RectTransform* rect = graphic->rectTransform()) rect->Layout();
-            graphic->AddItems(list_, order++);
+            if (!runHidden) graphic->AddItems(list_, order++);
         }
     }
     if (list_.entries.empty()) return;
