@@ -1,7 +1,7 @@
 // The studio's window loop as a person watching the live preview sees it: a
 // 720 x 1280 window on a display of its own, the engine in realtime, the editor
 // started from the host's home screen on a photo and a kick track with the
-// heaviest template (18), then every turn of the loop (input, the module's frame,
+// heaviest template (18) over the heaviest theme (3, Neon Pulse), then every turn of the loop (input, the module's frame,
 // the host's turn, the picture into the window) timed for a while. Reports the
 // frames shown, the frame-time percentiles, the frames over the 60 Hz budget and
 // the display refreshes they missed (dropped), and the delay from each kick
@@ -33,6 +33,7 @@
 #include "engine/render/PngFile.h"
 #include "module/editor/AudioHelperMain.h"
 #include "module/effects/AudioSpectrum.h"
+#include "module/export/ExportController.h"
 #include "module/effects/AudioSpecturmBase.h"
 #include "module/shell/ScreenList.h"
 #include "tests/support/KickSong.h"
@@ -45,6 +46,9 @@ using namespace pulsereel;
 using LoopClock = std::chrono::steady_clock;
 
 constexpr int kHeaviestTemplate = 18;
+/// Neon Pulse: under template 18 the costliest theme to draw at full size
+/// (bench_editor TemplateOverTheme: 21.9 ms a frame against 16.1 to 19.5 for the others).
+constexpr int kHeaviestTheme = 3;
 /// One frame at 60 Hz, the rate the window should keep up with.
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 /// Kicks per minute of the bench's song, and its length: longer than any measured run.
@@ -75,6 +79,12 @@ float LowestBeatThreshold() {
     float lowest = std::numeric_limits<float>::max();
     for (const Handle<AudioSpecturmBase>& effect : FindObjectsOfType<AudioSpecturmBase>()) lowest = std::min(lowest, effect->bias);
     return lowest;
+}
+
+/// The theme the editor shows, as the export would record it.
+std::string ShownTheme() {
+    const ExportController* state = ExportController::instance;
+    return state != nullptr && state->selectedTheme ? state->selectedTheme->name() : std::string("no theme");
 }
 
 template <class Done>
@@ -116,15 +126,16 @@ void StudioWindowLoop(benchmark::State& state) {
         state.SkipWithError("the home screen did not open");
         return;
     }
-    // What the home screen's start sends, with the heaviest template in place of the default one.
+    // What the home screen's start sends, with the heaviest template and theme in place of the default ones.
     studio.screens().Send("CategoryManagement", "OnLoadUserData",
                           R"({"themeid": )" + std::to_string(kHeaviestTemplate) + R"(, "sound": ")" + song.string() + R"(", "image": ")" + photo.string() +
-                              R"(", "songname": "Bench", "selectedThemeId": "0"})");
+                              R"(", "songname": "Bench", "selectedThemeId": ")" + std::to_string(kHeaviestTheme) + R"("})");
     studio.screens().CloseAll();
     if (!StepUntil(studio, [&] { return AudioHelperMain::instance != nullptr && AudioHelperMain::instance->audioSourceAndroid->isPlaying(); }, 30)) {
         state.SkipWithError("the editor did not start");
         return;
     }
+    state.SetLabel(ShownTheme());
     StepUntil(studio, [] { return false; }, 1.0);  // the template's particles fill the screen
 
     const AudioSource& player = *AudioHelperMain::instance->audioSourceAndroid;

@@ -171,12 +171,14 @@ void Engine::SetApplicationFocused(bool focused) {
 // ---- lifecycle --------------------------------------------------------------
 
 GameObject& Engine::AddGameObject(std::unique_ptr<GameObject> object) {
+    StructureChanged();
     object->storeSlot_ = store_.size();
     store_.push_back(std::move(object));
     return *store_.back();
 }
 
 void Engine::OnComponentAttached(Component& component) {
+    StructureChanged();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         b->updateSlot_ = behaviours_.size();
         behaviours_.push_back(b);
@@ -227,6 +229,7 @@ void Engine::Disable(Behaviour& b) {
 }
 
 void Engine::ActivationChanged(GameObject& object, bool nowActive) {
+    StructureChanged();
     if (object.scene().dormant()) return;
     const ObjectId objectId = object.objectId();
     // By index: callbacks may add components.
@@ -277,6 +280,7 @@ void Engine::DestroyComponentNow(Component& component) {
         if (Object::Find(id) == nullptr) return;  // destroyed from its own callbacks
         behaviours_[b->updateSlot_] = nullptr;
     }
+    StructureChanged();
     auto& owned = component.gameObject().components_;
     const auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != owned.end()) owned.erase(it);
@@ -304,6 +308,7 @@ void Engine::DestroyGameObjectNow(GameObject& object) {
     std::swap(store_[slot], store_.back());
     store_[slot]->storeSlot_ = slot;
     store_.pop_back();  // frees the object, its transform and its components
+    StructureChanged();
 }
 
 void Engine::DestroySceneObjects(Scene& scene) {
@@ -320,6 +325,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     auto& roots = object.scene_->roots_;
     roots.erase(std::find(roots.begin(), roots.end(), &object));
     persistent.roots_.push_back(&object);
+    StructureChanged();
     object.MoveToScene(persistent);
 }
 

@@ -106,6 +106,11 @@ public:
     /// Every live object of the loaded scenes, in hierarchy order.
     void ForEachGameObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
     std::size_t GameObjectCount() const { return store_.size(); }
+    /// Changes whenever the scene tree changes shape: an object made, destroyed,
+    /// reparented, reordered among its siblings or (de)activated in the hierarchy, a
+    /// component added or removed, a scene switched. Enabled flags and field values
+    /// are not counted. Lists gathered from a walk of the tree stay valid while it holds.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     /// While a batch is open, Awake and OnEnable of new components wait; closing the
     /// outermost batch runs them in creation order (scene loads and copies use this,
@@ -120,6 +125,7 @@ private:
     friend class Transform;
 
     GameObject& AddGameObject(std::unique_ptr<GameObject> object);
+    void StructureChanged() { ++structureVersion_; }
     void OnComponentAttached(Component& component);
     void Awaken(Component& component);
     void ActivationChanged(GameObject& object, bool nowActive);
@@ -159,6 +165,7 @@ private:
     std::vector<System> systems_;
     SystemId nextSystemId_ = 1;
     bool inFrame_ = false;
+    std::uint64_t structureVersion_ = 1;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };
 

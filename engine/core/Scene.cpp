@@ -80,6 +80,7 @@ void SceneManager::ProcessPendingLoads() {
 void SceneManager::Switch(const std::string& name) {
     engine_.DestroySceneObjects(*active_);
     active_ = std::make_unique<Scene>(name, SceneNumber(name));
+    engine_.StructureChanged();
     const auto builder = std::find_if(builders_.begin(), builders_.end(), [&](const auto& b) { return b.first == name; });
     if (builder == builders_.end()) {
         Log::Warning("Scene '" + name + "' has no content; it starts empty");

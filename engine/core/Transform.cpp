@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -54,6 +55,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         roots.erase(std::find(roots.begin(), roots.end(), &object));
     }
     parent_ = parent;
+    Engine::Current().StructureChanged();
     if (parent != nullptr) {
         parent->children_.push_back(this);
         object.MoveToScene(parent->gameObject().scene());
@@ -124,6 +126,7 @@ void Transform::SetSiblingIndex(int index) {
         const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
     };
+    Engine::Current().StructureChanged();
     if (parent_ != nullptr)
         move(parent_->children_, this);
     else

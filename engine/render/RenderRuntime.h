@@ -3,6 +3,9 @@
 // list. In the render step of every frame it gathers the items of every enabled
 // renderer on an active object, in hierarchy order, and lets every enabled
 // camera draw them, in order of depth. The screen picture follows the screen size.
+// The renderers and cameras of the active tree are listed once and listed again
+// only when the tree changes shape (Engine::structureVersion), so a frame does not
+// walk every object of a large interface.
 
 #include <memory>
 #include <vector>
@@ -12,6 +15,9 @@
 #include "engine/render/DrawList.h"
 
 namespace pulsereel {
+
+class Camera;
+class Renderer;
 
 class RenderRuntime {
 public:
@@ -36,8 +42,18 @@ public:
     void SetDrawing(bool on) { drawingOn_ = on; }
 
 private:
+    /// The renderers and cameras on active objects, in hierarchy order.
+    void ListDrawers();
+
+    struct Drawer {
+        Renderer* renderer = nullptr;  // one of the two is set
+        Camera* camera = nullptr;
+    };
+
     Engine& engine_;
     CpuRenderDevice device_;
+    std::vector<Drawer> drawers_;
+    std::uint64_t drawersVersion_ = 0;  // the structure version drawers_ was listed at
     DrawList list_;
     std::vector<RenderCamera> cameras_;         // this frame's; kept to reuse their memory
     std::vector<const RenderCamera*> drawing_;

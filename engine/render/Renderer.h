@@ -25,6 +25,7 @@ public:
     const Material* drawMaterial() const { return ownMaterial_ ? ownMaterial_.get() : sharedMaterial.get(); }
 
     /// Adds this frame's items; `order` is the renderer's place in the scene tree.
+    /// Drawing never changes the scene tree (the render step walks a list of it).
     virtual void AddToDrawList(DrawList& list, std::uint32_t order) = 0;
 
     static void Describe(FieldList<Renderer>& f);

@@ -1,7 +1,6 @@
 #include "engine/ui/Graphic.h"
 
-#include <algorithm>
-
+#include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/MeshEffects.h"
@@ -9,23 +8,24 @@
 #include "engine/ui/RectMask.h"
 
 namespace pulsereel {
-namespace {
 
-RectF WorldBounds(RectTransform& rect) {
-    const auto corners = rect.WorldCorners();
-    RectF bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Vector2& c : corners) {
-        bounds.xMin = std::min(bounds.xMin, c.x);
-        bounds.yMin = std::min(bounds.yMin, c.y);
-        bounds.xMax = std::max(bounds.xMax, c.x);
-        bounds.yMax = std::max(bounds.yMax, c.y);
+const Graphic::Ancestry& Graphic::ancestry() const {
+    const std::uint64_t version = Engine::Current().structureVersion();
+    if (ancestry_.structureVersion != version) {
+        Handle<RectMask> mask = gameObject().GetComponentInParent<RectMask>();
+        ancestry_ = {version, Canvas::RootOf(gameObject()), mask.Get()};
     }
-    return bounds;
+    return ancestry_;
 }
 
-}  // namespace
+Canvas* Graphic::canvas() const { return ancestry().canvas; }
 
-Canvas* Graphic::canvas() const { return Canvas::RootOf(gameObject()); }
+RectMask* Graphic::nearestMask() const { return ancestry().mask; }
+
+bool Graphic::MaskClip(RectF& clip) const {
+    RectMask* mask = nearestMask();
+    return mask != nullptr && mask->enabled() && mask->WorldClip(clip);
+}
 
 void Graphic::AddToDrawList(DrawList& list, std::uint32_t order) {
     const Canvas* root = canvas();
@@ -37,11 +37,7 @@ void Graphic::AddToDrawList(DrawList& list, std::uint32_t order) {
 DrawOrder Graphic::ElementOrder(std::uint32_t order) const {
     DrawOrder drawOrder = Order(order);
     if (const Canvas* root = canvas()) drawOrder.layer = root->gameObject().layer;  // cameras cull by the canvas's layer
-    if (Handle<RectMask> mask = gameObject().GetComponentInParent<RectMask>(); mask && mask->enabled())
-        if (auto* maskRect = dynamic_cast<RectTransform*>(&mask->transform())) {
-            drawOrder.clipped = true;
-            drawOrder.clip = WorldBounds(*maskRect);
-        }
+    drawOrder.clipped = MaskClip(drawOrder.clip);
     return drawOrder;
 }
 

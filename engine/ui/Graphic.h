@@ -12,6 +12,7 @@
 namespace pulsereel {
 
 class Canvas;
+class RectMask;
 
 class Graphic : public Renderer {
 public:
@@ -22,6 +23,11 @@ public:
     RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
     /// The outermost canvas above it, or null.
     Canvas* canvas() const;
+    /// The nearest RectMask on or above its object, or null; its clip applies only
+    /// while it is enabled.
+    RectMask* nearestMask() const;
+    /// Whether the nearest mask is enabled and clips to `clip` (world units).
+    bool MaskClip(RectF& clip) const;
 
     /// World canvases only; overlay elements are drawn by the interface runtime.
     void AddToDrawList(DrawList& list, std::uint32_t order) final;
@@ -40,6 +46,16 @@ protected:
     QuadItem ElementQuad(std::uint32_t order) const;
     /// Adds the element's quad, turned in depth when its object has a PerspectiveTurn.
     void AddElementQuad(DrawList& list, QuadItem quad) const;
+
+private:
+    // What lies above the element, found again only when the scene tree changes shape.
+    struct Ancestry {
+        std::uint64_t structureVersion = 0;
+        Canvas* canvas = nullptr;
+        RectMask* mask = nullptr;
+    };
+    const Ancestry& ancestry() const;
+    mutable Ancestry ancestry_;
 };
 
 }  // namespace pulsereel

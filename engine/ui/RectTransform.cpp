@@ -6,7 +6,18 @@ namespace {
 Vector2 Mix(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
+int openLayoutPasses = 0;
+std::uint64_t currentLayoutPass = 0;  // meaningful while openLayoutPasses > 0
+
+bool InLayoutPass(std::uint64_t stamp) { return openLayoutPasses > 0 && stamp == currentLayoutPass; }
+
 }  // namespace
+
+RectTransform::LayoutPass::LayoutPass() {
+    if (openLayoutPasses++ == 0) ++currentLayoutPass;
+}
+
+RectTransform::LayoutPass::~LayoutPass() { --openLayoutPasses; }
 
 Handle<GameObject> RectTransform::CreateObject(std::string name, Transform* parent) {
     return GameObject::Create(std::move(name), parent, std::make_unique<RectTransform>());
@@ -18,10 +29,16 @@ RectF RectTransform::ParentRect() const {
 }
 
 RectF RectTransform::rect() const {
+    if (InLayoutPass(rectPass_)) return rectInPass_;
     const RectF p = ParentRect();
     const Vector2 span = Times(anchorMax - anchorMin, {p.Width(), p.Height()});
     const Vector2 s = span + sizeDelta;
-    return {-pivot.x * s.x, -pivot.y * s.y, (1.0f - pivot.x) * s.x, (1.0f - pivot.y) * s.y};
+    const RectF r{-pivot.x * s.x, -pivot.y * s.y, (1.0f - pivot.x) * s.x, (1.0f - pivot.y) * s.y};
+    if (openLayoutPasses > 0) {
+        rectPass_ = currentLayoutPass;
+        rectInPass_ = r;
+    }
+    return r;
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -52,6 +69,8 @@ void RectTransform::SetSize(Vector2 wanted) {
 }
 
 void RectTransform::Layout() {
+    if (InLayoutPass(laidOutInPass_)) return;
+    if (openLayoutPasses > 0) laidOutInPass_ = currentLayoutPass;
     if (auto* parentRect = dynamic_cast<RectTransform*>(parent())) parentRect->Layout();
     const Vector2 local{localPosition.x, localPosition.y};
     if (laidOut_ && !(local == appliedLocal_)) anchoredPosition = local - appliedReference_;

@@ -8,6 +8,7 @@
 // before that, as after a load or a copy, the anchored position decides).
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -41,6 +42,18 @@ public:
     /// Brings the local position in line with the anchors, the parent's size and the
     /// anchored position (parents first). Drawing and pointer tests call it.
     void Layout();
+
+    /// While one lives, nothing moves or resizes a rectangle but Layout itself (the
+    /// interface pass, a pointer test): a rectangle already laid out or measured in it
+    /// keeps its result, so a deep element does not lay out and measure its parents
+    /// again for every element below them. Scopes may nest.
+    class LayoutPass {
+    public:
+        LayoutPass();
+        ~LayoutPass();
+        LayoutPass(const LayoutPass&) = delete;
+        LayoutPass& operator=(const LayoutPass&) = delete;
+    };
     /// World corners: lower-left, upper-left, upper-right, lower-right.
     std::array<Vector2, 4> WorldCorners();
 
@@ -55,6 +68,9 @@ private:
     Vector2 appliedReference_;  // the reference the local position was last set against
     Vector2 appliedLocal_;      // the local x, y the last layout wrote
     bool laidOut_ = false;      // before the first layout the anchored position is the truth (loads, copies)
+    std::uint64_t laidOutInPass_ = 0;  // the layout pass that last laid it out
+    mutable std::uint64_t rectPass_ = 0;  // the layout pass rectInPass_ was measured in
+    mutable RectF rectInPass_;
 };
 
 }  // namespace pulsereel

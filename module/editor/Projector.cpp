@@ -27,6 +27,9 @@ void Projector::Start() {
     const int width = prefs.IsStoredResolution() != 0 ? prefs.GetWidth() : Screen::Width();
     const PictureSize size = SizeFor(width, {Screen::Width(), Screen::Height()});
     rednTexture = std::make_shared<RenderTarget>(size.width, size.height, kDepth);
+    // Only ever looked at on screen, mostly small: drawn at the size it is shown at
+    // (the export screen draws its own picture at full size).
+    rednTexture->SetDrawnAtShownSize(true);
     cam->targetTexture = rednTexture;
     for (const Handle<RawImage>& raw : {previewRaw, unlockPanelRaw, unlockTransactionRaw, unlockThemeRaw, previewPanelRaw})
         if (raw) raw->target = rednTexture;

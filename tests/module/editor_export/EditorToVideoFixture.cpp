@@ -121,17 +121,37 @@ PixelBuffer EditorToVideoTest::ToRgba(const DecodedPicture& decoded, int width, 
     return picture;
 }
 
+PixelBuffer EditorToVideoTest::Reduced(const PixelBuffer& full, int width, int height) {
+    PixelBuffer reduced(width, height);
+    const auto at = [&](int x, int y, int c) {
+        return static_cast<double>(full.Row(std::clamp(y, 0, full.height - 1))[static_cast<std::size_t>(std::clamp(x, 0, full.width - 1)) * 4 + c]);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double fx = (x + 0.5) * full.width / width - 0.5, fy = (y + 0.5) * full.height / height - 0.5;
+            const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+            const double tx = fx - x0, ty = fy - y0;
+            for (int c = 0; c < 4; ++c)
+                reduced.Row(y)[static_cast<std::size_t>(x) * 4 + c] =
+                    ToByte((at(x0, y0, c) * (1 - tx) + at(x0 + 1, y0, c) * tx) * (1 - ty) + (at(x0, y0 + 1, c) * (1 - tx) + at(x0 + 1, y0 + 1, c) * tx) * ty);
+        }
+    return reduced;
+}
+
 double EditorToVideoTest::Psnr(const PixelBuffer& expected, const DecodedPicture& decoded, int width, int height) {
-    if (expected.width != width || expected.height != height) return 0;
-    const PixelBuffer shown = ToRgba(decoded, width, height);
+    if (expected.width > width || expected.height > height) return 0;
+    if (std::abs(expected.width * height - expected.height * width) > std::max(width, height)) return 0;  // another shape
+    PixelBuffer shown = ToRgba(decoded, width, height);
+    if (expected.width != width || expected.height != height) shown = Reduced(shown, expected.width, expected.height);
+    const int rows = expected.height - (kWatermarkRows * expected.height + height - 1) / height;
     double squares = 0;
-    const std::size_t compared = static_cast<std::size_t>(width) * (height - kWatermarkRows) * 4;
+    const std::size_t compared = static_cast<std::size_t>(expected.width) * rows * 4;
     for (std::size_t i = 0; i < compared; ++i) {
         if (i % 4 == 3) continue;
         const double d = static_cast<double>(expected.rgba[i]) - shown.rgba[i];
         squares += d * d;
     }
-    const double mean = squares / (3.0 * width * (height - kWatermarkRows));
+    const double mean = squares / (3.0 * expected.width * rows);
     return mean == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mean);
 }
 

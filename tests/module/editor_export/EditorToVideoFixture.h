@@ -56,10 +56,14 @@ protected:
     /// 36 dB here); a wrong theme, photo or template, or a composition a frame or a
     /// beat apart from the song, stays well below.
     static constexpr double kSamePictureDb = 30.0;
-    /// Peak signal-to-noise ratio in dB of a decoded BT.709 video picture against an
-    /// RGBA picture of the same size, over the three colour channels, above the watermark.
     static PixelBuffer ToRgba(const DecodedPicture& decoded, int width, int height);
+    /// Peak signal-to-noise ratio in dB of a decoded BT.709 width x height video picture
+    /// against an RGBA picture, over the three colour channels, above the watermark.
+    /// The live preview is drawn at the size it is shown at: a smaller picture of the
+    /// same shape is compared with the video picture reduced to its size.
     static double Psnr(const PixelBuffer& expected, const DecodedPicture& decoded, int width, int height);
+    /// Each pixel the mean of the pixels of `full` under it.
+    static PixelBuffer Reduced(const PixelBuffer& full, int width, int height);
 
     Engine engine{EngineSettings{.waitForRequests = true}};
     LogCapture log;
