@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/ui/Canvas.h"
@@ -12,19 +14,38 @@ namespace pulsereel {
 const Graphic::Ancestry& Graphic::ancestry() const {
     const std::uint64_t version = Engine::Current().structureVersion();
     if (ancestry_.structureVersion != version) {
-        Handle<RectMask> mask = gameObject().GetComponentInParent<RectMask>();
-        ancestry_ = {version, Canvas::RootOf(gameObject()), mask.Get()};
+        ancestry_.structureVersion = version;
+        ancestry_.canvas = Canvas::RootOf(gameObject());
+        ancestry_.masks.clear();
+        for (const Transform* t = &transform(); t != nullptr; t = t->parent())
+            if (Handle<RectMask> mask = t->gameObject().GetComponent<RectMask>()) ancestry_.masks.push_back(mask.Get());
     }
     return ancestry_;
 }
 
 Canvas* Graphic::canvas() const { return ancestry().canvas; }
 
-RectMask* Graphic::nearestMask() const { return ancestry().mask; }
+RectMask* Graphic::nearestMask() const {
+    const std::vector<RectMask*>& masks = ancestry().masks;
+    return masks.empty() ? nullptr : masks.front();
+}
 
 bool Graphic::MaskClip(RectF& clip) const {
-    RectMask* mask = nearestMask();
-    return mask != nullptr && mask->enabled() && mask->WorldClip(clip);
+    bool clipped = false;
+    for (RectMask* mask : ancestry().masks) {
+        RectF own;
+        if (!mask->enabled() || !mask->WorldClip(own)) continue;
+        if (!clipped) {
+            clip = own;
+            clipped = true;
+            continue;
+        }
+        clip.xMin = std::max(clip.xMin, own.xMin);
+        clip.yMin = std::max(clip.yMin, own.yMin);
+        clip.xMax = std::max(clip.xMin, std::min(clip.xMax, own.xMax));  // no overlap: an empty clip
+        clip.yMax = std::max(clip.yMin, std::min(clip.yMax, own.yMax));
+    }
+    return clipped;
 }
 
 void Graphic::AddToDrawList(DrawList& list, std::uint32_t order) {

@@ -5,6 +5,7 @@
 // interface runtime draws them over the screen after the cameras.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
@@ -23,10 +24,11 @@ public:
     RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
     /// The outermost canvas above it, or null.
     Canvas* canvas() const;
-    /// The nearest RectMask on or above its object, or null; its clip applies only
-    /// while it is enabled.
+    /// The nearest RectMask on or above its object, or null.
     RectMask* nearestMask() const;
-    /// Whether the nearest mask is enabled and clips to `clip` (world units).
+    /// Whether any enabled RectMask on or above its object clips it, and to what:
+    /// the overlap of all their rectangles in world units (a list entry with a
+    /// mask of its own is still clipped to the scroll viewport around it).
     bool MaskClip(RectF& clip) const;
 
     /// World canvases only; overlay elements are drawn by the interface runtime.
@@ -39,7 +41,7 @@ public:
     static void Describe(FieldList<Graphic>& f);
 
 protected:
-    /// Layer, sorting, hierarchy order and the mask of the nearest RectMask above.
+    /// Layer, sorting, hierarchy order and the clip of the RectMasks above.
     DrawOrder ElementOrder(std::uint32_t order) const;
     /// A quad over the rectangle with the colour and material, the gradient and
     /// tone effects of the object applied.
@@ -52,7 +54,7 @@ private:
     struct Ancestry {
         std::uint64_t structureVersion = 0;
         Canvas* canvas = nullptr;
-        RectMask* mask = nullptr;
+        std::vector<RectMask*> masks;  ///< on or above its object, nearest first
     };
     const Ancestry& ancestry() const;
     mutable Ancestry ancestry_;

@@ -57,6 +57,16 @@ TEST_F(CanvasRenderTest, OverlayDrawsOverTheCamerasInHierarchyOrderAndMasksClip)
     EXPECT_EQ(AtCanvas(0, 300), (Pixel{0, 0, 255, 255}));  // the camera's clear shows elsewhere
     EXPECT_EQ(AtCanvas(40, -300), (Pixel{255, 255, 0, 255}));
     EXPECT_EQ(AtCanvas(120, -300), (Pixel{0, 0, 255, 255}));  // cut by the mask
+
+    // A masked element inside the window is cut by both: its own mask and the window's.
+    Handle<Image> inner = MakeElement<Image>("inner", window->transform(), {60, 0}, {120, 100});
+    inner->gameObject().AddComponent<RectMask>();
+    inner->color = {0, 1, 1, 1};
+    MakeElement<Image>("inner content", inner->transform(), {0, 0}, {300, 20})->color = {1, 0, 1, 1};
+    engine.RunFrame();
+    EXPECT_EQ(AtCanvas(40, -300), (Pixel{255, 0, 255, 255}));
+    EXPECT_EQ(AtCanvas(40, -340), (Pixel{0, 255, 255, 255}));
+    EXPECT_EQ(AtCanvas(80, -300), (Pixel{0, 0, 255, 255}));  // inside its own mask, outside the window's
 }
 
 TEST_F(CanvasRenderTest, WorldCanvasIsSeenByCamerasThatSeeItsLayer) {

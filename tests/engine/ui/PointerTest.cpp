@@ -117,6 +117,11 @@ TEST_F(PointerTest, ScrollAreaMovesItsMaskedContent) {
     Clicks clicks;
     item->onClick.Add(&clicks, &Clicks::Top);
     EXPECT_FALSE(input.ClickObject("item"));
+    // Nor does an entry with a mask of its own (a framed thumbnail): the viewport still clips it.
+    Handle<Button> framed = MakeButton("framed", content->transform(), {0, -400}, {100, 50});
+    framed->gameObject().AddComponent<RectMask>();
+    framed->onClick.Add(&clicks, &Clicks::Top);
+    EXPECT_FALSE(input.ClickObject("framed"));
     EXPECT_TRUE(clicks.seen.empty());
 }
 

@@ -261,7 +261,7 @@ TEST_F(BackgroundContentTest, PhotosOfEitherOrientationKeepTheirSubject) {
         CompositionStage stage(180, 320);
         Handle<GameObject> shown = stage.Place(*entry.Prefab);
         auto slides = shown->GetComponent<ImageSetupManager>();
-        Image& first = *shown->transform().Find("Stage/Slot0/Photo")->gameObject().GetComponent<Image>();
+        Image& first = *shown->transform().Find("Stage/Slot0/Window/Photo")->gameObject().GetComponent<Image>();
         for (const auto& photo : {portrait, landscape}) {
             for (const ImageData& slot : slides->lstOFImage)
                 for (const auto& image : slot._Image) image->sprite = photo;

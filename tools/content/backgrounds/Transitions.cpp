@@ -22,6 +22,8 @@ const std::vector<std::string> kSlideshowArrays = {"audioSyncWithColor", "audioS
                                                    "audioSyncWithMtone"};
 
 std::string SlotPath(int slot) { return "Stage/Slot" + std::to_string(slot); }
+/// A slot's backdrop or photo, inside the window that clips them to the frame.
+std::string ImagePath(int slot, const std::string& name) { return SlotPath(slot) + "/Window/" + name; }
 
 float InOut(float t) { return t * t * (3.0f - 2.0f * t); }
 
@@ -69,8 +71,8 @@ Json Hold(const std::string& path, const std::string& property, const std::vecto
 
 /// The alpha of both images of a slot.
 void Alpha(Json& curves, int slot, Json keys) {
-    curves.push_back(Track(SlotPath(slot) + "/Backdrop", "alpha", keys));
-    curves.push_back(Track(SlotPath(slot) + "/Photo", "alpha", std::move(keys)));
+    curves.push_back(Track(ImagePath(slot, "Backdrop"), "alpha", keys));
+    curves.push_back(Track(ImagePath(slot, "Photo"), "alpha", std::move(keys)));
 }
 
 /// How one transition moves from the photo in slot `from` to the one in slot
@@ -141,6 +143,8 @@ void Fade(Json& c, int from, int to) {
 
 // Echoes: copies of a slot's photo laid over it at spread positions or sizes
 // with falling alpha, so together they average into a blur along the motion.
+// Each is clipped to its own moved or sized copy of the frame, not to the slot's
+// window, so a pan's echoes smear across the seam into the neighbouring photo.
 constexpr int kEchoes = 8;
 std::string EchoPath(int slot, int echo) { return SlotPath(slot) + "/Echo" + std::to_string(echo); }
 /// Where echo `j` sits in the spread, -1 .. 1: from the middle outward, one
@@ -178,14 +182,14 @@ void Flip(Json& c, int from, int to) {
             return std::vector<float>{s, s, 1};
         });
     };
-    c.push_back(Track(SlotPath(from) + "/Photo", "turnAngle", turn(0, 0)));
-    c.push_back(Track(SlotPath(from) + "/Photo", "localScale", lift(0)));
-    c.push_back(Track(SlotPath(to) + "/Photo", "turnAngle", turn(kLength * 0.5f, 180)));
-    c.push_back(Track(SlotPath(to) + "/Photo", "localScale", lift(kLength * 0.5f)));
+    c.push_back(Track(ImagePath(from, "Photo"), "turnAngle", turn(0, 0)));
+    c.push_back(Track(ImagePath(from, "Photo"), "localScale", lift(0)));
+    c.push_back(Track(ImagePath(to, "Photo"), "turnAngle", turn(kLength * 0.5f, 180)));
+    c.push_back(Track(ImagePath(to, "Photo"), "localScale", lift(kLength * 0.5f)));
     Alpha(c, from, Json::array({{{"time", 0}, {"value", {1}}}}));
     // The new backdrop comes in once the old card is edge-on, so it never veils the old photo.
-    c.push_back(Track(SlotPath(to) + "/Backdrop", "alpha", Eased(kLength * 0.5f, kLength * 0.15f, {0}, {1})));
-    c.push_back(Hold(SlotPath(to) + "/Photo", "alpha", {1}));
+    c.push_back(Track(ImagePath(to, "Backdrop"), "alpha", Eased(kLength * 0.5f, kLength * 0.15f, {0}, {1})));
+    c.push_back(Hold(ImagePath(to, "Photo"), "alpha", {1}));
     for (int slot : {from, to}) {
         c.push_back(Hold(SlotPath(slot), "anchoredPosition", {0, 0}));
         c.push_back(Hold(SlotPath(slot), "localScale", {1, 1, 1}));
@@ -193,8 +197,8 @@ void Flip(Json& c, int from, int to) {
 }
 
 void FlipRest(Json& c, int slot) {
-    c.push_back(Hold(SlotPath(slot) + "/Photo", "turnAngle", {0}));
-    c.push_back(Hold(SlotPath(slot) + "/Photo", "localScale", {1, 1, 1}));
+    c.push_back(Hold(ImagePath(slot, "Photo"), "turnAngle", {0}));
+    c.push_back(Hold(ImagePath(slot, "Photo"), "localScale", {1, 1, 1}));
 }
 
 void EchoesRest(Json& c, int slot) {
@@ -272,8 +276,8 @@ struct Look {
     Motion motion;
     bool toneOnBeat;  ///< the photos' backdrops turn sepia on beats
     /// What each slot carries for the motion: a turn in depth, or echoes of its
-    /// photo shifted as whole panels (a pan's edges smear too) or sized within it.
-    enum class Extra { None, Turn, PanEchoes, ZoomEchoes } extra = Extra::None;
+    /// photo that the motion shifts or sizes.
+    enum class Extra { None, Turn, Echoes } extra = Extra::None;
     Rest rest = nullptr;
     bool flash = false;  ///< a white frame over the stage the motion may flash
 };
@@ -290,23 +294,24 @@ BuiltTransition Build(const Look& look) {
                 w.Component(stage, "AudioSyncWithGivenAxis", BeatFields(true, {{"min", {1, 1, 1}}, {"max", {1.035f, 1.035f, 1}}})));
     Json slots = Json::array();
     for (int k = 0; k < kSlots; ++k) {
-        // Each slot is clipped to the frame: a blurred darkened copy, then the
-        // photo filling the frame or, when much wider, most of it over the copy.
+        // Each slot's window is clipped to the frame: a blurred darkened copy, then
+        // the photo filling the frame or, when much wider, most of it over the copy.
         const int slot = w.Object("Slot" + std::to_string(k), stage, Rect::Stretch(), k == 0);
-        w.Component(slot, "RectMask");
+        const int window = w.Object("Window", slot, Rect::Stretch());
+        w.Component(window, "RectMask");
         std::vector<int> images;
-        const int backdrop = BlurredBackdropImage(w, slot, "Backdrop", kBackdropSize, k, Colour(0.5f, 0.5f, 0.54f), images);
+        const int backdrop = BlurredBackdropImage(w, window, "Backdrop", kBackdropSize, k, Colour(0.5f, 0.5f, 0.54f), images);
         if (look.toneOnBeat) {
             w.Component(backdrop, "UITone", {{"toneMode", "Sepia"}, {"factor", 0}});
             effects.Add("audioSyncWithMtone", w.Component(backdrop, "AudioSyncWithMtone", BeatFields(k % 2 == 0, {{"min", 0.0f}, {"max", 0.9f}})));
         }
-        const int photo = FramedPhotoImage(w, slot, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1), images);
+        const int photo = FramedPhotoImage(w, window, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1), images);
         if (look.extra == Look::Extra::Turn) w.Component(photo, "PerspectiveTurn", {{"distance", 2.2f}, {"shading", 0.6f}});
-        if (look.extra == Look::Extra::PanEchoes || look.extra == Look::Extra::ZoomEchoes) {
+        if (look.extra == Look::Extra::Echoes) {
             for (int j = 0; j < kEchoes; ++j) {
                 // Drawn in turn at 1/2, 1/3, ... of full alpha, every copy weighs the same.
                 const int echo = w.Object("Echo" + std::to_string(j), slot, Rect::Stretch(), false);
-                if (look.extra == Look::Extra::PanEchoes) w.Component(echo, "RectMask");
+                w.Component(echo, "RectMask");
                 FramedPhotoImage(w, echo, "Photo", kFrameWidth, kSlideCoverLimit, k, Colour(1, 1, 1, 1.0f / static_cast<float>(j + 2)), images);
             }
         }
@@ -367,8 +372,8 @@ std::vector<BuiltTransition> BuildTransitions() {
         {2, "Zoom", true, true, Colour(1, 0.35f, 0.75f), Colour(1, 0.75f, 0.4f), 0.8f, Zoom, false},
         {3, "Fade", false, false, Colour(1, 0.82f, 0.45f), Colour(1, 0.55f, 0.4f), 5.0f, Fade, true},
         {4, "Flip", true, false, Colour(0.7f, 0.5f, 1), Colour(0.4f, 0.9f, 1), 0.9f, Flip, false, Look::Extra::Turn, FlipRest},
-        {5, "Whip", true, false, Colour(1, 0.6f, 0.3f), Colour(1, 0.9f, 0.5f), 0.5f, Whip, false, Look::Extra::PanEchoes, EchoesRest},
-        {6, "Punch", true, true, Colour(1, 0.3f, 0.4f), Colour(1, 1, 1), 0.57f, Punch, false, Look::Extra::ZoomEchoes, PunchRest, true},
+        {5, "Whip", true, false, Colour(1, 0.6f, 0.3f), Colour(1, 0.9f, 0.5f), 0.5f, Whip, false, Look::Extra::Echoes, EchoesRest},
+        {6, "Punch", true, true, Colour(1, 0.3f, 0.4f), Colour(1, 1, 1), 0.57f, Punch, false, Look::Extra::Echoes, PunchRest, true},
     };
     std::vector<BuiltTransition> built;
     for (const Look& look : looks) built.push_back(Build(look));
