@@ -717,9 +717,44 @@ private:
 };
 #endif
 
+#if defined(__SSE2__) && defined(__x86_64__)
+class WideTint {
+public:
+    PULSEREEL_AVX2 explicit WideTint(const std::array<std::int32_t, 4>& k)
+        : k_(_mm256_set1_epi64x(static_cast<long long>(
+              static_cast<std::uint64_t>(k[0] & 0xFFFF) | static_cast<std::uint64_t>(k[1] & 0xFFFF) << 16 |
+              static_cast<std::uint64_t>(k[2] & 0xFFFF) << 32 | static_cast<std::uint64_t>(k[3] & 0xFFFF) << 48))) {}
+    PULSEREEL_HOT_AVX2 __m256i operator()(__m256i p) const {
+        const __m256i zero = _mm256_setzero_si256();
+        return _mm256_packus_epi16(Mul(_mm256_unpacklo_epi8(p, zero)), Mul(_mm256_unpackhi_epi8(p, zero)));
+    }
+
+private:
+    PULSEREEL_HOT_AVX2 __m256i Mul(__m256i c16) const {
+        const __m256i a = _mm256_slli_epi16(c16, 8);
+        return _mm256_add_epi16(_mm256_mulhi_epu16(a, k_), _mm256_srli_epi16(_mm256_mullo_epi16(a, k_), 15));
+    }
+    __m256i k_;
+};
+
+// TintSpan's groups, eight pixels at a time; returns the pixels done.
+PULSEREEL_AVX2 int TintGroups8(Px* px, int n, const std::array<std::int32_t, 4>& k) {
+    const WideTint tint(k);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const auto at = reinterpret_cast<__m256i*>(px + i);
+        _mm256_storeu_si256(at, tint(_mm256_loadu_si256(at)));
+    }
+    return i;
+}
+#endif
+
 // px[i] * k / 256 per channel.
 void TintSpan(Px* px, int n, const std::array<std::int32_t, 4>& k) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = TintGroups8(px, n, k);
+#endif
 #if defined(__SSE2__)
     const Tint4 tint(k);
     for (; i + 4 <= n; i += 4) Store4(px + i, tint(Load4(px + i)));
@@ -828,9 +863,50 @@ PULSEREEL_HOT __m128i TowardsGrey2(__m128i c16, __m128i grey16, __m128i factorAn
 }
 #endif
 
-// ToneTowards(p, Grayscale, amount) for each pixel, four at a time with its arithmetic.
+#if defined(__SSE2__) && defined(__x86_64__)
+// PairSums and TowardsGrey2 in each half of a register: the same lanes, twice.
+PULSEREEL_HOT_AVX2 __m256i PairSums8(__m256i lo, __m256i hi) {
+    const __m256 l = _mm256_castsi256_ps(lo), h = _mm256_castsi256_ps(hi);
+    return _mm256_add_epi32(_mm256_castps_si256(_mm256_shuffle_ps(l, h, _MM_SHUFFLE(2, 0, 2, 0))),
+                            _mm256_castps_si256(_mm256_shuffle_ps(l, h, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+PULSEREEL_HOT_AVX2 __m256i TowardsGrey4(__m256i c16, __m256i grey16, __m256i factorAndRound) {
+    const __m256i diff = _mm256_sub_epi16(grey16, c16);
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(diff, one), factorAndRound), 8);
+    const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(diff, one), factorAndRound), 8);
+    const __m256i colourLanes = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFLL);
+    return _mm256_add_epi16(c16, _mm256_and_si256(_mm256_packs_epi32(lo, hi), colourLanes));
+}
+
+// GreySpan's groups, eight pixels at a time with the same lanes; returns the pixels done.
+PULSEREEL_AVX2 int GreyGroups8(Px* px, int n, int amount) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weights = _mm256_set1_epi64x(0x0000001D0096004DLL);  // 77, 150, 29, 0
+    const __m256i factorAndRound = _mm256_set1_epi32(amount | (128 << 16));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const auto at = reinterpret_cast<__m256i*>(px + i);
+        const __m256i p = _mm256_loadu_si256(at);
+        const __m256i lo = _mm256_unpacklo_epi8(p, zero), hi = _mm256_unpackhi_epi8(p, zero);
+        const __m256i grey = _mm256_srai_epi32(
+            _mm256_add_epi32(PairSums8(_mm256_madd_epi16(lo, weights), _mm256_madd_epi16(hi, weights)), _mm256_set1_epi32(128)), 8);
+        const __m256i grey16 = _mm256_packs_epi32(grey, grey);
+        const __m256i pairs = _mm256_unpacklo_epi16(grey16, grey16);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(TowardsGrey4(lo, _mm256_unpacklo_epi32(pairs, pairs), factorAndRound),
+                                                    TowardsGrey4(hi, _mm256_unpackhi_epi32(pairs, pairs), factorAndRound)));
+    }
+    return i;
+}
+#endif
+
+// ToneTowards(p, Grayscale, amount) for each pixel, eight or four at a time with its arithmetic.
 void GreySpan(Px* px, int n, int amount) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = GreyGroups8(px, n, amount);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i weights = _mm_setr_epi16(77, 150, 29, 0, 77, 150, 29, 0);
@@ -1107,24 +1183,6 @@ private:
     __m256i sMin_, sMax_, tMin_, tMax_, lastX_, lastY_, toIndex_;
 };
 
-class WideTint {
-public:
-    PULSEREEL_AVX2 explicit WideTint(const std::array<std::int32_t, 4>& k)
-        : k_(_mm256_set1_epi64x(static_cast<long long>(
-              static_cast<std::uint64_t>(k[0] & 0xFFFF) | static_cast<std::uint64_t>(k[1] & 0xFFFF) << 16 |
-              static_cast<std::uint64_t>(k[2] & 0xFFFF) << 32 | static_cast<std::uint64_t>(k[3] & 0xFFFF) << 48))) {}
-    PULSEREEL_HOT_AVX2 __m256i operator()(__m256i p) const {
-        const __m256i zero = _mm256_setzero_si256();
-        return _mm256_packus_epi16(Mul(_mm256_unpacklo_epi8(p, zero)), Mul(_mm256_unpackhi_epi8(p, zero)));
-    }
-
-private:
-    PULSEREEL_HOT_AVX2 __m256i Mul(__m256i c16) const {
-        const __m256i a = _mm256_slli_epi16(c16, 8);
-        return _mm256_add_epi16(_mm256_mulhi_epu16(a, k_), _mm256_srli_epi16(_mm256_mullo_epi16(a, k_), 15));
-    }
-    __m256i k_;
-};
 
 // SampleSpan's groups for positions that fit the lanes: eight at a time, then four.
 PULSEREEL_AVX2 void SampleGroupsWide(const Quad& q, const RowPositions& at, int n, Px* px) {
