@@ -582,6 +582,53 @@ PULSEREEL_HOT __m128i AcrossPair(const Px* pair, __m128i weights) {
     return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(channelPairs, weights), _mm_set1_epi32(128)), 8);
 }
 
+#if defined(__x86_64__)
+// Texels past a blended row that a group of eight may load (and never uses).
+constexpr int kMagnifiedSlack = 8;
+
+// MagnifiedSpan's pixels from i on, eight at a time with the same arithmetic:
+// the eight pixels' pairs lie within eight texels of the row, loaded at once and
+// picked per lane. Returns the pixels done.
+PULSEREEL_AVX2 int MagnifiedGroups8(const Quad& q, const Px* row, int c0, const RowPositions& at, int n, Px* px) {
+    const __m256i lo = _mm256_set1_epi32(q.clampX0 << 16), hi = _mm256_set1_epi32(q.clampX1 << 16);
+    const __m256i last = _mm256_set1_epi32(q.clampX1), first = _mm256_set1_epi32(c0);
+    const __m256i frac = _mm256_set1_epi32(255), whole = _mm256_set1_epi32(256), whole16 = _mm256_set1_epi16(256);
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128), one = _mm256_set1_epi32(1);
+    __m256i sv = _mm256_setr_m128i(Steps4(at.s, at.sStep), Steps4(at.s + 4 * at.sStep, at.sStep));
+    const __m256i step8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.sStep));
+    int i = 0;
+    for (; i + 8 <= n; i += 8, sv = _mm256_add_epi32(sv, step8)) {
+        const __m256i sc = _mm256_min_epi32(_mm256_max_epi32(sv, lo), hi);
+        const __m256i onLast = _mm256_cmpeq_epi32(_mm256_srai_epi32(sc, 16), last);
+        const __m256i index = _mm256_sub_epi32(_mm256_add_epi32(_mm256_srai_epi32(sc, 16), onLast), first);
+        // Columns run one way along a row: the first and last pixels hold the extremes.
+        const int a = _mm256_cvtsi256_si32(index), b = _mm256_extract_epi32(index, 7);
+        const int from = std::min(a, b);
+        if (std::max(a, b) - from > kMagnifiedSlack - 2) break;
+        const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + from));
+        const __m256i left = _mm256_sub_epi32(index, _mm256_set1_epi32(from));
+        const __m256i l = _mm256_permutevar8x32_epi32(texels, left);
+        const __m256i r = _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(left, one));
+        __m256i fx = _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(sc, 8), frac), _mm256_and_si256(onLast, whole));
+        fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+        // left * (256 - fx) + right * fx + 128 <= 65408: the 32-bit sums fit 16-bit lanes.
+        const __m256i wLo = _mm256_unpacklo_epi32(fx, fx), wHi = _mm256_unpackhi_epi32(fx, fx);
+        const __m256i sLo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(l, zero), _mm256_sub_epi16(whole16, wLo)),
+                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(r, zero), wLo)),
+                             round),
+            8);
+        const __m256i sHi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(l, zero), _mm256_sub_epi16(whole16, wHi)),
+                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(r, zero), wHi)),
+                             round),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), _mm256_packus_epi16(sLo, sHi));
+    }
+    return i;
+}
+#endif
+
 // Samples of pixels x0 .. x0 + n - 1 of row y (px has room for n rounded up to
 // four); false when the positions do not fit the lanes.
 bool MagnifiedSpan(const Quad& q, int y, int x0, int n, Px* px) {
@@ -593,15 +640,22 @@ bool MagnifiedSpan(const Quad& q, int y, int x0, int n, Px* px) {
     const std::int64_t sA = std::clamp(at.s, sMin, sMax), sB = std::clamp(at.s + at.sStep * (groupsEnd - 1), sMin, sMax);
     const int c1 = std::min(static_cast<int>(std::max(sA, sB) >> 16) + 1, q.clampX1);
     const int c0 = std::min(static_cast<int>(std::min(sA, sB) >> 16), c1 - 1);
-    Px row[kMaxMagnifiedWidth + 1];
+    Px row[kMaxMagnifiedWidth + 1 + kMagnifiedSlack];
     BlendTexelRows(q, at.t, c0, c1, row);
     // Positions clamped as GroupSampler clamps them: on the last column, the pair
     // one texel left with the whole weight on its right texel.
+    int i = 0;
+#if defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) {
+        std::fill_n(row + (c1 - c0 + 1), kMagnifiedSlack, Px{0});
+        i = MagnifiedGroups8(q, row, c0, at, n, px);
+    }
+#endif
     const __m128i lo = _mm_set1_epi32(q.clampX0 << 16), hi = _mm_set1_epi32(q.clampX1 << 16);
     const __m128i last = _mm_set1_epi32(q.clampX1), first = _mm_set1_epi32(c0);
-    __m128i sv = Steps4(at.s, at.sStep);
+    __m128i sv = Steps4(at.s + at.sStep * i, at.sStep);
     const __m128i step4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
-    for (int i = 0; i < n; i += 4, sv = _mm_add_epi32(sv, step4)) {
+    for (; i < n; i += 4, sv = _mm_add_epi32(sv, step4)) {
         const __m128i sc = Clamp32(sv, lo, hi);
         const __m128i onLast = _mm_cmpeq_epi32(_mm_srai_epi32(sc, 16), last);
         const __m128i index = _mm_sub_epi32(_mm_add_epi32(_mm_srai_epi32(sc, 16), onLast), first);
