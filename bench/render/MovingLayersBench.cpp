@@ -4,7 +4,7 @@
 // Moving/0 a framed photo at 1.15 texels a pixel, 1 small particles at 0.85,
 // 2 soft bokeh magnified five times, 3 a greyed blurred backdrop whose grey
 // pulses over a still photo, 4 two screen-sized glows.
-// Run: taskset -c 0 build/release/bench/render/bench_render --benchmark_filter=Moving
+// Run: taskset -c 0 build/release/bench/bench_render --benchmark_filter=Moving
 #include <benchmark/benchmark.h>
 
 #include <cmath>
