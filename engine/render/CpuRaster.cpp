@@ -582,6 +582,53 @@ PULSEREEL_HOT __m128i AcrossPair(const Px* pair, __m128i weights) {
     return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(channelPairs, weights), _mm_set1_epi32(128)), 8);
 }
 
+#if defined(__x86_64__)
+// Texels past a blended row that a group of eight may load (and never uses).
+constexpr int kMagnifiedSlack = 8;
+
+// MagnifiedSpan's pixels from i on, eight at a time with the same arithmetic:
+// the eight pixels' pairs lie within eight texels of the row, loaded at once and
+// picked per lane. Returns the pixels done.
+PULSEREEL_AVX2 int MagnifiedGroups8(const Quad& q, const Px* row, int c0, const RowPositions& at, int n, Px* px) {
+    const __m256i lo = _mm256_set1_epi32(q.clampX0 << 16), hi = _mm256_set1_epi32(q.clampX1 << 16);
+    const __m256i last = _mm256_set1_epi32(q.clampX1), first = _mm256_set1_epi32(c0);
+    const __m256i frac = _mm256_set1_epi32(255), whole = _mm256_set1_epi32(256), whole16 = _mm256_set1_epi16(256);
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128), one = _mm256_set1_epi32(1);
+    __m256i sv = _mm256_setr_m128i(Steps4(at.s, at.sStep), Steps4(at.s + 4 * at.sStep, at.sStep));
+    const __m256i step8 = _mm256_set1_epi32(static_cast<std::int32_t>(8 * at.sStep));
+    int i = 0;
+    for (; i + 8 <= n; i += 8, sv = _mm256_add_epi32(sv, step8)) {
+        const __m256i sc = _mm256_min_epi32(_mm256_max_epi32(sv, lo), hi);
+        const __m256i onLast = _mm256_cmpeq_epi32(_mm256_srai_epi32(sc, 16), last);
+        const __m256i index = _mm256_sub_epi32(_mm256_add_epi32(_mm256_srai_epi32(sc, 16), onLast), first);
+        // Columns run one way along a row: the first and last pixels hold the extremes.
+        const int a = _mm256_cvtsi256_si32(index), b = _mm256_extract_epi32(index, 7);
+        const int from = std::min(a, b);
+        if (std::max(a, b) - from > kMagnifiedSlack - 2) break;
+        const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + from));
+        const __m256i left = _mm256_sub_epi32(index, _mm256_set1_epi32(from));
+        const __m256i l = _mm256_permutevar8x32_epi32(texels, left);
+        const __m256i r = _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(left, one));
+        __m256i fx = _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(sc, 8), frac), _mm256_and_si256(onLast, whole));
+        fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+        // left * (256 - fx) + right * fx + 128 <= 65408: the 32-bit sums fit 16-bit lanes.
+        const __m256i wLo = _mm256_unpacklo_epi32(fx, fx), wHi = _mm256_unpackhi_epi32(fx, fx);
+        const __m256i sLo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(l, zero), _mm256_sub_epi16(whole16, wLo)),
+                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(r, zero), wLo)),
+                             round),
+            8);
+        const __m256i sHi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(l, zero), _mm256_sub_epi16(whole16, wHi)),
+                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(r, zero), wHi)),
+                             round),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), _mm256_packus_epi16(sLo, sHi));
+    }
+    return i;
+}
+#endif
+
 // Samples of pixels x0 .. x0 + n - 1 of row y (px has room for n rounded up to
 // four); false when the positions do not fit the lanes.
 bool MagnifiedSpan(const Quad& q, int y, int x0, int n, Px* px) {
@@ -593,15 +640,22 @@ bool MagnifiedSpan(const Quad& q, int y, int x0, int n, Px* px) {
     const std::int64_t sA = std::clamp(at.s, sMin, sMax), sB = std::clamp(at.s + at.sStep * (groupsEnd - 1), sMin, sMax);
     const int c1 = std::min(static_cast<int>(std::max(sA, sB) >> 16) + 1, q.clampX1);
     const int c0 = std::min(static_cast<int>(std::min(sA, sB) >> 16), c1 - 1);
-    Px row[kMaxMagnifiedWidth + 1];
+    Px row[kMaxMagnifiedWidth + 1 + kMagnifiedSlack];
     BlendTexelRows(q, at.t, c0, c1, row);
     // Positions clamped as GroupSampler clamps them: on the last column, the pair
     // one texel left with the whole weight on its right texel.
+    int i = 0;
+#if defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) {
+        std::fill_n(row + (c1 - c0 + 1), kMagnifiedSlack, Px{0});
+        i = MagnifiedGroups8(q, row, c0, at, n, px);
+    }
+#endif
     const __m128i lo = _mm_set1_epi32(q.clampX0 << 16), hi = _mm_set1_epi32(q.clampX1 << 16);
     const __m128i last = _mm_set1_epi32(q.clampX1), first = _mm_set1_epi32(c0);
-    __m128i sv = Steps4(at.s, at.sStep);
+    __m128i sv = Steps4(at.s + at.sStep * i, at.sStep);
     const __m128i step4 = _mm_set1_epi32(static_cast<std::int32_t>(4 * at.sStep));
-    for (int i = 0; i < n; i += 4, sv = _mm_add_epi32(sv, step4)) {
+    for (; i < n; i += 4, sv = _mm_add_epi32(sv, step4)) {
         const __m128i sc = Clamp32(sv, lo, hi);
         const __m128i onLast = _mm_cmpeq_epi32(_mm_srai_epi32(sc, 16), last);
         const __m128i index = _mm_sub_epi32(_mm_add_epi32(_mm_srai_epi32(sc, 16), onLast), first);
@@ -717,9 +771,44 @@ private:
 };
 #endif
 
+#if defined(__SSE2__) && defined(__x86_64__)
+class WideTint {
+public:
+    PULSEREEL_AVX2 explicit WideTint(const std::array<std::int32_t, 4>& k)
+        : k_(_mm256_set1_epi64x(static_cast<long long>(
+              static_cast<std::uint64_t>(k[0] & 0xFFFF) | static_cast<std::uint64_t>(k[1] & 0xFFFF) << 16 |
+              static_cast<std::uint64_t>(k[2] & 0xFFFF) << 32 | static_cast<std::uint64_t>(k[3] & 0xFFFF) << 48))) {}
+    PULSEREEL_HOT_AVX2 __m256i operator()(__m256i p) const {
+        const __m256i zero = _mm256_setzero_si256();
+        return _mm256_packus_epi16(Mul(_mm256_unpacklo_epi8(p, zero)), Mul(_mm256_unpackhi_epi8(p, zero)));
+    }
+
+private:
+    PULSEREEL_HOT_AVX2 __m256i Mul(__m256i c16) const {
+        const __m256i a = _mm256_slli_epi16(c16, 8);
+        return _mm256_add_epi16(_mm256_mulhi_epu16(a, k_), _mm256_srli_epi16(_mm256_mullo_epi16(a, k_), 15));
+    }
+    __m256i k_;
+};
+
+// TintSpan's groups, eight pixels at a time; returns the pixels done.
+PULSEREEL_AVX2 int TintGroups8(Px* px, int n, const std::array<std::int32_t, 4>& k) {
+    const WideTint tint(k);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const auto at = reinterpret_cast<__m256i*>(px + i);
+        _mm256_storeu_si256(at, tint(_mm256_loadu_si256(at)));
+    }
+    return i;
+}
+#endif
+
 // px[i] * k / 256 per channel.
 void TintSpan(Px* px, int n, const std::array<std::int32_t, 4>& k) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = TintGroups8(px, n, k);
+#endif
 #if defined(__SSE2__)
     const Tint4 tint(k);
     for (; i + 4 <= n; i += 4) Store4(px + i, tint(Load4(px + i)));
@@ -828,9 +917,50 @@ PULSEREEL_HOT __m128i TowardsGrey2(__m128i c16, __m128i grey16, __m128i factorAn
 }
 #endif
 
-// ToneTowards(p, Grayscale, amount) for each pixel, four at a time with its arithmetic.
+#if defined(__SSE2__) && defined(__x86_64__)
+// PairSums and TowardsGrey2 in each half of a register: the same lanes, twice.
+PULSEREEL_HOT_AVX2 __m256i PairSums8(__m256i lo, __m256i hi) {
+    const __m256 l = _mm256_castsi256_ps(lo), h = _mm256_castsi256_ps(hi);
+    return _mm256_add_epi32(_mm256_castps_si256(_mm256_shuffle_ps(l, h, _MM_SHUFFLE(2, 0, 2, 0))),
+                            _mm256_castps_si256(_mm256_shuffle_ps(l, h, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+PULSEREEL_HOT_AVX2 __m256i TowardsGrey4(__m256i c16, __m256i grey16, __m256i factorAndRound) {
+    const __m256i diff = _mm256_sub_epi16(grey16, c16);
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(diff, one), factorAndRound), 8);
+    const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(diff, one), factorAndRound), 8);
+    const __m256i colourLanes = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFLL);
+    return _mm256_add_epi16(c16, _mm256_and_si256(_mm256_packs_epi32(lo, hi), colourLanes));
+}
+
+// GreySpan's groups, eight pixels at a time with the same lanes; returns the pixels done.
+PULSEREEL_AVX2 int GreyGroups8(Px* px, int n, int amount) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weights = _mm256_set1_epi64x(0x0000001D0096004DLL);  // 77, 150, 29, 0
+    const __m256i factorAndRound = _mm256_set1_epi32(amount | (128 << 16));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const auto at = reinterpret_cast<__m256i*>(px + i);
+        const __m256i p = _mm256_loadu_si256(at);
+        const __m256i lo = _mm256_unpacklo_epi8(p, zero), hi = _mm256_unpackhi_epi8(p, zero);
+        const __m256i grey = _mm256_srai_epi32(
+            _mm256_add_epi32(PairSums8(_mm256_madd_epi16(lo, weights), _mm256_madd_epi16(hi, weights)), _mm256_set1_epi32(128)), 8);
+        const __m256i grey16 = _mm256_packs_epi32(grey, grey);
+        const __m256i pairs = _mm256_unpacklo_epi16(grey16, grey16);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(TowardsGrey4(lo, _mm256_unpacklo_epi32(pairs, pairs), factorAndRound),
+                                                    TowardsGrey4(hi, _mm256_unpackhi_epi32(pairs, pairs), factorAndRound)));
+    }
+    return i;
+}
+#endif
+
+// ToneTowards(p, Grayscale, amount) for each pixel, eight or four at a time with its arithmetic.
 void GreySpan(Px* px, int n, int amount) {
     int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = GreyGroups8(px, n, amount);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i weights = _mm_setr_epi16(77, 150, 29, 0, 77, 150, 29, 0);
@@ -1107,24 +1237,6 @@ private:
     __m256i sMin_, sMax_, tMin_, tMax_, lastX_, lastY_, toIndex_;
 };
 
-class WideTint {
-public:
-    PULSEREEL_AVX2 explicit WideTint(const std::array<std::int32_t, 4>& k)
-        : k_(_mm256_set1_epi64x(static_cast<long long>(
-              static_cast<std::uint64_t>(k[0] & 0xFFFF) | static_cast<std::uint64_t>(k[1] & 0xFFFF) << 16 |
-              static_cast<std::uint64_t>(k[2] & 0xFFFF) << 32 | static_cast<std::uint64_t>(k[3] & 0xFFFF) << 48))) {}
-    PULSEREEL_HOT_AVX2 __m256i operator()(__m256i p) const {
-        const __m256i zero = _mm256_setzero_si256();
-        return _mm256_packus_epi16(Mul(_mm256_unpacklo_epi8(p, zero)), Mul(_mm256_unpackhi_epi8(p, zero)));
-    }
-
-private:
-    PULSEREEL_HOT_AVX2 __m256i Mul(__m256i c16) const {
-        const __m256i a = _mm256_slli_epi16(c16, 8);
-        return _mm256_add_epi16(_mm256_mulhi_epu16(a, k_), _mm256_srli_epi16(_mm256_mullo_epi16(a, k_), 15));
-    }
-    __m256i k_;
-};
 
 // SampleSpan's groups for positions that fit the lanes: eight at a time, then four.
 PULSEREEL_AVX2 void SampleGroupsWide(const Quad& q, const RowPositions& at, int n, Px* px) {

@@ -211,9 +211,9 @@ std::string FillMask(ImageFill fill) {
 
 int Count(const std::string& mask) { return static_cast<int>(std::count(mask.begin(), mask.end(), '#')); }
 
-// A grey material over a row (four pixels at a time) gives each pixel what it
-// gives that pixel drawn alone (one at a time).
-TEST(Tone, GreyRowsMatchPixelsDrawnAlone) {
+// A grey material, tinted or not, over a row (eight and four pixels at a time)
+// gives each pixel what it gives that pixel drawn alone (one at a time).
+TEST(Tone, GreyRowsMatchPixelsDrawnAloneWithEitherVectorWidth) {
     constexpr int kW = 37;
     std::uint32_t seed = 7;
     auto next = [&seed] { return static_cast<int>((seed = seed * 1664525u + 1013904223u) >> 24); };
@@ -221,28 +221,36 @@ TEST(Tone, GreyRowsMatchPixelsDrawnAlone) {
         const int a = next();
         return Pixel{next() * a / 255, next() * a / 255, next() * a / 255, a};
     });
-    for (const float amount : {0.3f, 0.74f, 1.0f}) {
-        Material gray{"gray", ShaderRegistry::BuiltIn().Find("UI/Grayscale")};
-        gray.SetFloat("_EffectAmount", amount);
-        PixelScene whole(kW, 1);
-        QuadItem q = whole.Quad(0, 0, kW, 1);
-        q.texture = row.get();
-        q.material = &gray;
-        whole.list.Add(q);
-        const PixelBuffer& picture = whole.Render();
-        for (int x = 0; x < kW; ++x) {
-            const auto texel = MakeTexture(1, 1, [&](int, int) {
-                const std::uint8_t* p = row->pixels().Row(0) + x * 4;
-                return Pixel{p[0], p[1], p[2], p[3]};
-            });
-            PixelScene alone(1, 1);
-            QuadItem one = alone.Quad(0, 0, 1, 1);
-            one.texture = texel.get();
-            one.material = &gray;
-            alone.list.Add(one);
-            ASSERT_EQ(At(picture, x, 0), At(alone.Render(), 0, 0)) << "amount " << amount << " at " << x;
-        }
+    for (const bool wide : {true, false}) {
+        raster::UseWideVectors(wide);
+        for (const Color tint : {Color::White(), Color{0.8f, 0.55f, 1.0f, 0.9f}})
+            for (const float amount : {0.3f, 0.74f, 1.0f}) {
+                Material gray{"gray", ShaderRegistry::BuiltIn().Find("UI/Grayscale")};
+                gray.SetFloat("_EffectAmount", amount);
+                PixelScene whole(kW, 1);
+                QuadItem q = whole.Quad(0, 0, kW, 1);
+                q.texture = row.get();
+                q.material = &gray;
+                q.color = tint;
+                whole.list.Add(q);
+                const PixelBuffer& picture = whole.Render();
+                for (int x = 0; x < kW; ++x) {
+                    const auto texel = MakeTexture(1, 1, [&](int, int) {
+                        const std::uint8_t* p = row->pixels().Row(0) + x * 4;
+                        return Pixel{p[0], p[1], p[2], p[3]};
+                    });
+                    PixelScene alone(1, 1);
+                    QuadItem one = alone.Quad(0, 0, 1, 1);
+                    one.texture = texel.get();
+                    one.material = &gray;
+                    one.color = tint;
+                    alone.list.Add(one);
+                    ASSERT_EQ(At(picture, x, 0), At(alone.Render(), 0, 0))
+                        << "wide " << wide << " tint " << tint.g << " amount " << amount << " at " << x;
+                }
+            }
     }
+    raster::UseWideVectors(true);
 }
 
 TEST(Fill, AmountZeroHalfAndOneForEachMethod) {
