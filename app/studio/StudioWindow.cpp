@@ -65,6 +65,10 @@ StudioWindow::StudioWindow(Engine& engine, StudioWindowSettings settings) : engi
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
+    // SDL would otherwise hand the software renderer's finished frame to a GL renderer of its
+    // own to reach the window, on that same CPU rasteriser: a second full-screen draw every frame
+    // on two threads, where X's shared memory takes the frame as one copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         SDL_DestroyWindow(window_);
