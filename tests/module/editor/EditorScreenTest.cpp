@@ -199,9 +199,9 @@ TEST_F(EditorFlowTest, AutoWorksOutTheSongsSettingAndResetGoesBackToThePlainRead
     song().Play();
     ShowComposition();
     ASSERT_TRUE(ScreenProbe::Tap(Path("BeatSlider/Auto")));
-    Run(0.5);
+    // The analysis runs on a worker below the frames' priority: however long it takes.
+    ASSERT_TRUE(RunFramesUntil(engine, [&] { return editor().sliderBeat->value() != SettingController::kBeatStart; }, 60));
     EXPECT_TRUE(AudioSpectrum::reading.onset) << "a kick song is read by its onsets";
-    EXPECT_NE(editor().sliderBeat->value(), SettingController::kBeatStart);
     EXPECT_FLOAT_EQ(registry()._SynchronizeScales[0]->bias, editor().sliderBeat->value()) << "the effects follow the slider";
     ASSERT_TRUE(ScreenProbe::Tap(Path("BeatReset")));
     EXPECT_FALSE(AudioSpectrum::reading.onset);
