@@ -143,9 +143,9 @@ void UseWideVectors(bool on);
 void UseMagnifiedSprites(bool on);
 
 /// Glows so wide that their brightness barely bends over two pixels take a
-/// cheaper drawing, worked out on a half-size grid and spread bilinearly, within
-/// a quarter step of 255 of the exact glow (on by default; off draws every glow
-/// exactly, for tests).
+/// cheaper drawing, worked out on a half-size grid and spread bilinearly: a
+/// quarter step of 255 from the spreading, two at most with rounding (on by
+/// default; off draws every glow exactly, for tests).
 void UseHalfResolutionGlows(bool on);
 
 /// Blends one premultiplied source pixel onto a destination pixel (exposed for tests of the formulas).
