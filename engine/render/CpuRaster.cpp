@@ -1540,11 +1540,198 @@ void GlowSpan(const Glow& g, float inv, float dy2, int x0, int n, Px* px) {
     }
 }
 
+// Glows so wide that their brightness barely bends over two pixels (a theme's
+// screen-sized lights): the brightness is worked out once per 2x2 pixels, on a
+// grid fixed to the picture, and spread bilinearly in 16-bit integers straight
+// into the blend. Spreading misses by about half the bend over two pixels times
+// the colour, at most 4 c / r^2 steps of 255 at the rim where the bend is
+// steepest, so only glows where that stays under a quarter step take it.
+constexpr float kHalfGlowMaxMiss = 0.25f;
+constexpr int kHalfGlowOne = 8192;  // brightness 1 on the half grid; three samples and one more still fit 16 bits
+
+std::atomic<bool>& HalfGlowPath() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+
+bool DrawsAtHalfResolution(const Glow& g) {
+    const float brightest = std::max({g.color[0], g.color[1], g.color[2]});
+    return g.radius2 * kHalfGlowMaxMiss >= 4.0f * brightest && HalfGlowPath().load(std::memory_order_relaxed);
+}
+
+// Half-grid samples sit at the corners shared by four pixels: sample (i, j) at
+// (2i + 1, 2j + 1). Fills count samples from i0, count a multiple of four.
+void HalfGlowRow(const Glow& g, float inv, int j, int i0, int count, std::uint16_t* out) {
+    const float dy = static_cast<float>(2 * j + 1) - g.cy;
+    const float dy2 = dy * dy;
+#if defined(__SSE2__)
+    const __m128 cx = _mm_set1_ps(g.cx), invV = _mm_set1_ps(inv), dy2V = _mm_set1_ps(dy2), one = _mm_set1_ps(1.0f);
+    const __m128 scale = _mm_set1_ps(static_cast<float>(kHalfGlowOne)), half = _mm_set1_ps(0.5f);
+    for (int k = 0; k < count; k += 4) {
+        const int x = 2 * (i0 + k) + 1;
+        const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 2, x + 4, x + 6)), cx);
+        const __m128 fall = _mm_max_ps(_mm_setzero_ps(), _mm_sub_ps(one, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2V), invV)));
+        const __m128i w = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(fall, fall), scale), half));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packs_epi32(w, w));  // w <= 8192
+    }
+#else
+    for (int k = 0; k < count; ++k) {
+        const float dx = static_cast<float>(2 * (i0 + k) + 1) - g.cx;
+        const float fall = std::max(0.0f, 1.0f - (dx * dx + dy2) * inv);
+        out[k] = static_cast<std::uint16_t>(fall * fall * static_cast<float>(kHalfGlowOne) + 0.5f);
+    }
+#endif
+}
+
+// A quarter of the way from a to b, rounded: (3a + b + 2) / 4 for count values, a multiple of eight.
+void QuarterTowards(const std::uint16_t* a, const std::uint16_t* b, int count, std::uint16_t* out) {
+#if defined(__SSE2__)
+    for (int k = 0; k < count; k += 8) {
+        const __m128i av = Load4(a + k);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(av, av), av), _mm_add_epi16(Load4(b + k), _mm_set1_epi16(2)));
+        Store4(out + k, _mm_srli_epi16(sum, 2));
+    }
+#else
+    for (int k = 0; k < count; ++k) out[k] = static_cast<std::uint16_t>((3 * a[k] + b[k] + 2) >> 2);
+#endif
+}
+
+// Spreads samples m[0 .. count) over 2 count pixels: pixel 2k lies a quarter of
+// the way from m[k] to m[k - 1], pixel 2k + 1 from m[k] to m[k + 1]; m[-1] and
+// m[count] must be readable, count a multiple of eight.
+void SpreadAcross(const std::uint16_t* m, int count, std::uint16_t* out) {
+#if defined(__SSE2__)
+    for (int k = 0; k < count; k += 8) {
+        const __m128i mv = Load4(m + k), three = _mm_add_epi16(_mm_add_epi16(mv, mv), _mm_add_epi16(mv, _mm_set1_epi16(2)));
+        const __m128i even = _mm_srli_epi16(_mm_add_epi16(three, Load4(m + k - 1)), 2);
+        const __m128i odd = _mm_srli_epi16(_mm_add_epi16(three, Load4(m + k + 1)), 2);
+        Store4(out + 2 * k, _mm_unpacklo_epi16(even, odd));
+        Store4(out + 2 * k + 8, _mm_unpackhi_epi16(even, odd));
+    }
+#else
+    for (int k = 0; k < count; ++k) {
+        out[2 * k] = static_cast<std::uint16_t>((3 * m[k] + m[k - 1] + 2) >> 2);
+        out[2 * k + 1] = static_cast<std::uint16_t>((3 * m[k] + m[k + 1] + 2) >> 2);
+    }
+#endif
+}
+
+// The glow's colour, 16 per step of 255, for two pixels' 16-bit lanes (alpha 0, so the picture's alpha stays).
+std::array<std::uint16_t, 8> HalfGlowColour(const Glow& g) {
+    std::array<std::uint16_t, 8> c{};
+    for (int ch = 0; ch < 3; ++ch)
+        c[ch] = c[ch + 4] = static_cast<std::uint16_t>(std::min(g.color[ch], 4095.0f) * 16.0f + 0.5f);
+    return c;
+}
+
+// round(colour x brightness) from mulhi's floor of twice it, capped at 255 as the exact glow is.
+PULSEREEL_HOT int HalfGlowChannel(int colour16, int w) { return std::min(255, (((colour16 * w) >> 16) + 1) >> 1); }
+
+#if defined(__SSE2__)
+PULSEREEL_HOT __m128i HalfGlowLanes(__m128i colour, __m128i w) {
+    const __m128i twice = _mm_mulhi_epu16(colour, w);
+    return _mm_min_epi16(_mm_srli_epi16(_mm_add_epi16(twice, _mm_set1_epi16(1)), 1), _mm_set1_epi16(255));
+}
+#endif
+
+#if defined(__SSE2__) && defined(__x86_64__)
+PULSEREEL_HOT_AVX2 __m256i HalfGlowLanes8(__m256i colour, __m256i w) {
+    const __m256i twice = _mm256_mulhi_epu16(colour, w);
+    return _mm256_min_epi16(_mm256_srli_epi16(_mm256_add_epi16(twice, _mm256_set1_epi16(1)), 1), _mm256_set1_epi16(255));
+}
+
+// BlendHalfGlow's groups of eight; returns the pixels done.
+PULSEREEL_AVX2 int BlendHalfGlowGroups8(const std::array<std::uint16_t, 8>& colour, const std::uint16_t* w,
+                                        std::uint8_t* dst, int n) {
+    const __m256i c = _mm256_broadcastsi128_si256(Load4(colour.data())), zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        // Each pixel's brightness over its four lanes, in the order unpacking a row of eight gives them.
+        const __m128i wv = Load4(w + i);
+        const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi16(wv, wv)),
+                                                      _mm_unpackhi_epi16(wv, wv), 1);
+        const auto d = reinterpret_cast<__m256i*>(dst + i * 4);
+        const __m256i dv = _mm256_loadu_si256(d);
+        const __m256i lo = SoftLanes8(HalfGlowLanes8(c, _mm256_unpacklo_epi32(pairs, pairs)), _mm256_unpacklo_epi8(dv, zero));
+        const __m256i hi = SoftLanes8(HalfGlowLanes8(c, _mm256_unpackhi_epi32(pairs, pairs)), _mm256_unpackhi_epi8(dv, zero));
+        _mm256_storeu_si256(d, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
+// Soft-adds the colour times brightness w[0 .. n) onto n pixels, with the same
+// bytes whatever the vector width.
+void BlendHalfGlow(const std::array<std::uint16_t, 8>& colour, const std::uint16_t* w, std::uint8_t* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8 && WideVectors().load(std::memory_order_relaxed)) i = BlendHalfGlowGroups8(colour, w, dst, n);
+#endif
+#if defined(__SSE2__)
+    const __m128i c = Load4(colour.data()), zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i pairs = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + i)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + i)));
+        const __m128i d = Load4(dst + i * 4);
+        const __m128i lo = SoftLanes(HalfGlowLanes(c, _mm_unpacklo_epi32(pairs, pairs)), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = SoftLanes(HalfGlowLanes(c, _mm_unpackhi_epi32(pairs, pairs)), _mm_unpackhi_epi8(d, zero));
+        Store4(dst + i * 4, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Px s = Pack(HalfGlowChannel(colour[0], w[i]), HalfGlowChannel(colour[1], w[i]),
+                          HalfGlowChannel(colour[2], w[i]), 0);
+        Store(dst + i * 4, BlendSoftAdditive(s, Load(dst + i * 4)));
+    }
+}
+
+void DrawGlowAtHalfResolution(const Glow& g, const IRect& area, PixelBuffer& target) {
+    const float inv = 1.0f / g.radius2;
+    // Samples from i0, one left of the area's first pixel, to past its last with
+    // room for whole groups of eight spread from anywhere inside.
+    const int i0 = (area.x0 >> 1) - 1;
+    const int count = (((area.x1 + 1) >> 1) + 1 - i0 + 8 + 7) & ~7;
+    std::vector<std::uint16_t> samples(3 * static_cast<std::size_t>(count));
+    std::uint16_t* const held[2] = {samples.data(), samples.data() + count};
+    std::uint16_t* const mixed = samples.data() + 2 * count;
+    int heldRow[2] = {INT32_MIN, INT32_MIN};
+    const auto halfRow = [&](int j) {
+        if (heldRow[j & 1] != j) HalfGlowRow(g, inv, j, i0, count, held[j & 1]), heldRow[j & 1] = j;
+        return held[j & 1];
+    };
+    const std::array<std::uint16_t, 8> colour = HalfGlowColour(g);
+    std::uint16_t w[kMaxSpan + 16];
+    for (int y = area.y0; y < area.y1; ++y) {
+        // Spreading reaches samples a pixel and a half up or down, whose chord may be wider.
+        const float dy = std::max(0.0f, std::fabs(static_cast<float>(y) + 0.5f - g.cy) - 1.5f);
+        const float dy2 = dy * dy;
+        if (dy2 >= g.radius2) continue;
+        const double chord = std::sqrt(static_cast<double>(g.radius2) - dy2) + 2.0;
+        const auto edge = [](double x) { return static_cast<int>(std::clamp(x, -1.0e9, 1.0e9)); };
+        const int lo = std::max(area.x0, edge(std::floor(g.cx - chord)));
+        const int hi = std::min(area.x1, edge(std::ceil(g.cx + chord)));
+        if (lo >= hi) continue;
+        // Row y's centre lies a quarter of the way from the nearer half row to the farther.
+        const int top = (y - 1) >> 1;
+        const int nearer = (y & 1) ? top : top + 1, farther = (y & 1) ? top + 1 : top;
+        const std::uint16_t* nearRow = halfRow(nearer);
+        QuarterTowards(nearRow, halfRow(farther), count, mixed);
+        for (int x0 = lo & ~1; x0 < hi; x0 += kMaxSpan) {  // pieces start at even pixels
+            const int end = std::min(x0 + kMaxSpan, hi), first = std::max(x0, lo);
+            SpreadAcross(mixed + (x0 >> 1) - i0, (((end - x0 + 1) >> 1) + 7) & ~7, w);
+            BlendHalfGlow(colour, w + (first - x0), target.Row(y) + static_cast<std::ptrdiff_t>(first) * 4, end - first);
+        }
+    }
+}
+
 }  // namespace
+
+void UseHalfResolutionGlows(bool on) { HalfGlowPath() = on; }
 
 void DrawGlow(const Glow& g, const IRect& strip, PixelBuffer& target) {
     const IRect area = g.bounds.Intersect(strip);
     if (area.Empty()) return;
+    if (DrawsAtHalfResolution(g)) return DrawGlowAtHalfResolution(g, area, target);
     Px px[kMaxSpan];
     const float inv = 1.0f / g.radius2;
     for (int y = area.y0; y < area.y1; ++y) {

@@ -142,6 +142,12 @@ void UseWideVectors(bool on);
 /// one by at most one step (on by default; off draws them exactly, for tests).
 void UseMagnifiedSprites(bool on);
 
+/// Glows so wide that their brightness barely bends over two pixels take a
+/// cheaper drawing, worked out on a half-size grid and spread bilinearly: a
+/// quarter step of 255 from the spreading, two at most with rounding (on by
+/// default; off draws every glow exactly, for tests).
+void UseHalfResolutionGlows(bool on);
+
 /// Blends one premultiplied source pixel onto a destination pixel (exposed for tests of the formulas).
 void BlendPixel(BlendMode mode, const std::uint8_t* src, std::uint8_t* dst);
 
